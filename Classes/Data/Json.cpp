@@ -1,0 +1,187 @@
+#include "Classes/Data/Json.h"
+
+#include <QJsonDocument>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace Json {
+
+namespace {
+
+std::optional<double> numberFromText(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+template <class Int>
+Int clampToInt(double d)
+{
+    if (!std::isfinite(d))
+        return 0;
+    const double lo = double(std::numeric_limits<Int>::min());
+    const double hi = double(std::numeric_limits<Int>::max());
+    if (d <= lo)
+        return std::numeric_limits<Int>::min();
+    if (d >= hi)
+        return std::numeric_limits<Int>::max();
+    return Int(d);
+}
+
+}  // namespace
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::floor(value) && std::fabs(value) < 9.0e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString text(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return numberText(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return {};
+    }
+}
+
+QString text(const QJsonObject& o, QLatin1StringView key, const QString& absent)
+{
+    return has(o, key) ? text(o.value(key)) : absent;
+}
+
+int intValue(const QJsonValue& value, int absent)
+{
+    const qint64 n = int64Value(value, absent);
+    if (n < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    if (n > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return int(n);
+}
+
+qint64 int64Value(const QJsonValue& value, qint64 absent)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return clampToInt<qint64>(value.toDouble());
+    case QJsonValue::String: {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        const auto d = numberFromText(value.toString());
+        return d ? clampToInt<qint64>(*d) : 0;
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? 1 : 0;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return absent;
+    default:
+        return 0;
+    }
+}
+
+double doubleValue(const QJsonValue& value, double absent)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::String: {
+        const auto d = numberFromText(value.toString());
+        return d ? *d : 0.0;
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? 1.0 : 0.0;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return absent;
+    default:
+        return 0.0;
+    }
+}
+
+bool boolValue(const QJsonValue& value, bool absent)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return value.toDouble() != 0.0;
+    case QJsonValue::String: {
+        const QString s = value.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        const auto d = numberFromText(s);
+        return d && *d != 0.0;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return absent;
+    default:
+        return false;
+    }
+}
+
+bool has(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue v = o.value(key);
+    return !v.isUndefined() && !v.isNull();
+}
+
+QJsonObject object(const QJsonObject& o, QLatin1StringView key)
+{
+    return o.value(key).toObject();
+}
+
+QJsonArray array(const QJsonObject& o, QLatin1StringView key)
+{
+    return o.value(key).toArray();
+}
+
+QStringList textList(const QJsonObject& o, QLatin1StringView key)
+{
+    QStringList out;
+    for (const QJsonValue& v : array(o, key)) {
+        if (v.isString() || v.isDouble())
+            out.append(text(v));
+    }
+    return out;
+}
+
+QList<double> numberList(const QJsonObject& o, QLatin1StringView key)
+{
+    QList<double> out;
+    for (const QJsonValue& v : array(o, key)) {
+        if (v.isDouble() || v.isString())
+            out.append(doubleValue(v));
+    }
+    return out;
+}
+
+std::optional<QJsonObject> parseObject(const QByteArray& body)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+}  // namespace Json

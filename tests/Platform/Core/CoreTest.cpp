@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "Platform/Core/AppPaths.h"
+#include "Platform/Core/Config.h"
+#include "Platform/Core/UserDefaults.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(UserDefaultsTest, AbsentKeysReadAsZeroAndValuesPersist)
+{
+    TestSupport::ScopedAppHome home;
+    UserDefaults& d = UserDefaults::standard();
+    EXPECT_EQ(d.integerForKey(QStringLiteral("busDBVersion")), 0);
+    EXPECT_FALSE(d.boolForKey(QStringLiteral("isNotfirstTime")));
+    EXPECT_TRUE(d.stringForKey(QStringLiteral("UserId")).isEmpty());
+    EXPECT_FALSE(d.hasKey(QStringLiteral("UserId")));
+
+    d.setInteger(QStringLiteral("busDBVersion"), 2);
+    d.setBool(QStringLiteral("isNotfirstTime"), true);
+    d.setString(QStringLiteral("UserId"), QStringLiteral("嵘洲-7"));
+    d.synchronize();
+    d.reload();  // as a new process would read them
+    EXPECT_EQ(d.integerForKey(QStringLiteral("busDBVersion")), 2);
+    EXPECT_TRUE(d.boolForKey(QStringLiteral("isNotfirstTime")));
+    EXPECT_EQ(d.stringForKey(QStringLiteral("UserId")), QStringLiteral("嵘洲-7"));
+    d.removeObjectForKey(QStringLiteral("UserId"));
+    EXPECT_FALSE(d.hasKey(QStringLiteral("UserId")));
+}
+
+TEST(AppPathsTest, DocumentsFollowTheHomeOverride)
+{
+    TestSupport::ScopedAppHome home;
+    EXPECT_TRUE(AppPaths::documentsPath().startsWith(home.path()));
+    EXPECT_TRUE(QFileInfo(AppPaths::documentsPath()).isDir());
+    EXPECT_EQ(QFileInfo(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))).fileName(),
+              QStringLiteral("Local_DB_v5.db"));
+}
+
+TEST(AppPathsTest, FileTokens)
+{
+    const struct { QString token; bool ok; } cases[] = {
+        {QStringLiteral("330100"), true}, {QStringLiteral("rz_city-1"), true}, {QString(64, QLatin1Char('a')), true},
+        {QString(), false}, {QString(65, QLatin1Char('a')), false}, {QStringLiteral("../x"), false},
+        {QStringLiteral("a/b"), false}, {QStringLiteral("嵘洲"), false}, {QStringLiteral("a b"), false},
+        {QStringLiteral("a.db"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppPaths::isSafeFileToken(c.token), c.ok) << c.token.toStdString();
+}
+
+TEST(ConfigTest, ReadsTheFileAndDefaultsPorts)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("kavri.ini"));
+    Config written;
+    written.set(Config::kConfigHost, QStringLiteral("127.0.0.1"));
+    written.set(Config::kConfigPort, QStringLiteral("31001"));
+    written.set(Config::kSignSalt, QStringLiteral("salt/with=odd;chars"));
+    ASSERT_TRUE(written.writeTo(path));
+
+    const Config read = Config::fromFile(path);
+    EXPECT_EQ(read.value(Config::kConfigHost), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(read.value(Config::kSignSalt), QStringLiteral("salt/with=odd;chars"));
+    EXPECT_EQ(read.port(Config::kConfigPort, 20001), 31001);
+    EXPECT_EQ(read.port(Config::kStaticPort, 20003), 20003);
+    EXPECT_FALSE(read.has(Config::kDesKey));
+    EXPECT_TRUE(Config::fromFile(QDir(dir.path()).filePath(QStringLiteral("none.ini"))).value(Config::kSignSalt).isEmpty());
+}
+
+}  // namespace
