@@ -23,3 +23,4 @@ inline QJsonObject jsonObject(const char* json)
 {
     return QJsonDocument::fromJson(json).object();
 }
+
