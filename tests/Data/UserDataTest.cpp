@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "Classes/Data/DataContext.h"
-#include "Classes/Data/FMDBUserData.h"
+#include "Classes/Data/DB/FMDBUserData.h"
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Db/Database.h"
 #include "tests/support/TestSupport.h"

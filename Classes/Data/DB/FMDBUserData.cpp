@@ -1,4 +1,4 @@
-#include "Classes/Data/FMDBUserData.h"
+#include "Classes/Data/DB/FMDBUserData.h"
 
 #include "Classes/Data/DataContext.h"
 #include "Platform/Core/AppPaths.h"
