@@ -12,7 +12,8 @@ class QObject;
 
 // A thread with its own event loop: jobs and repeating timers posted to it run on it, in
 // order. The background keep-alive lives on one, so its ticks go on while the main thread is
-// busy. Timers are made, fired and stopped on the worker thread itself.
+// busy. Timers are made, fired and stopped on the worker thread itself. Made, started and
+// destroyed by one thread (the main thread); everything else may be called from any thread.
 class WorkerThread {
 public:
     explicit WorkerThread(const QString& name = QString());
@@ -26,7 +27,7 @@ public:
     QThread* thread() const;
 
     // Runs `job` on the worker thread. Jobs posted before start() run once it starts; jobs
-    // posted after the loop ended are dropped.
+    // posted after quit() are dropped.
     void post(std::function<void()> job);
 
     // A repeating timer on the worker thread; `fireNow` fires it once at once, as it is made.

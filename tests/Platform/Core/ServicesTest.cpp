@@ -121,6 +121,10 @@ TEST(ReachabilityTest, StatusFromTheSystemsNetworkInformation)
     for (const auto& c : cases)
         EXPECT_EQ(Reachability::statusFor(c.reachability, c.medium, c.metered), c.status)
             << int(c.reachability) << ' ' << int(c.medium) << ' ' << c.metered;
+
+    // The system's monitor answers one of the three, with or without a backend on this machine.
+    const int status = Reachability::shared().currentReachabilityStatus();
+    EXPECT_TRUE(status >= Reachability::NotReachable && status <= Reachability::ReachableViaWiFi);
 }
 
 TEST(PasteboardTest, CopiedTextReadsBack)
