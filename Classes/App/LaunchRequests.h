@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+// The signed GETs of the launch and of the city choice, as plain functions of their values, so
+// that the exact bytes on the wire can be pinned by tests. Each signature is the MD5 (32
+// upper-case hex digits) of the request's chosen values run together in the request's own
+// order, with the signing salt at its place; values are signed as they are and percent-encoded
+// one by one in the query.
+namespace LaunchRequests {
+
+constexpr const char* kAppId = "tolvo";
+constexpr const char* kPlatform = "ios";
+constexpr const char* kBrand = "苹果";
+constexpr const char* kApiVersion = "1.1";
+
+// What the phone tells the server about itself on a first launch.
+struct DeviceValues {
+    QString ver;    // the app's short version
+    QString model;  // the kind of device
+    QString mac;    // the install id, the same at every launch of one installation
+    QString pno;    // carrier name, empty without a SIM
+    QString rr;     // "640,1136"
+};
+
+// The rider's start-up state kept in the user defaults.
+struct RiderValues {
+    int userId = 0;    // "UserId"; 0 before the first launch was answered
+    QString validMd5;  // "valid_md5"; empty before a city list checksum was stored
+    int noticeId = 0;  // "NewestNoticeId", "bgId", "logoId": nothing writes them, so 0
+    int bgId = 0;
+    int logoId = 0;
+};
+
+// A value made safe for a query: UTF-8, percent-encoded on its own. Letters, digits, "-._~"
+// and the comma of a pair such as "640,1136" stay as they are, so plain values go out
+// unchanged.
+QString queryValue(const QString& value);
+
+QString sign(const QString& signText);
+
+// "StartFirst.ashx": the first launch.
+QString startFirstSignText(const DeviceValues& device, const QString& salt);
+QString startFirstUrl(const QString& base, const DeviceValues& device, const QString& salt);
+
+// "StartRecord.ashx": every later launch, for the current city.
+QString startRecordSignText(const QString& ver, const QString& pno, const RiderValues& rider,
+                            const QString& cityCode, const QString& salt);
+QString startRecordUrl(const QString& base, const QString& ver, const QString& pno, const RiderValues& rider,
+                       const QString& cityCode, const QString& salt);
+
+// "SingleArea.ashx": one city's record, when a city is chosen.
+QString singleAreaSignText(const RiderValues& rider, const QString& cityCode, const QString& salt);
+QString singleAreaUrl(const QString& base, const RiderValues& rider, const QString& cityCode, const QString& salt);
+
+// "AreaList.ashx": the whole city list.
+QString areaListUrl(const QString& base, const QString& salt);
+
+// "/IGet/StaticBusData.json": a city's lines and stations, from the static-data endpoint.
+QString staticDataUrl(const QString& staticBase, const QString& cityCode);
+
+}  // namespace LaunchRequests
