@@ -67,8 +67,17 @@ TEST_F(ConfigServerTest, EveryHandlerChecksItsSignature)
         {"Notice.ashx", {{"area", "rongzhou"}, {"app", "tolvo"}, {"platform", "ios"}, {"type", "new"}, {"noticeid", "0"}},
          "Sign", kSalt + "iostolvorongzhou0new"},
         {"FB_GetAllUnloadList.ashx", {{"mid", "1001"}, {"app", "tolvo"}}, "sign", kSalt + "1001tolvo"},
+        {"StartFirst.ashx",
+         {{"App", "tolvo"}, {"platform", "ios"}, {"Ver", "1.0.0"}, {"Brand", "苹果"}, {"Model", "iPhone"}, {"Mac", "MAC-1"}, {"Pno", ""}, {"Rr", "640,960"}},
+         "Sign", "苹果iosiPhoneMAC-1" + kSalt + "1.0.0tolvo640,960"},
+        {"StartRecord.ashx",
+         {{"mid", "0"}, {"app", "tolvo"}, {"ver", "1.0.0"}, {"apiver", "1.1"}, {"pno", "中国联通"}, {"md5", ""}, {"Area", "rongzhou"},
+          {"noticeid", "0"}, {"Bgid", "0"}, {"logoid", "0"}},
+         "Sign", "1.11.0.0中国联通tolvo" + kSalt + "0rongzhou"},
     };
     EXPECT_EQ(md5("ios" + kSalt), QStringLiteral("C850BC1F52205E56ED6B4CC4055CDA98"));
+    // printf '%s' '中国移动苹果iosiPhoneMAC-1kkkkkkkkkkkkk1.0.0tolvo640,1136' | md5sum
+    EXPECT_EQ(md5("中国移动苹果iosiPhoneMAC-1" + kSalt + "1.0.0tolvo640,1136"), QStringLiteral("95AADD80FB5DAB8C7B96C88A0E10FE24"));
     for (const Case& c : cases) {
         const QString handler = QString::fromLatin1(c.handler);
         Fields good = c.fields;
@@ -179,6 +188,10 @@ TEST_F(ConfigServerTest, FeedbackThreadLifecycle)
     };
     EXPECT_EQ(older(0).size(), 3);         // the service's first answer, the rider's message, the answer to it
     EXPECT_EQ(older(appendId).size(), 1);  // only what came before the rider's message
+    const Fields forgedOlder{{"mid", QString::number(user)}, {"app", "tolvo"}, {"id", QString::number(fbid)}, {"cid", "0"},
+                             {"sign", md5(QString::number(fbid) + "tolvo" + kSalt + QString::number(user) + "0")}};
+    EXPECT_EQ(call(QStringLiteral("FB_GetSingleUnloadList.ashx"), forgedOlder).success(), 0);
+    EXPECT_EQ(sim->log().entriesFor(QStringLiteral("FB_GetSingleUnloadList.ashx")).last().verdict, QStringLiteral("bad-sign"));
 }
 
 TEST_F(ConfigServerTest, NoticesPageAndVersionCheck)

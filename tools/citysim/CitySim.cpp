@@ -13,13 +13,12 @@ namespace citysim {
 
 struct CitySim::Running {
     Running(CitySim& sim)
-        : context(*sim._city, sim._secrets, sim._clock, sim._faults, sim._log, feedback, sim._options.host),
+        : context(*sim._city, sim._secrets, sim._clock, sim._faults, sim._log, *sim._feedback, sim._options.host),
           config(context), staticData(context), city(context), poi(context), report(context),
           control(context, [&sim] { return sim.status(); })
     {
     }
 
-    FeedbackStore feedback;
     SimContext context;
     ConfigServer config;
     StaticDataServer staticData;
@@ -36,7 +35,7 @@ CitySim::CitySim(const SimOptions& options)
 
 CitySim::CitySim(const SimOptions& options, std::shared_ptr<const City> city)
     : _options(options), _city(std::move(city)), _secrets(options.secrets.completed()),
-      _clock(options.startSecondOfDay, options.clockSpeed)
+      _clock(options.startSecondOfDay, options.clockSpeed), _feedback(std::make_unique<FeedbackStore>())
 {
 }
 

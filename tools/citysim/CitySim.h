@@ -14,6 +14,8 @@
 
 namespace citysim {
 
+class FeedbackStore;
+
 enum class SimServer { Config, Static, Poi, Report, City, Control };
 
 struct SimOptions {
@@ -35,7 +37,8 @@ struct SimOptions {
 };
 
 // Every server the app talks to, on loopback, over one generated city. Start and stop it as
-// often as needed; the city, secrets, clock, faults and log outlive a stop.
+// often as needed; the city, secrets, clock, faults, log and the riders' feedback outlive a
+// stop.
 //
 //   citysim::SimOptions o;  o.clockSpeed = 0;
 //   citysim::CitySim sim(o);
@@ -84,6 +87,7 @@ private:
     SimClock _clock;
     FaultPlan _faults;
     RequestLog _log;
+    std::unique_ptr<FeedbackStore> _feedback;
     QString _latestVersion = QStringLiteral("1.0.0");
     std::unique_ptr<Running> _running;
 };
