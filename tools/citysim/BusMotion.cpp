@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 
 namespace citysim {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/Rng.h"
 
 namespace citysim {

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 
 namespace citysim {
 

@@ -1,6 +1,6 @@
 #include "tools/citysim/CityServer.h"
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/JourneyPlanner.h"
 #include "tools/citysim/RealtimeReplies.h"
 #include "tools/citysim/SimClock.h"

@@ -6,7 +6,7 @@
 
 #include "Platform/Core/Config.h"
 #include "tools/citysim/CityGenerator.h"
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/FaultPlan.h"
 #include "tools/citysim/RequestLog.h"
 #include "tools/citysim/SimClock.h"

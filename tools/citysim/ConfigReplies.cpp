@@ -4,7 +4,7 @@
 #include <QVersionNumber>
 
 #include "Platform/Crypto/Crypto.h"
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/FeedbackStore.h"
 #include "tools/citysim/SimContext.h"
 

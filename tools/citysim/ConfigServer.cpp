@@ -4,7 +4,7 @@
 #include <climits>
 #include <optional>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/ConfigReplies.h"
 #include "tools/citysim/FeedbackStore.h"
 #include "tools/citysim/SignRule.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 
 namespace citysim {
 namespace {

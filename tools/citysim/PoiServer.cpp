@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/SignRule.h"
 #include "tools/citysim/SimClock.h"
 #include "tools/citysim/SimContext.h"

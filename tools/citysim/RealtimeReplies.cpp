@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "tools/citysim/BusMotion.h"
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/JourneyPlanner.h"
 
 namespace citysim::RealtimeReplies {

@@ -12,7 +12,7 @@
 namespace citysim {
 namespace {
 
-constexpr int kWorkers = 24;  // held requests each keep one
+constexpr int kWorkers = 16;  // held requests each keep one
 
 std::string literalPattern(const QString& path)
 {

@@ -1,6 +1,6 @@
 #include "tools/citysim/StaticDataServer.h"
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 #include "tools/citysim/SimContext.h"
 
 namespace citysim {

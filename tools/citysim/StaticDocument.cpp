@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 
 namespace citysim {
 

@@ -1,4 +1,4 @@
-#include "tools/citysim/CityModel.h"
+#include "tools/citysim/City.h"
 
 #include <cmath>
 
