@@ -58,7 +58,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("write-config"),
          QStringLiteral("Write the app's demo configuration (hosts, ports, secrets) to FILE; secrets it already holds are kept."),
          QStringLiteral("FILE")},
-        {QStringLiteral("fault"), QStringLiteral("Misbehave: ENDPOINT=KIND[:MS], KIND one of none, timeout, http500, notjson, failure, wrongtypes, truncated."),
+        {QStringLiteral("fault"), QStringLiteral("Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
+                        "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
+                        "none, timeout, http500, notjson, failure, wrongtypes, truncated; MS a delay before answering."),
          QStringLiteral("FAULT")},
         {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"), QStringLiteral("08:00")},
         {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."), QStringLiteral("X"), QStringLiteral("1")},
