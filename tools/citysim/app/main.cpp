@@ -1,13 +1,16 @@
 // citysim: every server the app talks to, on loopback, over a generated 嵘洲.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QTextStream>
 #include <QTime>
 #include <csignal>
 #include <cstdio>
 
 #include "tools/citysim/CitySim.h"
+#include "tools/citysim/NmeaDrive.h"
 
 namespace {
 
@@ -57,6 +60,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("config"), QStringLiteral("Read the secrets from this app configuration file."), QStringLiteral("FILE")},
         {QStringLiteral("write-config"),
          QStringLiteral("Write the app's demo configuration (hosts, ports, secrets) to FILE; secrets it already holds are kept."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("write-nmea"),
+         QStringLiteral("Write a drive through the city (NMEA, one fix a second, from the simulated time) to FILE."),
          QStringLiteral("FILE")},
         {QStringLiteral("fault"), QStringLiteral("Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
                         "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
@@ -120,6 +126,15 @@ int main(int argc, char* argv[])
     if (!writeConfig.isEmpty() && !sim.writeAppConfig(writeConfig))
         return fail(QStringLiteral("cannot write %1").arg(writeConfig));
 
+    const QString writeNmea = parser.value(QStringLiteral("write-nmea"));
+    if (!writeNmea.isEmpty()) {
+        QFile drive(writeNmea);
+        const QDateTime startOfDrive(QDate::currentDate(), start, QTimeZone::utc());
+        if (!drive.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || drive.write(citysim::nmeaDrive(sim.city(), startOfDrive)) < 0)
+            return fail(QStringLiteral("cannot write %1").arg(writeNmea));
+    }
+
     QTextStream out(stdout);
     out << "citysim: " << sim.city().name << ", " << sim.city().lines.size() << " line directions, "
         << sim.city().stops.size() << " stops (seed " << o.seed << ")\n"
@@ -131,6 +146,8 @@ int main(int argc, char* argv[])
         << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n";
     if (!writeConfig.isEmpty())
         out << "  app configuration written to " << writeConfig << "\n";
+    if (!writeNmea.isEmpty())
+        out << "  drive written to " << writeNmea << "\n";
     out.flush();
 
     int received = 0;

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QTimeZone>
+
+#include "tools/citysim/CityGenerator.h"
+#include "tools/citysim/NmeaDrive.h"
+
+using namespace citysim;
+
+namespace {
+
+TEST(NmeaDrive, SentenceChecksumAsReceiversComputeIt)
+{
+    EXPECT_EQ(nmeaSentence("GPGGA,080000.00,3016.4460,N,12009.3060,E,1,08,0.9,12.0,M,7.0,M,,"),
+              QByteArray("$GPGGA,080000.00,3016.4460,N,12009.3060,E,1,08,0.9,12.0,M,7.0,M,,*6C"));
+    EXPECT_EQ(nmeaSentence("GPRMC,080000.00,A,3016.4460,N,12009.3060,E,10.0,45.0,020315,,,A"),
+              QByteArray("$GPRMC,080000.00,A,3016.4460,N,12009.3060,E,10.0,45.0,020315,,,A*5E"));
+}
+
+TEST(NmeaDrive, RidesTheFirstLineFromFirstToLastStopOneFixPerSecond)
+{
+    const City city = generateCity(1, 10, 80);
+    const QDateTime start(QDate(2015, 3, 2), QTime(8, 0), QTimeZone::utc());
+    const QList<QByteArray> lines = nmeaDrive(city, start).split('\n');
+    ASSERT_GT(lines.size(), 4);
+
+    auto coordinate = [](const QByteArray& value, const QByteArray& hemisphere, int degreeDigits) {
+        const double d = value.left(degreeDigits).toDouble() + value.mid(degreeDigits).toDouble() / 60.0;
+        return hemisphere == "S" || hemisphere == "W" ? -d : d;
+    };
+    QList<QList<QByteArray>> rmc;
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype star = line.indexOf('*');
+        ASSERT_GT(star, 0) << line.constData();
+        EXPECT_EQ(nmeaSentence(line.mid(1, star - 1)), line);
+        if (line.startsWith("$GPRMC"))
+            rmc.append(line.split(','));
+    }
+    ASSERT_GE(rmc.size(), 2);
+    EXPECT_EQ(rmc.first().at(1), QByteArray("080000.00"));
+    EXPECT_EQ(rmc.at(1).at(1), QByteArray("080001.00"));
+    EXPECT_EQ(rmc.first().at(9), QByteArray("020315"));
+
+    const Stop& first = city.stops.at(city.lines.first().stops.first());
+    const Stop& last = city.stops.at(city.lines.first().stops.last());
+    EXPECT_NEAR(coordinate(rmc.first().at(3), rmc.first().at(4), 2), first.lat, 1e-5);
+    EXPECT_NEAR(coordinate(rmc.first().at(5), rmc.first().at(6), 3), first.lon, 1e-5);
+    EXPECT_NEAR(coordinate(rmc.last().at(3), rmc.last().at(4), 2), last.lat, 1e-5);
+    EXPECT_NEAR(coordinate(rmc.last().at(5), rmc.last().at(6), 3), last.lon, 1e-5);
+}
+
+}  // namespace
