@@ -1,8 +1,7 @@
 #include "Classes/App/LaunchRequests.h"
 
-#include <QUrl>
-
 #include "Platform/Crypto/Crypto.h"
+#include "Platform/Net/UrlQuery.h"
 
 namespace LaunchRequests {
 
@@ -14,7 +13,15 @@ const QString kApiVer = QString::fromLatin1(kApiVersion);
 
 QString queryValue(const QString& value)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral(",")));
+    return UrlQuery::encode(value);
+}
+
+QString pairValue(const QString& pair)
+{
+    const qsizetype comma = pair.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return queryValue(pair);
+    return queryValue(pair.left(comma)) + QLatin1Char(',') + queryValue(pair.mid(comma + 1));
 }
 
 QString sign(const QString& signText)
@@ -34,7 +41,7 @@ QString startFirstUrl(const QString& base, const DeviceValues& device, const QSt
            + queryValue(kIos) + QStringLiteral("&Ver=") + queryValue(device.ver) + QStringLiteral("&Brand=")
            + queryValue(QString::fromUtf8(kBrand)) + QStringLiteral("&Model=") + queryValue(device.model)
            + QStringLiteral("&Mac=") + queryValue(device.mac) + QStringLiteral("&Pno=") + queryValue(device.pno)
-           + QStringLiteral("&Rr=") + queryValue(device.rr) + QStringLiteral("&Sign=")
+           + QStringLiteral("&Rr=") + pairValue(device.rr) + QStringLiteral("&Sign=")
            + sign(startFirstSignText(device, salt)) + QStringLiteral("&fullarea=");
 }
 

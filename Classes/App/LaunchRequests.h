@@ -32,10 +32,11 @@ struct RiderValues {
     int logoId = 0;
 };
 
-// A value made safe for a query: UTF-8, percent-encoded on its own. Letters, digits, "-._~"
-// and the comma of a pair such as "640,1136" stay as they are, so plain values go out
-// unchanged.
+// A value made safe for a query: UTF-8, percent-encoded on its own. Letters, digits and "-._~"
+// stay as they are, so plain values go out unchanged.
 QString queryValue(const QString& value);
+// A pair such as "640,1136": each side encoded, the comma between them kept.
+QString pairValue(const QString& pair);
 
 QString sign(const QString& signText);
 
