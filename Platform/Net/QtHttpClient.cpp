@@ -124,6 +124,10 @@ void QtHttpClient::start(Job& job)
         job.reply = _manager->get(request);
     }
     connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
+    // A reply that could not even start may be finished already; it still answers later,
+    // never from inside send().
+    if (job.reply->isFinished())
+        QMetaObject::invokeMethod(this, [this, id] { finished(id); }, Qt::QueuedConnection);
 }
 
 void QtHttpClient::timeOut(RequestId id)
