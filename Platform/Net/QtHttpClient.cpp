@@ -85,7 +85,7 @@ void QtHttpClient::discard(Job& job)
     if (job.timer)
         job.timer->deleteLater();
     if (QNetworkReply* reply = job.reply) {
-        reply->disconnect();
+        reply->disconnect(this);  // only ours: the network stack keeps its own connections
         reply->abort();
         reply->deleteLater();
     }
