@@ -1,14 +1,24 @@
 #include "Classes/App/LaunchRequests.h"
 
-#include "Platform/Crypto/Crypto.h"
+#include "Classes/App/RequestSigner.h"
 #include "Platform/Net/UrlQuery.h"
 
 namespace LaunchRequests {
 
 namespace {
+
 const QString kApp = QString::fromLatin1(kAppId);
 const QString kIos = QString::fromLatin1(kPlatform);
 const QString kApiVer = QString::fromLatin1(kApiVersion);
+const QString kBrandText = QString::fromUtf8(kBrand);
+
+// The query with each value encoded on its own; names and the empty trailing parameters are
+// constants of the servers.
+QString withQuery(const QString& base, const QString& handler, const UrlQuery& query)
+{
+    return base + handler + QLatin1Char('?') + query.toString();
+}
+
 }  // namespace
 
 QString queryValue(const QString& value)
@@ -24,71 +34,94 @@ QString pairValue(const QString& pair)
     return queryValue(pair.left(comma)) + QLatin1Char(',') + queryValue(pair.mid(comma + 1));
 }
 
-QString sign(const QString& signText)
-{
-    return Crypto::md5Hex(signText.toUtf8());
-}
-
-QString startFirstSignText(const DeviceValues& device, const QString& salt)
-{
-    return device.pno + QString::fromUtf8(kBrand) + kIos + device.model + device.mac + salt + device.ver + kApp
-           + device.rr;
-}
-
 QString startFirstUrl(const QString& base, const DeviceValues& device, const QString& salt)
 {
-    return base + QStringLiteral("StartFirst.ashx?App=") + queryValue(kApp) + QStringLiteral("&platform=")
-           + queryValue(kIos) + QStringLiteral("&Ver=") + queryValue(device.ver) + QStringLiteral("&Brand=")
-           + queryValue(QString::fromUtf8(kBrand)) + QStringLiteral("&Model=") + queryValue(device.model)
-           + QStringLiteral("&Mac=") + queryValue(device.mac) + QStringLiteral("&Pno=") + queryValue(device.pno)
-           + QStringLiteral("&Rr=") + pairValue(device.rr) + QStringLiteral("&Sign=")
-           + sign(startFirstSignText(device, salt)) + QStringLiteral("&fullarea=");
-}
-
-QString startRecordSignText(const QString& ver, const QString& pno, const RiderValues& rider,
-                            const QString& cityCode, const QString& salt)
-{
-    return kApiVer + rider.validMd5 + ver + pno + kApp + salt + QString::number(rider.userId) + cityCode;
+    const QString sign = RequestSigner()
+                             .add(device.pno)
+                             .add(kBrandText)
+                             .add(kIos)
+                             .add(device.model)
+                             .add(device.mac)
+                             .addSalt()
+                             .add(device.ver)
+                             .add(kApp)
+                             .add(device.rr)
+                             .sign(salt);
+    UrlQuery query;
+    query.add(QStringLiteral("App"), kApp)
+        .add(QStringLiteral("platform"), kIos)
+        .add(QStringLiteral("Ver"), device.ver)
+        .add(QStringLiteral("Brand"), kBrandText)
+        .add(QStringLiteral("Model"), device.model)
+        .add(QStringLiteral("Mac"), device.mac)
+        .add(QStringLiteral("Pno"), device.pno)
+        .addLiteral(QStringLiteral("Rr=") + pairValue(device.rr))
+        .add(QStringLiteral("Sign"), sign)
+        .addLiteral(QStringLiteral("fullarea="));
+    return withQuery(base, QStringLiteral("StartFirst.ashx"), query);
 }
 
 QString startRecordUrl(const QString& base, const QString& ver, const QString& pno, const RiderValues& rider,
                        const QString& cityCode, const QString& salt)
 {
-    return base + QStringLiteral("StartRecord.ashx?mid=") + QString::number(rider.userId) + QStringLiteral("&app=")
-           + queryValue(kApp) + QStringLiteral("&ver=") + queryValue(ver) + QStringLiteral("&apiver=")
-           + queryValue(kApiVer) + QStringLiteral("&pno=") + queryValue(pno) + QStringLiteral("&md5=")
-           + queryValue(rider.validMd5) + QStringLiteral("&Area=") + queryValue(cityCode)
-           + QStringLiteral("&noticeid=") + QString::number(rider.noticeId) + QStringLiteral("&Bgid=")
-           + QString::number(rider.bgId) + QStringLiteral("&logoid=") + QString::number(rider.logoId)
-           + QStringLiteral("&Sign=") + sign(startRecordSignText(ver, pno, rider, cityCode, salt))
-           + QStringLiteral("&fullarea=&find=");
-}
-
-QString singleAreaSignText(const RiderValues& rider, const QString& cityCode, const QString& salt)
-{
-    return QString::number(rider.userId) + cityCode + kApp + salt + kApiVer + rider.validMd5;
+    const QString sign = RequestSigner()
+                             .add(kApiVer)
+                             .add(rider.validMd5)
+                             .add(ver)
+                             .add(pno)
+                             .add(kApp)
+                             .addSalt()
+                             .add(rider.userId)
+                             .add(cityCode)
+                             .sign(salt);
+    UrlQuery query;
+    query.add(QStringLiteral("mid"), rider.userId)
+        .add(QStringLiteral("app"), kApp)
+        .add(QStringLiteral("ver"), ver)
+        .add(QStringLiteral("apiver"), kApiVer)
+        .add(QStringLiteral("pno"), pno)
+        .add(QStringLiteral("md5"), rider.validMd5)
+        .add(QStringLiteral("Area"), cityCode)
+        .add(QStringLiteral("noticeid"), rider.noticeId)
+        .add(QStringLiteral("Bgid"), rider.bgId)
+        .add(QStringLiteral("logoid"), rider.logoId)
+        .add(QStringLiteral("Sign"), sign)
+        .addLiteral(QStringLiteral("fullarea=&find="));
+    return withQuery(base, QStringLiteral("StartRecord.ashx"), query);
 }
 
 QString singleAreaUrl(const QString& base, const RiderValues& rider, const QString& cityCode, const QString& salt)
 {
-    return base + QStringLiteral("SingleArea.ashx?mid=") + QString::number(rider.userId) + QStringLiteral("&app=")
-           + queryValue(kApp) + QStringLiteral("&apiver=") + queryValue(kApiVer) + QStringLiteral("&Area=")
-           + queryValue(cityCode) + QStringLiteral("&md5=") + queryValue(rider.validMd5)
-           + QStringLiteral("&noticeid=") + QString::number(rider.noticeId) + QStringLiteral("&Bgid=")
-           + QString::number(rider.bgId) + QStringLiteral("&logoid=") + QString::number(rider.logoId)
-           + QStringLiteral("&Sign=") + sign(singleAreaSignText(rider, cityCode, salt)) + QStringLiteral("&find=");
+    const QString sign =
+        RequestSigner().add(rider.userId).add(cityCode).add(kApp).addSalt().add(kApiVer).add(rider.validMd5).sign(salt);
+    UrlQuery query;
+    query.add(QStringLiteral("mid"), rider.userId)
+        .add(QStringLiteral("app"), kApp)
+        .add(QStringLiteral("apiver"), kApiVer)
+        .add(QStringLiteral("Area"), cityCode)
+        .add(QStringLiteral("md5"), rider.validMd5)
+        .add(QStringLiteral("noticeid"), rider.noticeId)
+        .add(QStringLiteral("Bgid"), rider.bgId)
+        .add(QStringLiteral("logoid"), rider.logoId)
+        .add(QStringLiteral("Sign"), sign)
+        .addLiteral(QStringLiteral("find="));
+    return withQuery(base, QStringLiteral("SingleArea.ashx"), query);
 }
 
 QString areaListUrl(const QString& base, const QString& salt)
 {
-    return base + QStringLiteral("AreaList.ashx?platform=") + queryValue(kIos) + QStringLiteral("&sign=")
-           + sign(kIos + salt) + QStringLiteral("&fullarea=");
+    UrlQuery query;
+    query.add(QStringLiteral("platform"), kIos)
+        .add(QStringLiteral("sign"), RequestSigner().add(kIos).addSalt().sign(salt))
+        .addLiteral(QStringLiteral("fullarea="));
+    return withQuery(base, QStringLiteral("AreaList.ashx"), query);
 }
 
 QString staticDataUrl(const QString& staticBase, const QString& cityCode)
 {
-    return staticBase + QStringLiteral("/IGet/StaticBusData.json?area=") + queryValue(cityCode)
-           + QStringLiteral("&full=");
+    UrlQuery query;
+    query.add(QStringLiteral("area"), cityCode).addLiteral(QStringLiteral("full="));
+    return withQuery(staticBase, QStringLiteral("/IGet/StaticBusData.json"), query);
 }
 
 }  // namespace LaunchRequests

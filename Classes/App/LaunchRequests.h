@@ -3,10 +3,8 @@
 #include <QString>
 
 // The signed GETs of the launch and of the city choice, as plain functions of their values, so
-// that the exact bytes on the wire can be pinned by tests. Each signature is the MD5 (32
-// upper-case hex digits) of the request's chosen values run together in the request's own
-// order, with the signing salt at its place; values are signed as they are and percent-encoded
-// one by one in the query.
+// that the exact bytes on the wire can be pinned by tests. Values are signed as they are
+// (RequestSigner, each request in its own order) and percent-encoded one by one in the query.
 namespace LaunchRequests {
 
 constexpr const char* kAppId = "tolvo";
@@ -38,20 +36,14 @@ QString queryValue(const QString& value);
 // A pair such as "640,1136": each side encoded, the comma between them kept.
 QString pairValue(const QString& pair);
 
-QString sign(const QString& signText);
-
 // "StartFirst.ashx": the first launch.
-QString startFirstSignText(const DeviceValues& device, const QString& salt);
 QString startFirstUrl(const QString& base, const DeviceValues& device, const QString& salt);
 
 // "StartRecord.ashx": every later launch, for the current city.
-QString startRecordSignText(const QString& ver, const QString& pno, const RiderValues& rider,
-                            const QString& cityCode, const QString& salt);
 QString startRecordUrl(const QString& base, const QString& ver, const QString& pno, const RiderValues& rider,
                        const QString& cityCode, const QString& salt);
 
 // "SingleArea.ashx": one city's record, when a city is chosen.
-QString singleAreaSignText(const RiderValues& rider, const QString& cityCode, const QString& salt);
 QString singleAreaUrl(const QString& base, const RiderValues& rider, const QString& cityCode, const QString& salt);
 
 // "AreaList.ashx": the whole city list.
