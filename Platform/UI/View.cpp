@@ -33,6 +33,8 @@ QPointF Touch::previousLocationInView(const View* view) const
 
 View::View(const QRectF& frame) : _frame(frame)
 {
+    // Every view is laid out once before it is first drawn.
+    _needsLayout = true;
     _widget = new ViewWidget(this, nullptr);
     _widget->hide();
     placeWidget();

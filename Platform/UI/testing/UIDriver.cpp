@@ -132,7 +132,9 @@ bool UIDriver::isHittable(View* view) const
         return false;
     const QPointF centre = frameInWindow(view).center();
     View* hit = _window->hitTest(centre);
-    return hit && (hit == view || hit->isDescendantOfView(view));
+    // The view itself, a part of it, or (for views that take no touches, like labels) the
+    // view holding it: anything else means something covers it.
+    return hit && (hit->isDescendantOfView(view) || view->isDescendantOfView(hit));
 }
 
 bool UIDriver::tapAt(const QPointF& p)
