@@ -3,7 +3,8 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/View.h"
 
-// A half-point line along the bottom of a one-point-high view (a separator).
+// A half-point line along the bottom of a one-point-high view (a separator), or along the
+// right edge of a one-point-wide one (a divider).
 class HairlineView : public View {
     Q_OBJECT
 public:
