@@ -49,7 +49,6 @@ public:
     QList<Button*> buttons() const { return _buttons; }
 
     void layoutSubviews() override;
-    bool handlesTouches() const override { return true; }
     void touchesEnded(const Touch& touch) override;
 
 private:

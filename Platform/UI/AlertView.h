@@ -61,7 +61,6 @@ public:
     static QList<AlertView*> visibleAlertViews();
 
     void layoutSubviews() override;
-    bool handlesTouches() const override { return true; }
 
 private:
     AlertView();

@@ -74,7 +74,6 @@ public:
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
-    bool handlesTouches() const override { return true; }
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
 
 protected:

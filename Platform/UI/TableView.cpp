@@ -686,6 +686,13 @@ void TableView::endUpdates()
 
 void TableView::drawContent(QPainter& painter)
 {
+    if (_style == TableViewStyle::Grouped && _separatorStyle != TableViewSeparatorStyle::None) {
+        // A grouped section is ruled above its first row as well.
+        for (const Section& sec : std::as_const(_sections))
+            if (!sec.rowTops.isEmpty())
+                painter.fillRect(QRectF(0, sec.rowTops.first(), width(), 0.5), _separatorColor.toQColor());
+        return;
+    }
     // Below the last row a plain table goes on ruling empty rows, unless it has a footer view.
     if (_style != TableViewStyle::Plain || _separatorStyle == TableViewSeparatorStyle::None || _tableFooterView
         || _rowHeight <= 0)

@@ -112,7 +112,6 @@ public:
 
     void layoutSubviews() override;
     View* hitTest(const QPointF& point) override;
-    bool handlesTouches() const override { return _swipedCell != nullptr; }
     void touchesBegan(const Touch& touch) override;
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
 

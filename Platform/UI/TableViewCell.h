@@ -62,7 +62,6 @@ public:
     void touchesBegan(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
-    bool handlesTouches() const override { return true; }
 
 protected:
     void drawContent(QPainter& painter) override;

@@ -559,10 +559,29 @@ bool View::gestureRecognizerShouldBegin(GestureRecognizer*)
     return true;
 }
 
-void View::touchesBegan(const Touch&) {}
-void View::touchesMoved(const Touch&) {}
-void View::touchesEnded(const Touch&) {}
-void View::touchesCancelled(const Touch&) {}
+void View::touchesBegan(const Touch& touch)
+{
+    if (_superview)
+        _superview->touchesBegan(touch);
+}
+
+void View::touchesMoved(const Touch& touch)
+{
+    if (_superview)
+        _superview->touchesMoved(touch);
+}
+
+void View::touchesEnded(const Touch& touch)
+{
+    if (_superview)
+        _superview->touchesEnded(touch);
+}
+
+void View::touchesCancelled(const Touch& touch)
+{
+    if (_superview)
+        _superview->touchesCancelled(touch);
+}
 
 bool View::endEditing(bool)
 {

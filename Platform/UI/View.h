@@ -138,15 +138,14 @@ public:
     void addGestureRecognizer(GestureRecognizer* recognizer);
     void removeGestureRecognizer(GestureRecognizer* recognizer);
     QList<GestureRecognizer*> gestureRecognizers() const;
+    // A touch goes to the view hit-tested under it. What a view does not handle it passes on to
+    // its superview (the default of each method), as the phone's responder chain does.
     virtual void touchesBegan(const Touch& touch);
     virtual void touchesMoved(const Touch& touch);
     virtual void touchesEnded(const Touch& touch);
     virtual void touchesCancelled(const Touch& touch);
-    // Whether a touch that starts here stays here (views that override the touch methods answer
-    // true); plain views pass touches to the view below.
-    virtual bool handlesTouches() const { return false; }
     // Asked when a recognizer of this view or of a superview wants to begin on a touch that
-    // this view handles; controls refuse taps of their superviews.
+    // started on this view; controls refuse taps of their superviews.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer);
 
     // Ends editing of any text input in this view's tree (hides the keyboard).

@@ -11,7 +11,6 @@ class KeyboardView : public View {
 public:
     KeyboardView();
     static void showIn(Window* window, bool shown);
-    bool handlesTouches() const override { return true; }
 
 protected:
     void drawContent(QPainter& painter) override;

@@ -21,7 +21,6 @@ public:
     // The centre of a title, in the bar's coordinates.
     QPointF centerOfTitle(int index) const;
 
-    bool handlesTouches() const override { return true; }
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
     void touchesBegan(const Touch& touch) override;
     void touchesMoved(const Touch& touch) override;

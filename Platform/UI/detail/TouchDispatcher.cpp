@@ -25,13 +25,7 @@ void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
     _touchCancelled = false;
     _touch = Touch{windowPoint, windowPoint, 1};
     _hitView = hit;
-    _touchView = nullptr;
-    for (View* v = hit; v; v = v->superview()) {
-        if (v->handlesTouches() || v->embeddedInputWidget()) {
-            _touchView = v;
-            break;
-        }
-    }
+    _touchView = hit;
     _recognizers.clear();
     for (View* v = hit; v; v = v->superview()) {
         for (GestureRecognizer* r : v->gestureRecognizers()) {

@@ -10,8 +10,8 @@
 class Window;
 
 // Turns the window's mouse events into touches: hit-tests the view tree, feeds the gesture
-// recognizers of the hit view and its superviews, and tells the touched view (the nearest one
-// that handles touches) unless a recognizer took the touch.
+// recognizers of the hit view and its superviews, and tells the hit view (which passes on what
+// it does not handle) unless a recognizer took the touch.
 class TouchDispatcher {
 public:
     static TouchDispatcher& instance();

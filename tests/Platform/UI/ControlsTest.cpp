@@ -20,6 +20,27 @@
 
 namespace {
 
+// A label that takes touches itself, as a tappable title would.
+class TappableLabel : public Label {
+public:
+    QStringList* log = nullptr;
+    explicit TappableLabel(QStringList* l) : log(l) { setUserInteractionEnabled(true); }
+    void touchesBegan(const Touch&) override { log->append(QStringLiteral("label began")); }
+    void touchesEnded(const Touch& touch) override
+    {
+        const bool inside = bounds().contains(touch.locationInView(this));
+        log->append(inside ? QStringLiteral("label ended inside") : QStringLiteral("label ended outside"));
+    }
+};
+
+// A plain view that hears what its subviews pass on.
+class ListeningView : public View {
+public:
+    QStringList* log = nullptr;
+    explicit ListeningView(QStringList* l, const QRectF& frame) : View(frame), log(l) {}
+    void touchesEnded(const Touch&) override { log->append(QStringLiteral("parent ended")); }
+};
+
 struct ControlsFixture : ::testing::Test, ScrollViewDelegate, GestureRecognizerDelegate {
     Window window;
     ViewController* screen = new ViewController();
@@ -89,6 +110,27 @@ TEST_F(ControlsFixture, buttonShowsPerStateLookAndSendsTouchEvents)
     events.clear();
     ui.tap(button);
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ControlsFixture, touchesGoToTheHitViewAndUpItsChain)
+{
+    UIDriver ui(&window);
+    QStringList log;
+    auto* parent = new ListeningView(&log, QRectF(0, 0, 320, 300));
+    root()->addSubview(parent);
+    auto* label = new TappableLabel(&log);
+    label->setFrame(QRectF(20, 20, 100, 30));
+    label->setText(QStringLiteral("嵘洲公交"));
+    parent->addSubview(label);
+    auto* plain = new Label(QRectF(20, 100, 100, 30));
+    plain->setText(QStringLiteral("只读"));
+    parent->addSubview(plain);
+
+    ui.tap(label);
+    ui.swipe(label, QPointF(0, 150));
+    ui.tap(plain);  // a label that takes no touches lets them reach the view behind it
+    EXPECT_EQ(log, (QStringList{"label began", "label ended inside", "label began", "label ended outside",
+                                "parent ended"}));
 }
 
 TEST_F(ControlsFixture, gesturesWithTheirHooks)

@@ -5,7 +5,9 @@
 #include "tests/Platform/UI/Printers.h"
 
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Switch.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -208,4 +210,89 @@ TEST_F(TableFixture, dragScrollsAndCancelsTheRowUnderTheFinger)
     ui.pump(50);
     EXPECT_GT(table->contentOffset().y(), 100);
     EXPECT_TRUE(screen->selections.isEmpty());
+}
+
+namespace {
+
+// A settings list: grouped sections with titles, a footer note, value cells and a switch.
+class SettingsScreen : public ViewController, private TableViewDataSource, private TableViewDelegate {
+public:
+    TableView* table = nullptr;
+    QStringList opened;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("设置"));
+        table = new TableView(view()->bounds(), TableViewStyle::Grouped);
+        table->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        view()->addSubview(table);
+    }
+
+private:
+    int numberOfSectionsInTableView(TableView*) override { return 3; }
+    int numberOfRowsInSection(TableView*, int section) override { return section == 0 ? 3 : 1; }
+    QString titleForHeaderInSection(TableView*, int section) override
+    {
+        return section == 0 ? QStringLiteral("实时公交") : QString();
+    }
+    QString titleForFooterInSection(TableView*, int section) override
+    {
+        return section == 1 ? QStringLiteral("离线地图只在 Wi-Fi 下下载。") : QString();
+    }
+    TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath& path) override
+    {
+        auto* cell = new TableViewCell(TableViewCellStyle::Value1);
+        if (path.section == 0 && path.row == 0) {
+            cell->textLabel()->setText(QStringLiteral("刷新频率"));
+            cell->detailTextLabel()->setText(QStringLiteral("15秒"));
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        } else if (path.section == 0 && path.row == 1) {
+            cell->textLabel()->setText(QStringLiteral("到站提醒"));
+            auto* sw = new Switch();
+            sw->setOn(true);
+            cell->setAccessoryView(sw);
+            cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        } else if (path.section == 0) {
+            cell->textLabel()->setText(QStringLiteral("提前提醒站数"));
+            cell->detailTextLabel()->setText(QStringLiteral("2站"));
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        } else if (path.section == 1) {
+            cell->textLabel()->setText(QStringLiteral("离线地图"));
+            cell->imageView()->setImage(Image::named(QStringLiteral("icon_back_blue")));
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        } else {
+            cell->textLabel()->setText(QStringLiteral("关于嵘洲公交"));
+            cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+        }
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& path) override
+    {
+        tableView->deselectRowAtIndexPath(path, true);
+        opened.append(tableView->cellForRowAtIndexPath(path)->textLabel()->text());
+    }
+};
+
+}  // namespace
+
+TEST(GroupedTable, settingsListLooksGroupedAndSelects)
+{
+    Window window;
+    auto* screen = new SettingsScreen();
+    auto* nav = NavigationController::initWithRootViewController(screen);
+    nav->navigationBar()->setBarTintColor(Color::fromHex(QStringLiteral("#42b7ea")));
+    window.setRootViewController(nav);
+    UIDriver ui(&window);
+    TableView* table = screen->table;
+    EXPECT_EQ(table->backgroundColor(), Color::rgb(239, 239, 244));
+    EXPECT_EQ(table->rectForHeaderInSection(0).height(), 44);
+    EXPECT_NE(ui.findByText(QStringLiteral("实时公交")), nullptr);
+    EXPECT_NE(ui.findByText(QStringLiteral("离线地图只在 Wi-Fi 下下载。")), nullptr);
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("关于嵘洲公交"))));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("15秒"))));
+    EXPECT_EQ(screen->opened, (QStringList{"关于嵘洲公交", "刷新频率"}));
+    ui.saveScreenshot(QStringLiteral("table_grouped"));
 }
