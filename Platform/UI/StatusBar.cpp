@@ -27,7 +27,7 @@ void setVisible(bool visible)
     gActivityCount = visible ? gActivityCount + 1 : std::max(0, gActivityCount - 1);
     statusBars().removeAll(nullptr);
     for (const auto& bar : std::as_const(statusBars()))
-        bar->setNeedsDisplay();
+        bar->networkActivityChanged();
 }
 
 bool isVisible()
@@ -46,12 +46,20 @@ StatusBar::StatusBar() : View(QRectF(0, 0, Screen::bounds().width(), Screen::sta
     _clock.start();
     _spinner.setInterval(80);
     connect(&_spinner, &QTimer::timeout, this, [this]() {
-        if (!NetworkActivityIndicator::isVisible())
-            return;
         _spinnerPhase = (_spinnerPhase + 1) % 12;
         setNeedsDisplay();
     });
-    _spinner.start();
+    networkActivityChanged();
+}
+
+void StatusBar::networkActivityChanged()
+{
+    // The spinner only turns while something is loading.
+    if (NetworkActivityIndicator::isVisible())
+        _spinner.start();
+    else
+        _spinner.stop();
+    setNeedsDisplay();
 }
 
 void StatusBar::setStyle(Style style)

@@ -20,6 +20,8 @@ public:
     void setFixedTimeText(const QString& text);
     QString timeText() const;
     bool isNetworkActivityShown() const;
+    // Called when the network-activity indicator is shown or hidden.
+    void networkActivityChanged();
 
 protected:
     void drawContent(QPainter& painter) override;
