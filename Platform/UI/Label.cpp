@@ -87,6 +87,11 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
 
 void Label::drawContent(QPainter& painter)
 {
+    drawTextInRect(painter, bounds());
+}
+
+void Label::drawTextInRect(QPainter& painter, const QRectF& rect)
+{
     TextStyle style{_font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode};
-    TextRenderer::draw(painter, bounds(), _text, style);
+    TextRenderer::draw(painter, rect, _text, style);
 }

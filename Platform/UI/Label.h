@@ -46,6 +46,9 @@ public:
 
 protected:
     void drawContent(QPainter& painter) override;
+    // Draws the text into the rectangle (the bounds by default); override to move the text,
+    // e.g. to leave room for an image.
+    virtual void drawTextInRect(QPainter& painter, const QRectF& rect);
 
 private:
     AttributedString _text;

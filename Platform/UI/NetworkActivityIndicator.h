@@ -1,7 +1,7 @@
 #pragma once
 
-// The network-activity indicator in the status bar. Shown while visible is set; counted, so
-// that overlapping requests can each show and hide it.
+// The network-activity indicator in the status bar: shown while visible is set (a plain switch,
+// as on the phone: the last call wins).
 namespace NetworkActivityIndicator {
 
 void setVisible(bool visible);

@@ -11,7 +11,7 @@
 
 namespace {
 
-int gActivityCount = 0;
+bool gActivityShown = false;
 QList<QPointer<StatusBar>>& statusBars()
 {
     static QList<QPointer<StatusBar>> bars;
@@ -24,7 +24,7 @@ namespace NetworkActivityIndicator {
 
 void setVisible(bool visible)
 {
-    gActivityCount = visible ? gActivityCount + 1 : std::max(0, gActivityCount - 1);
+    gActivityShown = visible;
     statusBars().removeAll(nullptr);
     for (const auto& bar : std::as_const(statusBars()))
         bar->networkActivityChanged();
@@ -32,7 +32,7 @@ void setVisible(bool visible)
 
 bool isVisible()
 {
-    return gActivityCount > 0;
+    return gActivityShown;
 }
 
 }  // namespace NetworkActivityIndicator

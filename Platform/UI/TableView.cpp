@@ -1,21 +1,12 @@
 #include "Platform/UI/TableView.h"
 
 #include <QPainter>
-#include <QSet>
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/detail/TableHeaderView.h"
 #include "Platform/UI/detail/TableIndexBar.h"
-
-double TableView::Section::bottom() const
-{
-    double y = top + headerHeight;
-    for (double h : rowHeights)
-        y += h;
-    return y + footerHeight;
-}
 
 TableView::TableView(const QRectF& frame, TableViewStyle style) : ScrollView(frame), _style(style)
 {
@@ -135,7 +126,7 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& ident
 
 int TableView::numberOfRowsInSection(int section) const
 {
-    return section >= 0 && section < _sections.size() ? static_cast<int>(_sections[section].rowHeights.size()) : 0;
+    return _layout.rowCount(section);
 }
 
 double TableView::resolvedRowHeight(const IndexPath& path)
@@ -146,7 +137,7 @@ double TableView::resolvedRowHeight(const IndexPath& path)
 
 View* TableView::makeHeaderView(int section, bool header)
 {
-    const QString title = header ? _sections[section].headerTitle : _sections[section].footerTitle;
+    const QString title = header ? _extras[section].headerTitle : _extras[section].footerTitle;
     if (title.isEmpty())
         return nullptr;
     return new TableHeaderView(title, _style == TableViewStyle::Grouped, header);
@@ -154,22 +145,18 @@ View* TableView::makeHeaderView(int section, bool header)
 
 void TableView::rebuildModel()
 {
-    for (const Section& s : std::as_const(_sections)) {
-        delete s.headerView.data();
-        delete s.footerView.data();
+    for (const SectionExtras& e : std::as_const(_extras)) {
+        delete e.headerView.data();
+        delete e.footerView.data();
     }
-    _sections.clear();
-    double y = _tableHeaderView ? _tableHeaderView->height() : 0;
+    _extras.clear();
+    _layout.reset(_tableHeaderView ? _tableHeaderView->height() : 0);
     TableViewDataSource* ds = _dataSource.get();
     const int count = ds ? std::max(0, ds->numberOfSectionsInTableView(this)) : 0;
     const bool grouped = _style == TableViewStyle::Grouped;
     for (int s = 0; s < count; ++s) {
-        Section sec;
-        sec.top = y;
-        sec.headerTitle = ds->titleForHeaderInSection(this, s);
-        sec.footerTitle = ds->titleForFooterInSection(this, s);
-        _sections.append(sec);
-        Section& cur = _sections.last();
+        _extras.append(SectionExtras{ds->titleForHeaderInSection(this, s), ds->titleForFooterInSection(this, s), {}, {}});
+        SectionExtras& cur = _extras.last();
         cur.headerView = _delegate ? _delegate->viewForHeaderInSection(this, s) : nullptr;
         if (!cur.headerView)
             cur.headerView = makeHeaderView(s, true);
@@ -190,21 +177,16 @@ void TableView::rebuildModel()
             else
                 fh = cur.footerView ? (cur.footerTitle.isEmpty() ? cur.footerView->height() : _sectionFooterHeight) : 0;
         }
-        cur.headerHeight = hh;
-        cur.footerHeight = fh;
-        y += hh;
+        QList<double> heights;
         const int rows = std::max(0, ds->numberOfRowsInSection(this, s));
-        for (int r = 0; r < rows; ++r) {
-            const double h = resolvedRowHeight(IndexPath{s, r});
-            cur.rowTops.append(y);
-            cur.rowHeights.append(h);
-            y += h;
-        }
-        y += fh;
+        for (int r = 0; r < rows; ++r)
+            heights.append(resolvedRowHeight(IndexPath{s, r}));
+        _layout.addSection(hh, heights, fh);
         for (View* v : {cur.headerView.data(), cur.footerView.data()})
             if (v)
                 addSubview(v);
     }
+    double y = _layout.end();
     if (_tableHeaderView)
         _tableHeaderView->setFrame(QRectF(0, 0, width(), _tableHeaderView->height()));
     if (_tableFooterView) {
@@ -258,27 +240,15 @@ void TableView::layoutVisible()
     if (!ds)
         return;
     const QRectF visible = bounds();
-    QSet<IndexPath> needed;
-    for (int s = 0; s < _sections.size(); ++s) {
-        const Section& sec = _sections[s];
-        if (sec.bottom() < visible.top() || sec.top > visible.bottom())
-            continue;
-        for (int r = 0; r < sec.rowTops.size(); ++r) {
-            const double top = sec.rowTops[r], h = sec.rowHeights[r];
-            if (top + h > visible.top() && top < visible.bottom() && h > 0)
-                needed.insert(IndexPath{s, r});
-        }
-    }
+    const QList<IndexPath> needed = _layout.rowsBetween(visible.top(), visible.bottom());
     for (const IndexPath& p : _visible.keys()) {
-        if (!needed.contains(p) || !_visible.value(p)) {
+        if (!_visible.value(p) || !std::binary_search(needed.cbegin(), needed.cend(), p)) {
             recycle(_visible.value(p));
             _visible.remove(p);
         }
     }
     const bool grouped = _style == TableViewStyle::Grouped;
-    QList<IndexPath> order(needed.begin(), needed.end());
-    std::sort(order.begin(), order.end());
-    for (const IndexPath& p : order) {
+    for (const IndexPath& p : needed) {
         TableViewCell* cell = _visible.value(p);
         const bool fresh = !cell;
         if (fresh) {
@@ -287,10 +257,9 @@ void TableView::layoutVisible()
                 cell = new TableViewCell();
             _visible.insert(p, cell);
         }
-        const Section& sec = _sections[p.section];
-        cell->setFrame(QRectF(0, sec.rowTops[p.row], width(), sec.rowHeights[p.row]));
+        cell->setFrame(_layout.rowRect(p, width()));
         if (fresh) {
-            const bool lastInSection = p.row == sec.rowTops.size() - 1;
+            const bool lastInSection = p.row == _layout.rowCount(p.section) - 1;
             cell->setSeparator(_separatorStyle == TableViewSeparatorStyle::SingleLine,
                                grouped && lastInSection ? 0 : _separatorInset, _separatorColor);
             cell->setEditing(_editing && ds->canEditRowAtIndexPath(this, p));
@@ -307,16 +276,19 @@ void TableView::layoutVisible()
 void TableView::placeHeadersAndFooters()
 {
     const double top = contentOffset().y() + contentInset().top;
-    for (const Section& sec : std::as_const(_sections)) {
-        if (sec.headerView) {
+    for (int s = 0; s < _extras.size(); ++s) {
+        const SectionExtras& e = _extras[s];
+        const TableLayout::Section& sec = _layout.section(s);
+        if (e.headerView) {
             double y = sec.top;
+            // A plain table keeps the header of the section at the top pinned there.
             if (_style == TableViewStyle::Plain)
                 y = std::clamp(top, sec.top, std::max(sec.top, sec.bottom() - sec.footerHeight - sec.headerHeight));
-            sec.headerView->setFrame(QRectF(0, y, width(), sec.headerHeight));
-            bringSubviewToFront(sec.headerView);
+            e.headerView->setFrame(QRectF(0, y, width(), sec.headerHeight));
+            bringSubviewToFront(e.headerView);
         }
-        if (sec.footerView)
-            sec.footerView->setFrame(QRectF(0, sec.bottom() - sec.footerHeight, width(), sec.footerHeight));
+        if (e.footerView)
+            e.footerView->setFrame(_layout.footerRect(s, width()));
     }
     if (_indexBar) {
         _indexBar->setFrame(QRectF(width() - 18, contentOffset().y(), 18, height()));
@@ -361,9 +333,9 @@ void TableView::scrollToSectionIndex(int index)
     if (index < 0 || index >= titles.size())
         return;
     const int section = _dataSource->sectionForSectionIndexTitle(this, titles[index], index);
-    if (section < 0 || section >= _sections.size())
+    if (section < 0 || section >= _layout.sectionCount())
         return;
-    QPointF offset(contentOffset().x(), _sections[section].top);
+    QPointF offset(contentOffset().x(), _layout.section(section).top);
     offset.setY(std::min(offset.y(), maximumContentOffset().y()));
     setContentOffset(offset, false);
 }
@@ -423,40 +395,27 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) 
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& point) const
 {
-    for (int s = 0; s < _sections.size(); ++s) {
-        const Section& sec = _sections[s];
-        for (int r = 0; r < sec.rowTops.size(); ++r)
-            if (point.y() >= sec.rowTops[r] && point.y() < sec.rowTops[r] + sec.rowHeights[r])
-                return IndexPath{s, r};
-    }
-    return std::nullopt;
+    return _layout.indexPathAt(point.y());
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath& p) const
 {
-    if (p.section < 0 || p.section >= _sections.size() || p.row < 0 || p.row >= _sections[p.section].rowTops.size())
-        return {};
-    return QRectF(0, _sections[p.section].rowTops[p.row], width(), _sections[p.section].rowHeights[p.row]);
+    return _layout.rowRect(p, width());
 }
 
 QRectF TableView::rectForSection(int section) const
 {
-    if (section < 0 || section >= _sections.size())
-        return {};
-    const Section& sec = _sections[section];
-    return QRectF(0, sec.top, width(), sec.bottom() - sec.top);
+    return _layout.sectionRect(section, width());
 }
 
 QRectF TableView::rectForHeaderInSection(int section) const
 {
-    if (section < 0 || section >= _sections.size())
-        return {};
-    return QRectF(0, _sections[section].top, width(), _sections[section].headerHeight);
+    return _layout.headerRect(section, width());
 }
 
 View* TableView::headerViewForSection(int section) const
 {
-    return section >= 0 && section < _sections.size() ? _sections[section].headerView.data() : nullptr;
+    return section >= 0 && section < _extras.size() ? _extras[section].headerView.data() : nullptr;
 }
 
 // ---- selection
@@ -486,7 +445,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
     const QRectF rect = rectForRowAtIndexPath(indexPath);
     if (rect.isNull())
         return;
-    const double pinned = _style == TableViewStyle::Plain ? _sections[indexPath.section].headerHeight : 0;
+    const double pinned = _style == TableViewStyle::Plain ? _layout.section(indexPath.section).headerHeight : 0;
     double y = contentOffset().y();
     switch (position) {
     case TableViewScrollPosition::Top:
@@ -688,9 +647,9 @@ void TableView::drawContent(QPainter& painter)
 {
     if (_style == TableViewStyle::Grouped && _separatorStyle != TableViewSeparatorStyle::None) {
         // A grouped section is ruled above its first row as well.
-        for (const Section& sec : std::as_const(_sections))
-            if (!sec.rowTops.isEmpty())
-                painter.fillRect(QRectF(0, sec.rowTops.first(), width(), 0.5), _separatorColor.toQColor());
+        for (int s = 0; s < _layout.sectionCount(); ++s)
+            if (_layout.rowCount(s) > 0)
+                painter.fillRect(QRectF(0, _layout.section(s).rowsTop(), width(), 0.5), _separatorColor.toQColor());
         return;
     }
     // Below the last row a plain table goes on ruling empty rows, unless it has a footer view.

@@ -13,6 +13,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TableViewDataSource.h"
+#include "Platform/UI/detail/TableLayout.h"
 
 class TableIndexBar;
 
@@ -72,7 +73,7 @@ public:
     TableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier);
 
     void reloadData();
-    int numberOfSections() const { return static_cast<int>(_sections.size()); }
+    int numberOfSections() const { return _layout.sectionCount(); }
     int numberOfRowsInSection(int section) const;
     // The cell of a row in sight, else nullptr.
     TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
@@ -122,17 +123,12 @@ protected:
 private:
     friend class TableViewCell;
     friend class TableIndexBar;
-    struct Section {
-        double top = 0;
-        double headerHeight = 0;
-        double footerHeight = 0;
+    // What the table shows around each section besides its rows.
+    struct SectionExtras {
         QString headerTitle;
         QString footerTitle;
-        QList<double> rowTops;
-        QList<double> rowHeights;
         QPointer<View> headerView;
         QPointer<View> footerView;
-        double bottom() const;
     };
 
     void rebuildModel();
@@ -168,7 +164,8 @@ private:
     int _updateDepth = 0;
     QPointer<View> _tableHeaderView;
     QPointer<View> _tableFooterView;
-    QList<Section> _sections;
+    TableLayout _layout;
+    QList<SectionExtras> _extras;
     QMap<IndexPath, QPointer<TableViewCell>> _visible;
     QHash<QString, QList<QPointer<TableViewCell>>> _reusePool;
     QHash<QString, std::function<TableViewCell*()>> _factories;
