@@ -3,17 +3,20 @@
 #include <QCoreApplication>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 int toMs(double seconds)
 {
     return static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0));
 }
 
-}  // namespace
+} // namespace
 
 Timer::Timer(double seconds, bool repeats, QObject* owner)
-    : QObject(owner ? owner : QCoreApplication::instance()), _interval(seconds), _repeats(repeats)
+    : QObject(owner ? owner : QCoreApplication::instance())
+    , _interval(seconds)
+    , _repeats(repeats)
 {
     _timer.setSingleShot(!repeats);
     _timer.setTimerType(Qt::PreciseTimer);
@@ -26,8 +29,8 @@ Timer::Timer(double seconds, bool repeats, QObject* owner)
     });
 }
 
-Timer* Timer::scheduledTimerWithTimeInterval(double seconds, QObject* owner, const std::function<void()>& action,
-                                             bool repeats)
+Timer* Timer::scheduledTimerWithTimeInterval(
+    double seconds, QObject* owner, const std::function<void()>& action, bool repeats)
 {
     auto* timer = new Timer(seconds, repeats, owner);
     timer->_action = action;

@@ -8,7 +8,8 @@
 // A timer on the thread that makes it (the main thread for screens): repeating or one-shot,
 // fire now, invalidate. Owned by its target (or the given owner), so it never outlives the
 // object it calls; an invalidated timer stays a harmless object until then.
-class Timer : public QObject {
+class Timer : public QObject
+{
     Q_OBJECT
 public:
     // Starts at once; the first tick comes one interval later.
@@ -16,10 +17,13 @@ public:
     static Timer* scheduledTimerWithTimeInterval(double seconds, T* target, void (T::*action)(), bool repeats)
     {
         QPointer<T> guard(target);
-        return scheduledTimerWithTimeInterval(seconds, target, [guard, action]() {
-            if (guard)
-                (guard.data()->*action)();
-        }, repeats);
+        return scheduledTimerWithTimeInterval(
+            seconds, target,
+            [guard, action]() {
+                if (guard)
+                    (guard.data()->*action)();
+            },
+            repeats);
     }
     // The same with the timer as argument.
     template <class T>
@@ -33,8 +37,8 @@ public:
         };
         return timer;
     }
-    static Timer* scheduledTimerWithTimeInterval(double seconds, QObject* owner, const std::function<void()>& action,
-                                                 bool repeats);
+    static Timer* scheduledTimerWithTimeInterval(
+        double seconds, QObject* owner, const std::function<void()>& action, bool repeats);
 
     // Runs the action now. A one-shot timer is invalidated by it; a repeating one keeps its schedule.
     void fire();

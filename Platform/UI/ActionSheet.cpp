@@ -5,12 +5,14 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/HairlineView.h"
 
-namespace {
+namespace
+{
 const double kMargin = 8;
 const double kButtonHeight = 44;
-}  // namespace
+} // namespace
 
-ActionSheet::ActionSheet() : View(QRectF(0, 0, 320, 568))
+ActionSheet::ActionSheet()
+    : View(QRectF(0, 0, 320, 568))
 {
     setBackgroundColor(Color::white(0, 0.4));
     _group = new View();
@@ -34,8 +36,7 @@ ActionSheet::ActionSheet() : View(QRectF(0, 0, 320, 568))
 ActionSheet::~ActionSheet() = default;
 
 ActionSheet* ActionSheet::initWithTitle(const QString& title, ActionSheetDelegate* delegate,
-                                        const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
-                                        const QStringList& otherButtonTitles)
+    const QString& cancelButtonTitle, const QString& destructiveButtonTitle, const QStringList& otherButtonTitles)
 {
     auto* sheet = new ActionSheet();
     sheet->_title = title;
@@ -83,7 +84,7 @@ void ActionSheet::rebuild()
         button->titleLabel()->setFont(cancel ? Font::boldSystemFontOfSize(20) : Font::systemFontOfSize(20));
         button->addAction(ControlEventTouchDown, [](Control* c) { c->setBackgroundColor(Color::white(0.85)); });
         button->addAction(ControlEventTouchUpOutside | ControlEventTouchCancel,
-                          [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
+            [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
         button->addAction(ControlEventTouchUpInside, [this, i](Control*) { finish(i, true, true); });
         (cancel ? _cancelGroup : _group)->addSubview(button);
         _buttons.append(button);
@@ -188,7 +189,8 @@ void ActionSheet::finish(int index, bool animated, bool clicked)
             self->deleteLater();
     };
     if (animated && _visible)
-        View::animateWithDuration(0.2, [this]() { setAlpha(0); }, done);
+        View::animateWithDuration(
+            0.2, [this]() { setAlpha(0); }, done);
     else
         done(true);
 }

@@ -13,23 +13,25 @@ class Button;
 class Label;
 
 // Optional callbacks of an action sheet.
-class ActionSheetDelegate {
+class ActionSheetDelegate
+{
 public:
     virtual ~ActionSheetDelegate() = default;
-    virtual void actionSheetClickedButtonAtIndex(ActionSheet*, int /*buttonIndex*/) {}
-    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet*, int) {}
+    virtual void actionSheetClickedButtonAtIndex(ActionSheet*, int /*buttonIndex*/) { }
+    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet*, int) { }
 };
 
 // A list of choices sliding up from the bottom of the window. Button indexes: the destructive
 // button first (when there is one), then the others in order, the cancel button last; the
 // cancel button stands apart in bold. A tap on the dimmed area counts as cancel. Deleted once
 // dismissed: keep sheets in a QPointer.
-class ActionSheet : public View {
+class ActionSheet : public View
+{
     Q_OBJECT
 public:
     static ActionSheet* initWithTitle(const QString& title, ActionSheetDelegate* delegate,
-                                      const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
-                                      const QStringList& otherButtonTitles = {});
+        const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
+        const QStringList& otherButtonTitles = {});
     ~ActionSheet() override;
 
     QString title() const { return _title; }

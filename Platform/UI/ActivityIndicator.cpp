@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style) : _style(style)
+ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style)
+    : _style(style)
 {
     setUserInteractionEnabled(false);
     setStyle(style);

@@ -5,7 +5,8 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/HairlineView.h"
 
-namespace {
+namespace
+{
 
 const double kPanelWidth = 270;
 const double kButtonHeight = 44;
@@ -17,9 +18,10 @@ QList<QPointer<AlertView>>& shownAlerts()
     return alerts;
 }
 
-}  // namespace
+} // namespace
 
-AlertView::AlertView() : View(QRectF(0, 0, 320, 568))
+AlertView::AlertView()
+    : View(QRectF(0, 0, 320, 568))
 {
     setBackgroundColor(Color::white(0, 0.4));
     _panel = new View();
@@ -45,7 +47,7 @@ AlertView::~AlertView()
 }
 
 AlertView* AlertView::initWithTitle(const QString& title, const QString& message, AlertViewDelegate* delegate,
-                                    const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+    const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
 {
     auto* alert = new AlertView();
     alert->_title = title;
@@ -128,12 +130,12 @@ void AlertView::rebuild()
         auto* button = new Button(QRectF(), ButtonType::Custom);
         button->setTitle(_buttonTitles[i]);
         button->setTitleColor(kButtonColor);
-        button->titleLabel()->setFont(i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17)
-                                                              : Font::systemFontOfSize(17));
+        button->titleLabel()->setFont(
+            i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17));
         button->titleLabel()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
         button->addAction(ControlEventTouchDown, [](Control* c) { c->setBackgroundColor(Color::white(0.85)); });
         button->addAction(ControlEventTouchUpOutside | ControlEventTouchCancel,
-                          [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
+            [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
         button->addAction(ControlEventTouchUpInside, [this, i](Control*) { buttonTapped(i); });
         _panel->addSubview(button);
         _buttons.append(button);
@@ -162,8 +164,8 @@ void AlertView::layoutSubviews()
     _messageLabel->setHidden(_message.isEmpty());
     if (_contentView) {
         y += 8;
-        _contentView->setFrame(QRectF((kPanelWidth - _contentView->width()) / 2, y, _contentView->width(),
-                                      _contentView->height()));
+        _contentView->setFrame(
+            QRectF((kPanelWidth - _contentView->width()) / 2, y, _contentView->width(), _contentView->height()));
         y += _contentView->height();
     }
     y += 20;
@@ -244,7 +246,8 @@ void AlertView::finish(int index, bool animated)
             self->deleteLater();
     };
     if (animated && _visible)
-        View::animateWithDuration(0.2, [this]() { setAlpha(0); }, done);
+        View::animateWithDuration(
+            0.2, [this]() { setAlpha(0); }, done);
     else
         done(true);
 }

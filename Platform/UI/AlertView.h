@@ -13,24 +13,26 @@ class Button;
 class Label;
 
 // Optional callbacks of an alert.
-class AlertViewDelegate {
+class AlertViewDelegate
+{
 public:
     virtual ~AlertViewDelegate() = default;
     // The rider tapped a button (not sent for dismissWithClickedButtonIndex).
-    virtual void alertViewClickedButtonAtIndex(AlertView*, int /*buttonIndex*/) {}
-    virtual void alertViewWillDismissWithButtonIndex(AlertView*, int) {}
-    virtual void alertViewDidDismissWithButtonIndex(AlertView*, int) {}
+    virtual void alertViewClickedButtonAtIndex(AlertView*, int /*buttonIndex*/) { }
+    virtual void alertViewWillDismissWithButtonIndex(AlertView*, int) { }
+    virtual void alertViewDidDismissWithButtonIndex(AlertView*, int) { }
 };
 
 // A modal alert: title, message, buttons (the cancel button is index 0 when there is one, the
 // others follow in order), an optional content view between the message and the buttons.
 // Shown over everything in the key window with the rest dimmed. Once dismissed it is deleted:
 // keep alerts in a QPointer.
-class AlertView : public View {
+class AlertView : public View
+{
     Q_OBJECT
 public:
     static AlertView* initWithTitle(const QString& title, const QString& message, AlertViewDelegate* delegate,
-                                    const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+        const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
     ~AlertView() override;
 
     QString title() const { return _title; }

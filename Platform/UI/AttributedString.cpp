@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool clampRange(int textLength, int& start, int& length)
 {
@@ -11,7 +12,7 @@ bool clampRange(int textLength, int& start, int& length)
     return length > 0;
 }
 
-}  // namespace
+} // namespace
 
 void AttributedString::addFont(const Font& font, int start, int length)
 {

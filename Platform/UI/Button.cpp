@@ -5,11 +5,14 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
-namespace {
+namespace
+{
 const Color kSystemTint = Color::rgb(0, 122, 255);
 }
 
-Button::Button(const QRectF& frame, ButtonType type) : Control(frame), _type(type)
+Button::Button(const QRectF& frame, ButtonType type)
+    : Control(frame)
+    , _type(type)
 {
     _imageView = new ImageView();
     _imageView->setContentMode(ContentMode::ScaleToFill);
@@ -22,8 +25,7 @@ Button::Button(const QRectF& frame, ButtonType type) : Control(frame), _type(typ
     refresh();
 }
 
-template <class V>
-V Button::lookup(const QHash<unsigned, V>& table, unsigned state, const V& fallback) const
+template <class V> V Button::lookup(const QHash<unsigned, V>& table, unsigned state, const V& fallback) const
 {
     auto it = table.constFind(state);
     if (it != table.constEnd())
@@ -135,7 +137,7 @@ void Button::refresh()
     _imageView->setImage(imageForState(s));
     _imageView->setHidden(imageForState(s).isNull());
     const bool pressedWithoutOwnImage = (s & ControlStateHighlighted) && _type == ButtonType::Custom && _adjustsImage
-                                        && !_images.contains(ControlStateHighlighted);
+        && !_images.contains(ControlStateHighlighted);
     _imageView->setDimmed(pressedWithoutOwnImage);
     if (_type == ButtonType::System)
         _imageView->setAlpha((s & ControlStateHighlighted) ? 0.25 : 1.0);
@@ -154,7 +156,7 @@ QSizeF Button::sizeThatFits(const QSizeF&) const
     if (!bg.isNull())
         size = size.expandedTo(bg.size());
     return QSizeF(size.width() + _contentInsets.left + _contentInsets.right,
-                  size.height() + _contentInsets.top + _contentInsets.bottom);
+        size.height() + _contentInsets.top + _contentInsets.bottom);
 }
 
 void Button::layoutSubviews()
@@ -184,6 +186,6 @@ void Button::drawContent(QPainter& painter)
     if (bg.isNull())
         return;
     const bool dim = isHighlighted() && _type == ButtonType::Custom && _adjustsImage
-                     && !_backgrounds.contains(ControlStateHighlighted);
+        && !_backgrounds.contains(ControlStateHighlighted);
     bg.draw(painter, bounds(), 1.0, dim);
 }

@@ -31,7 +31,8 @@ enum ControlState : unsigned {
 
 // A view that tracks a touch and sends actions: touch down, up inside / outside, cancel.
 // Highlighted while the touch is down on it. Taps of superviews' recognizers don't take its touches.
-class Control : public View {
+class Control : public View
+{
     Q_OBJECT
 public:
     explicit Control(const QRectF& frame = QRectF());
@@ -46,24 +47,28 @@ public:
     bool isTracking() const { return _tracking; }
 
     // `action` runs on the events, guarded by `target` (never called once it is gone).
-    template <class T>
-    void addTarget(T* target, void (T::*action)(), unsigned events)
+    template <class T> void addTarget(T* target, void (T::*action)(), unsigned events)
     {
         QPointer<T> guard(target);
-        addAction(events, [guard, action](Control*) {
-            if (guard)
-                (guard.data()->*action)();
-        }, target);
+        addAction(
+            events,
+            [guard, action](Control*) {
+                if (guard)
+                    (guard.data()->*action)();
+            },
+            target);
     }
     // The same with the sending control as argument (cast to the action's parameter type).
-    template <class T, class S>
-    void addTarget(T* target, void (T::*action)(S*), unsigned events)
+    template <class T, class S> void addTarget(T* target, void (T::*action)(S*), unsigned events)
     {
         QPointer<T> guard(target);
-        addAction(events, [guard, action](Control* sender) {
-            if (guard)
-                (guard.data()->*action)(dynamic_cast<S*>(sender));
-        }, target);
+        addAction(
+            events,
+            [guard, action](Control* sender) {
+                if (guard)
+                    (guard.data()->*action)(dynamic_cast<S*>(sender));
+            },
+            target);
     }
     void addAction(unsigned events, const std::function<void(Control*)>& action, QObject* target = nullptr);
     // Removes the actions added with this target (all of them for nullptr) for the events.
@@ -78,7 +83,7 @@ public:
 
 protected:
     // The look follows the state.
-    virtual void stateDidChange() {}
+    virtual void stateDidChange() { }
 
 private:
     struct Action {

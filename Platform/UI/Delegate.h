@@ -6,11 +6,11 @@
 // A delegate or data source held by a view. When the object behind the interface is also a
 // QObject (screens are), the reference empties itself when that object is destroyed, so a
 // view never calls a delegate that is gone.
-template <class T>
-class DelegateRef {
+template <class T> class DelegateRef
+{
 public:
     DelegateRef() = default;
-    DelegateRef(T* pointer) { *this = pointer; }  // NOLINT: implicit on purpose
+    DelegateRef(T* pointer) { *this = pointer; } // NOLINT: implicit on purpose
     DelegateRef& operator=(T* pointer)
     {
         _pointer = pointer;

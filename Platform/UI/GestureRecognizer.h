@@ -13,12 +13,13 @@
 class GestureRecognizer;
 
 // Optional hooks of a recognizer (every method has a default answer).
-class GestureRecognizerDelegate {
+class GestureRecognizerDelegate
+{
 public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer*) { return true; }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer*,
-                                                                                    GestureRecognizer*)
+    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        GestureRecognizer*, GestureRecognizer*)
     {
         return false;
     }
@@ -27,7 +28,8 @@ public:
 
 // Recognises a gesture in the touches on its view (and the view's subviews) and calls its
 // actions. Owned by the view it is added to.
-class GestureRecognizer : public QObject {
+class GestureRecognizer : public QObject
+{
     Q_OBJECT
 public:
     enum class State { Possible, Began, Changed, Ended, Cancelled, Failed };
@@ -48,8 +50,7 @@ public:
     QPointF locationInView(const View* view) const;
 
     // The action, guarded: it is not called once `target` is gone.
-    template <class T>
-    void addTarget(T* target, void (T::*action)(GestureRecognizer*))
+    template <class T> void addTarget(T* target, void (T::*action)(GestureRecognizer*))
     {
         QPointer<T> guard(target);
         addAction([guard, action](GestureRecognizer* sender) {
@@ -89,7 +90,8 @@ private:
     std::vector<std::function<void(GestureRecognizer*)>> _actions;
 };
 
-class TapGestureRecognizer : public GestureRecognizer {
+class TapGestureRecognizer : public GestureRecognizer
+{
     Q_OBJECT
 public:
     TapGestureRecognizer() = default;
@@ -98,7 +100,8 @@ public:
 };
 
 // Recognised after the touch stays down `minimumPressDuration` seconds (0.5 by default).
-class LongPressGestureRecognizer : public GestureRecognizer {
+class LongPressGestureRecognizer : public GestureRecognizer
+{
     Q_OBJECT
 public:
     LongPressGestureRecognizer();
@@ -116,7 +119,8 @@ private:
 };
 
 // Begins when the touch moves 10 points; reports the translation since then.
-class PanGestureRecognizer : public GestureRecognizer {
+class PanGestureRecognizer : public GestureRecognizer
+{
     Q_OBJECT
 public:
     PanGestureRecognizer() = default;

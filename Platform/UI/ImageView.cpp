@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QRectF placed(const QRectF& bounds, const QSizeF& size, ContentMode mode)
 {
@@ -36,14 +37,17 @@ QRectF placed(const QRectF& bounds, const QSizeF& size, ContentMode mode)
     return QRectF(x, y, w, h);
 }
 
-}  // namespace
+} // namespace
 
-ImageView::ImageView(const QRectF& frame) : View(frame)
+ImageView::ImageView(const QRectF& frame)
+    : View(frame)
 {
     setUserInteractionEnabled(false);
 }
 
-ImageView::ImageView(const Image& image) : View(QRectF(QPointF(0, 0), image.size())), _image(image)
+ImageView::ImageView(const Image& image)
+    : View(QRectF(QPointF(0, 0), image.size()))
+    , _image(image)
 {
     setUserInteractionEnabled(false);
 }

@@ -3,7 +3,10 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/View.h"
 
-NavigationItem::NavigationItem(QObject* owner) : QObject(owner) {}
+NavigationItem::NavigationItem(QObject* owner)
+    : QObject(owner)
+{
+}
 
 NavigationItem::~NavigationItem()
 {
@@ -79,7 +82,7 @@ BarButtonItem* NavigationItem::rightBarButtonItem() const
 
 void NavigationItem::setRightBarButtonItem(BarButtonItem* item)
 {
-    setRightBarButtonItems(item ? QList<BarButtonItem*>{item} : QList<BarButtonItem*>{});
+    setRightBarButtonItems(item ? QList<BarButtonItem*> { item } : QList<BarButtonItem*> {});
 }
 
 void NavigationItem::setHidesBackButton(bool hides, bool)

@@ -10,20 +10,22 @@ class PanGestureRecognizer;
 class QAbstractAnimation;
 
 // Optional callbacks of a scroll view.
-class ScrollViewDelegate {
+class ScrollViewDelegate
+{
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView*) {}
-    virtual void scrollViewWillBeginDragging(ScrollView*) {}
-    virtual void scrollViewDidEndDragging(ScrollView*, bool /*willDecelerate*/) {}
-    virtual void scrollViewDidEndDecelerating(ScrollView*) {}
-    virtual void scrollViewDidEndScrollingAnimation(ScrollView*) {}
+    virtual void scrollViewDidScroll(ScrollView*) { }
+    virtual void scrollViewWillBeginDragging(ScrollView*) { }
+    virtual void scrollViewDidEndDragging(ScrollView*, bool /*willDecelerate*/) { }
+    virtual void scrollViewDidEndDecelerating(ScrollView*) { }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView*) { }
 };
 
 // A view whose content is larger than itself: dragged with the mouse (a pan) or moved by the
 // wheel; bounces at the edges, pages when paging is on. Subviews are placed in content
 // coordinates; bounds().topLeft() is the content offset.
-class ScrollView : public View {
+class ScrollView : public View
+{
     Q_OBJECT
 public:
     explicit ScrollView(const QRectF& frame = QRectF());
@@ -71,7 +73,7 @@ public:
 
 protected:
     // Called after every change of the offset (before the delegate hears of it).
-    virtual void contentOffsetDidChange() {}
+    virtual void contentOffsetDidChange() { }
     void drawContent(QPainter& painter) override;
 
 private:

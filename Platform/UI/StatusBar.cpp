@@ -9,7 +9,8 @@
 #include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Screen.h"
 
-namespace {
+namespace
+{
 
 bool gActivityShown = false;
 QList<QPointer<StatusBar>>& statusBars()
@@ -18,9 +19,10 @@ QList<QPointer<StatusBar>>& statusBars()
     return bars;
 }
 
-}  // namespace
+} // namespace
 
-namespace NetworkActivityIndicator {
+namespace NetworkActivityIndicator
+{
 
 void setVisible(bool visible)
 {
@@ -35,9 +37,10 @@ bool isVisible()
     return gActivityShown;
 }
 
-}  // namespace NetworkActivityIndicator
+} // namespace NetworkActivityIndicator
 
-StatusBar::StatusBar() : View(QRectF(0, 0, Screen::bounds().width(), Screen::statusBarHeight()))
+StatusBar::StatusBar()
+    : View(QRectF(0, 0, Screen::bounds().width(), Screen::statusBarHeight()))
 {
     setUserInteractionEnabled(false);
     statusBars().append(this);

@@ -8,7 +8,9 @@
 #include "Platform/UI/detail/TableHeaderView.h"
 #include "Platform/UI/detail/TableIndexBar.h"
 
-TableView::TableView(const QRectF& frame, TableViewStyle style) : ScrollView(frame), _style(style)
+TableView::TableView(const QRectF& frame, TableViewStyle style)
+    : ScrollView(frame)
+    , _style(style)
 {
     setBackgroundColor(style == TableViewStyle::Grouped ? Color::rgb(239, 239, 244) : Color::whiteColor());
     setAlwaysBounceVertical(true);
@@ -155,7 +157,8 @@ void TableView::rebuildModel()
     const int count = ds ? std::max(0, ds->numberOfSectionsInTableView(this)) : 0;
     const bool grouped = _style == TableViewStyle::Grouped;
     for (int s = 0; s < count; ++s) {
-        _extras.append(SectionExtras{ds->titleForHeaderInSection(this, s), ds->titleForFooterInSection(this, s), {}, {}});
+        _extras.append(
+            SectionExtras { ds->titleForHeaderInSection(this, s), ds->titleForFooterInSection(this, s), {}, {} });
         SectionExtras& cur = _extras.last();
         cur.headerView = _delegate ? _delegate->viewForHeaderInSection(this, s) : nullptr;
         if (!cur.headerView)
@@ -180,9 +183,9 @@ void TableView::rebuildModel()
         QList<double> heights;
         const int rows = std::max(0, ds->numberOfRowsInSection(this, s));
         for (int r = 0; r < rows; ++r)
-            heights.append(resolvedRowHeight(IndexPath{s, r}));
+            heights.append(resolvedRowHeight(IndexPath { s, r }));
         _layout.addSection(hh, heights, fh);
-        for (View* v : {cur.headerView.data(), cur.footerView.data()})
+        for (View* v : { cur.headerView.data(), cur.footerView.data() })
             if (v)
                 addSubview(v);
     }
@@ -206,7 +209,8 @@ void TableView::reloadData()
             recycle(_visible.value(p));
     _visible.clear();
     rebuildModel();
-    if (_selected && (_selected->section >= numberOfSections() || _selected->row >= numberOfRowsInSection(_selected->section)))
+    if (_selected
+        && (_selected->section >= numberOfSections() || _selected->row >= numberOfRowsInSection(_selected->section)))
         _selected.reset();
     // Keep the offset where it can stay.
     const QPointF offset = contentOffset();
@@ -261,7 +265,7 @@ void TableView::layoutVisible()
         if (fresh) {
             const bool lastInSection = p.row == _layout.rowCount(p.section) - 1;
             cell->setSeparator(_separatorStyle == TableViewSeparatorStyle::SingleLine,
-                               grouped && lastInSection ? 0 : _separatorInset, _separatorColor);
+                grouped && lastInSection ? 0 : _separatorInset, _separatorColor);
             cell->setEditing(_editing && ds->canEditRowAtIndexPath(this, p));
             cell->setSelected(_selected && *_selected == p);
             cell->setHighlighted(false);
@@ -592,8 +596,8 @@ void TableView::handleSwipe(GestureRecognizer* recognizer)
 {
     if (recognizer->state() != GestureRecognizer::State::Began)
         return;
-    const std::optional<IndexPath> path =
-        indexPathForRowAtPoint(_swipe->locationInView(this) - _swipe->translationInView(this));
+    const std::optional<IndexPath> path
+        = indexPathForRowAtPoint(_swipe->locationInView(this) - _swipe->translationInView(this));
     if (!path)
         return;
     if (TableViewCell* cell = cellForRowAtIndexPath(*path))

@@ -10,13 +10,16 @@
 #include "Platform/UI/detail/HairlineView.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 
-namespace {
+namespace
+{
 const double kDeleteWidth = 74;
 const double kEditingIndent = 38;
-}  // namespace
+} // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, const QString& reuseIdentifier)
-    : View(QRectF(0, 0, 320, 44)), _style(style), _reuseIdentifier(reuseIdentifier)
+    : View(QRectF(0, 0, 320, 44))
+    , _style(style)
+    , _reuseIdentifier(reuseIdentifier)
 {
     setBackgroundColor(Color::whiteColor());
     setClipsToBounds(true);
@@ -220,9 +223,7 @@ void TableViewCell::showDeleteButton(bool shown, const QString& title)
     if (!title.isEmpty())
         _deleteButton->setTitle(title);
     _deleteButton->setHidden(!shown);
-    View::animateWithDuration(0.25, [this]() {
-        layoutSubviews();
-    });
+    View::animateWithDuration(0.25, [this]() { layoutSubviews(); });
 }
 
 void TableViewCell::prepareForReuse()
@@ -257,8 +258,8 @@ void TableViewCell::layoutSubviews()
     if (_accessoryView) {
         const QSizeF s = _accessoryView->size();
         accessoryWidth = s.width() + 15 + (qobject_cast<AccessoryGlyph*>(_accessoryView.data()) ? 10 : 5);
-        _accessoryView->setFrame(QRectF(w - 15 - s.width() + std::min(0.0, left), (h - s.height()) / 2, s.width(),
-                                        s.height()));
+        _accessoryView->setFrame(
+            QRectF(w - 15 - s.width() + std::min(0.0, left), (h - s.height()) / 2, s.width(), s.height()));
         _accessoryView->setHidden(_editing);
         if (_editing)
             accessoryWidth = 0;
@@ -293,7 +294,8 @@ void TableViewCell::layoutSubviews()
         break;
     case TableViewCellStyle::Subtitle: {
         const double th = _textLabel ? _textLabel->font().lineHeight() : 0;
-        const double dh = _detailTextLabel && !_detailTextLabel->text().isEmpty() ? _detailTextLabel->font().lineHeight() : 0;
+        const double dh
+            = _detailTextLabel && !_detailTextLabel->text().isEmpty() ? _detailTextLabel->font().lineHeight() : 0;
         const double top = (h - th - dh) / 2;
         if (_textLabel)
             _textLabel->setFrame(QRectF(x, top, textWidth, th));
@@ -318,7 +320,7 @@ void TableViewCell::layoutSubviews()
     }
 }
 
-void TableViewCell::drawContent(QPainter&) {}
+void TableViewCell::drawContent(QPainter&) { }
 
 void TableViewCell::touchesBegan(const Touch&)
 {

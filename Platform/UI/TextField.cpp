@@ -6,7 +6,8 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/detail/LineEdit.h"
 
-TextField::TextField(const QRectF& frame) : Control(frame)
+TextField::TextField(const QRectF& frame)
+    : Control(frame)
 {
     _edit = new LineEdit(this, widget());
     _edit->show();
@@ -22,7 +23,10 @@ TextField::~TextField()
         Keyboard::instance()->inputDidLoseFocus();
 }
 
-QString TextField::text() const { return _edit->text(); }
+QString TextField::text() const
+{
+    return _edit->text();
+}
 
 void TextField::setText(const QString& text)
 {
@@ -31,8 +35,14 @@ void TextField::setText(const QString& text)
     setNeedsDisplay();
 }
 
-QString TextField::placeholder() const { return _edit->placeholderText(); }
-void TextField::setPlaceholder(const QString& placeholder) { _edit->setPlaceholderText(placeholder); }
+QString TextField::placeholder() const
+{
+    return _edit->placeholderText();
+}
+void TextField::setPlaceholder(const QString& placeholder)
+{
+    _edit->setPlaceholderText(placeholder);
+}
 
 void TextField::setFont(const Font& font)
 {
@@ -104,8 +114,9 @@ void TextField::applyStyle()
     palette.setColor(QPalette::PlaceholderText, QColor(199, 199, 205));
     _edit->setPalette(palette);
     Qt::Alignment align = Qt::AlignVCenter;
-    align |= _alignment == TextAlignment::Center ? Qt::AlignHCenter
-                                                 : (_alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignLeft);
+    align |= _alignment == TextAlignment::Center
+        ? Qt::AlignHCenter
+        : (_alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignLeft);
     _edit->setAlignment(align);
 }
 
@@ -169,13 +180,13 @@ void TextField::layoutSubviews()
     area.adjust(pad, 0, -pad, 0);
     const bool editing = isFirstResponder();
     const bool showLeft = _leftView
-                          && (_leftViewMode == ViewMode::Always || (_leftViewMode == ViewMode::WhileEditing && editing)
-                              || (_leftViewMode == ViewMode::UnlessEditing && !editing));
+        && (_leftViewMode == ViewMode::Always || (_leftViewMode == ViewMode::WhileEditing && editing)
+            || (_leftViewMode == ViewMode::UnlessEditing && !editing));
     if (_leftView) {
         _leftView->setHidden(!showLeft);
         if (showLeft) {
-            _leftView->setFrame(QRectF(area.x(), (height() - _leftView->height()) / 2, _leftView->width(),
-                                       _leftView->height()));
+            _leftView->setFrame(
+                QRectF(area.x(), (height() - _leftView->height()) / 2, _leftView->width(), _leftView->height()));
             area.setLeft(_leftView->frame().right() + 4);
         }
     }

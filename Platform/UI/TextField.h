@@ -13,11 +13,12 @@ class TextField;
 class LineEdit;
 
 // Optional callbacks of a text field.
-class TextFieldDelegate {
+class TextFieldDelegate
+{
 public:
     virtual ~TextFieldDelegate() = default;
-    virtual void textFieldDidBeginEditing(TextField*) {}
-    virtual void textFieldDidEndEditing(TextField*) {}
+    virtual void textFieldDidBeginEditing(TextField*) { }
+    virtual void textFieldDidEndEditing(TextField*) { }
     // Return pressed; the field sends EditingDidEndOnExit whatever the answer.
     virtual bool textFieldShouldReturn(TextField*) { return true; }
 };
@@ -27,7 +28,8 @@ enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
 
 // A one-line text input. Sends EditingDidBegin, EditingChanged (each change of the text),
 // EditingDidEnd and EditingDidEndOnExit (return). While it has the focus the keyboard shows.
-class TextField : public Control {
+class TextField : public Control
+{
     Q_OBJECT
 public:
     explicit TextField(const QRectF& frame = QRectF());

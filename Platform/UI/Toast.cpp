@@ -4,11 +4,13 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
 
-namespace {
+namespace
+{
 QPointer<Toast> gCurrent;
 }
 
-Toast::Toast(const QString& text, double duration) : _duration(duration)
+Toast::Toast(const QString& text, double duration)
+    : _duration(duration)
 {
     setUserInteractionEnabled(false);
     setBackgroundColor(Color::white(0, 0.8));
@@ -37,8 +39,8 @@ void Toast::place()
     const QRectF area = superview() ? superview()->bounds() : QRectF(0, 0, 320, 568);
     const QSizeF text = _label->sizeThatFits(QSizeF(240, 1e6));
     const QSizeF box(text.width() + 32, text.height() + 20);
-    setFrame(QRectF(area.center().x() - box.width() / 2, area.height() * 0.62 - box.height() / 2, box.width(),
-                    box.height()));
+    setFrame(QRectF(
+        area.center().x() - box.width() / 2, area.height() * 0.62 - box.height() / 2, box.width(), box.height()));
     _label->setFrame(QRectF(16, 10, text.width(), text.height()));
 }
 
@@ -61,12 +63,14 @@ Toast* Toast::showText(const QString& text, double duration)
     Timer::after(duration, toast, [guard]() {
         if (!guard)
             return;
-        View::animateWithDuration(0.3, [guard]() { guard->setAlpha(0); }, [guard](bool) {
-            if (!guard)
-                return;
-            guard->removeFromSuperview();
-            guard->deleteLater();
-        });
+        View::animateWithDuration(
+            0.3, [guard]() { guard->setAlpha(0); },
+            [guard](bool) {
+                if (!guard)
+                    return;
+                guard->removeFromSuperview();
+                guard->deleteLater();
+            });
     });
     return toast;
 }

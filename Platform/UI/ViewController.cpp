@@ -157,7 +157,8 @@ void ViewController::endAppearanceTransition()
     }
 }
 
-namespace {
+namespace
+{
 
 // The controller whose view a full-screen presentation covers.
 ViewController* coveredController(ViewController* presenter)
@@ -168,10 +169,10 @@ ViewController* coveredController(ViewController* presenter)
     return c;
 }
 
-}  // namespace
+} // namespace
 
-void ViewController::presentViewController(ViewController* controller, bool animated,
-                                           const std::function<void()>& completion)
+void ViewController::presentViewController(
+    ViewController* controller, bool animated, const std::function<void()>& completion)
 {
     if (!controller || controller == this || _presented)
         return;

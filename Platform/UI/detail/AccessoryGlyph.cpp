@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-AccessoryGlyph::AccessoryGlyph(Kind kind) : View(QRectF(QPointF(), sizeFor(kind))), _kind(kind)
+AccessoryGlyph::AccessoryGlyph(Kind kind)
+    : View(QRectF(QPointF(), sizeFor(kind)))
+    , _kind(kind)
 {
     setUserInteractionEnabled(false);
     switch (kind) {
@@ -24,13 +26,13 @@ QSizeF AccessoryGlyph::sizeFor(Kind kind)
 {
     switch (kind) {
     case Kind::Disclosure:
-        return {8, 13};
+        return { 8, 13 };
     case Kind::Checkmark:
-        return {14, 11};
+        return { 14, 11 };
     case Kind::Detail:
-        return {22, 22};
+        return { 22, 22 };
     case Kind::DeleteControl:
-        return {22, 22};
+        return { 22, 22 };
     }
     return {};
 }

@@ -6,7 +6,8 @@
 #include "Platform/UI/Screen.h"
 
 NavigationContainerView::NavigationContainerView(const QRectF& frame, std::function<void()> layout)
-    : View(frame), _layout(std::move(layout))
+    : View(frame)
+    , _layout(std::move(layout))
 {
     setBackgroundColor(Color::whiteColor());
 }

@@ -5,7 +5,8 @@
 #include <QTextLayout>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QString prepared(const QString& text)
 {
@@ -44,9 +45,10 @@ QList<LineInfo> breakLines(QTextLayout& layout, const TextStyle& style, double w
 {
     QTextOption option;
     const bool wrap = width > 0 && style.numberOfLines != 1;
-    option.setWrapMode(!wrap ? QTextOption::NoWrap
-                             : (style.lineBreakMode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
-                                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere));
+    option.setWrapMode(!wrap
+            ? QTextOption::NoWrap
+            : (style.lineBreakMode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
+                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere));
     layout.setTextOption(option);
     layout.beginLayout();
     QList<LineInfo> lines;
@@ -60,7 +62,7 @@ QList<LineInfo> breakLines(QTextLayout& layout, const TextStyle& style, double w
         if (!lines.isEmpty() && maxHeight > 0 && y + h > maxHeight + 0.5)
             break;
         line.setPosition(QPointF(0, y));
-        lines.append({line.textStart(), line.textLength(), h, line.naturalTextWidth(), line.ascent()});
+        lines.append({ line.textStart(), line.textLength(), h, line.naturalTextWidth(), line.ascent() });
         y += h;
         if (style.numberOfLines > 0 && lines.size() >= style.numberOfLines)
             break;
@@ -96,9 +98,10 @@ double alignedX(const QRectF& rect, double lineWidth, TextAlignment alignment)
     return rect.x();
 }
 
-}  // namespace
+} // namespace
 
-namespace TextRenderer {
+namespace TextRenderer
+{
 
 QSizeF measure(const AttributedString& text, const TextStyle& style, double maxWidth)
 {
@@ -161,4 +164,4 @@ void draw(QPainter& painter, const QRectF& rect, const AttributedString& text, c
     painter.restore();
 }
 
-}  // namespace TextRenderer
+} // namespace TextRenderer

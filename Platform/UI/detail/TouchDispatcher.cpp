@@ -23,7 +23,7 @@ void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
     _active = true;
     _window = window;
     _touchCancelled = false;
-    _touch = Touch{windowPoint, windowPoint, 1};
+    _touch = Touch { windowPoint, windowPoint, 1 };
     _hitView = hit;
     _touchView = hit;
     _recognizers.clear();
@@ -117,8 +117,10 @@ bool TouchDispatcher::requestBegin(GestureRecognizer* recognizer, bool ended)
     if (!_active || !_recognizers.contains(recognizer))
         return false;
     auto simultaneous = [](GestureRecognizer* a, GestureRecognizer* b) {
-        return (a->delegate() && a->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b))
-               || (b->delegate() && b->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a));
+        return (a->delegate()
+                   && a->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b))
+            || (b->delegate()
+                && b->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a));
     };
     for (const auto& other : std::as_const(_recognizers)) {
         if (other && other != recognizer && other->hasRecognized() && !simultaneous(recognizer, other)) {
@@ -154,8 +156,8 @@ void TouchDispatcher::forwardToInput(int type, const QPointF& windowPoint)
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     if (type == QEvent::MouseButtonPress)
         input->setFocus(Qt::MouseFocusReason);
-    QMouseEvent event(static_cast<QEvent::Type>(type), local, local, input->mapToGlobal(local), button, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(
+        static_cast<QEvent::Type>(type), local, local, input->mapToGlobal(local), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(input, &event);
 }
 

@@ -12,7 +12,8 @@ class Window;
 // Turns the window's mouse events into touches: hit-tests the view tree, feeds the gesture
 // recognizers of the hit view and its superviews, and tells the hit view (which passes on what
 // it does not handle) unless a recognizer took the touch.
-class TouchDispatcher {
+class TouchDispatcher
+{
 public:
     static TouchDispatcher& instance();
 

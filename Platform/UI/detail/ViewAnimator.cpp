@@ -11,7 +11,8 @@
 
 #include "Platform/UI/Animation.h"
 
-namespace {
+namespace
+{
 
 bool gAnimationsEnabled = true;
 
@@ -49,12 +50,19 @@ QEasingCurve easing(View::AnimationCurve curve)
     return QEasingCurve::InOutQuad;
 }
 
-}  // namespace
+} // namespace
 
-namespace Animation {
-void setAnimationsEnabled(bool enabled) { gAnimationsEnabled = enabled; }
-bool areAnimationsEnabled() { return gAnimationsEnabled; }
-}  // namespace Animation
+namespace Animation
+{
+void setAnimationsEnabled(bool enabled)
+{
+    gAnimationsEnabled = enabled;
+}
+bool areAnimationsEnabled()
+{
+    return gAnimationsEnabled;
+}
+} // namespace Animation
 
 bool ViewAnimator::recording()
 {
@@ -73,13 +81,13 @@ void ViewAnimator::begin(double duration, double delay, View::AnimationCurve cur
 void ViewAnimator::recordFrame(View* view, const QRectF& from, const QRectF& to)
 {
     if (!gStack.empty())
-        gStack.back().frames.push_back({view, from, to});
+        gStack.back().frames.push_back({ view, from, to });
 }
 
 void ViewAnimator::recordAlpha(View* view, double from, double to)
 {
     if (!gStack.empty())
-        gStack.back().alphas.push_back({view, from, to});
+        gStack.back().alphas.push_back({ view, from, to });
 }
 
 void ViewAnimator::commit(const std::function<void(bool)>& completion)
@@ -146,7 +154,7 @@ void ViewAnimator::commit(const std::function<void(bool)>& completion)
 }
 
 QAbstractAnimation* ViewAnimator::run(QObject* owner, double duration, View::AnimationCurve curve,
-                                      const std::function<void(double)>& step, const std::function<void()>& done)
+    const std::function<void(double)>& step, const std::function<void()>& done)
 {
     if (!gAnimationsEnabled || duration <= 0) {
         step(1.0);

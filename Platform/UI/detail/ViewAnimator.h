@@ -7,7 +7,8 @@
 
 // The open animation transaction of View::animateWithDuration: frame and alpha changes made
 // inside it are recorded here and played out when it commits.
-class ViewAnimator {
+class ViewAnimator
+{
 public:
     static bool recording();
     static void begin(double duration, double delay, View::AnimationCurve curve);
@@ -17,6 +18,6 @@ public:
     // Drives a single value over time on behalf of the layer's own moving parts (scrolling,
     // navigation slides); runs `step` with 0..1 and `done` at the end. Instant when animations
     // are off or duration is 0.
-    static class QAbstractAnimation* run(QObject* owner, double duration, View::AnimationCurve curve, const std::function<void(double)>& step,
-                    const std::function<void()>& done);
+    static class QAbstractAnimation* run(QObject* owner, double duration, View::AnimationCurve curve,
+        const std::function<void(double)>& step, const std::function<void()>& done);
 };

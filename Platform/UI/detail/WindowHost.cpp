@@ -6,7 +6,8 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
-WindowHost::WindowHost(Window* window) : _window(window)
+WindowHost::WindowHost(Window* window)
+    : _window(window)
 {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -38,7 +39,7 @@ void WindowHost::wheelEvent(QWheelEvent* event)
         return;
     QPointF delta = event->pixelDelta();
     if (delta.isNull())
-        delta = QPointF(event->angleDelta()) / 8.0 * 2.0;  // 15 degrees a notch -> 30 points
+        delta = QPointF(event->angleDelta()) / 8.0 * 2.0; // 15 degrees a notch -> 30 points
     TouchDispatcher::instance().wheel(_window, event->position(), delta);
     event->accept();
 }

@@ -18,13 +18,19 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace {
+namespace
+{
 
 // A label that takes touches itself, as a tappable title would.
-class TappableLabel : public Label {
+class TappableLabel : public Label
+{
 public:
     QStringList* log = nullptr;
-    explicit TappableLabel(QStringList* l) : log(l) { setUserInteractionEnabled(true); }
+    explicit TappableLabel(QStringList* l)
+        : log(l)
+    {
+        setUserInteractionEnabled(true);
+    }
     void touchesBegan(const Touch&) override { log->append(QStringLiteral("label began")); }
     void touchesEnded(const Touch& touch) override
     {
@@ -34,10 +40,15 @@ public:
 };
 
 // A plain view that hears what its subviews pass on.
-class ListeningView : public View {
+class ListeningView : public View
+{
 public:
     QStringList* log = nullptr;
-    explicit ListeningView(QStringList* l, const QRectF& frame) : View(frame), log(l) {}
+    explicit ListeningView(QStringList* l, const QRectF& frame)
+        : View(frame)
+        , log(l)
+    {
+    }
     void touchesEnded(const Touch&) override { log->append(QStringLiteral("parent ended")); }
 };
 
@@ -65,14 +76,14 @@ struct ControlsFixture : ::testing::Test, ScrollViewDelegate, GestureRecognizerD
     }
     void scrollViewDidEndDecelerating(ScrollView*) override { heard.append(QStringLiteral("end")); }
     bool gestureRecognizerShouldBegin(GestureRecognizer*) override { return allowPan; }
-    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer*,
-                                                                            GestureRecognizer*) override
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        GestureRecognizer*, GestureRecognizer*) override
     {
         return simultaneous;
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ControlsFixture, buttonShowsPerStateLookAndSendsTouchEvents)
 {
@@ -96,11 +107,11 @@ TEST_F(ControlsFixture, buttonShowsPerStateLookAndSendsTouchEvents)
     button->addAction(ControlEventTouchCancel, [&](Control*) { events.append(QStringLiteral("cancel")); });
 
     ASSERT_TRUE(ui.tap(button));
-    EXPECT_EQ(events, (QStringList{"down", "up inside"}));
+    EXPECT_EQ(events, (QStringList { "down", "up inside" }));
     EXPECT_EQ(UIDriver::imageNameOf(button), QStringLiteral("icon_collection_n"));
     events.clear();
     ASSERT_TRUE(ui.swipe(button, QPointF(0, 200)));
-    EXPECT_EQ(events, (QStringList{"down", "up outside"}));
+    EXPECT_EQ(events, (QStringList { "down", "up outside" }));
 
     button->setSelected(true);
     EXPECT_EQ(UIDriver::textOf(button), QStringLiteral("已收藏"));
@@ -128,9 +139,9 @@ TEST_F(ControlsFixture, touchesGoToTheHitViewAndUpItsChain)
 
     ui.tap(label);
     ui.swipe(label, QPointF(0, 150));
-    ui.tap(plain);  // a label that takes no touches lets them reach the view behind it
-    EXPECT_EQ(log, (QStringList{"label began", "label ended inside", "label began", "label ended outside",
-                                "parent ended"}));
+    ui.tap(plain); // a label that takes no touches lets them reach the view behind it
+    EXPECT_EQ(log,
+        (QStringList { "label began", "label ended inside", "label began", "label ended outside", "parent ended" }));
 }
 
 TEST_F(ControlsFixture, gesturesWithTheirHooks)
@@ -163,7 +174,7 @@ TEST_F(ControlsFixture, gesturesWithTheirHooks)
     ui.tap(card);
     ui.longPress(card, 0.7);
     ui.swipe(card, QPointF(60, 0));
-    EXPECT_EQ(seen, (QStringList{"tap", "press", "pan"}));
+    EXPECT_EQ(seen, (QStringList { "tap", "press", "pan" }));
     EXPECT_NEAR(moved.x(), 60, 0.01);
 
     // A refused pan leaves the drag to nothing; a tap on a button inside goes to the button.
@@ -192,9 +203,8 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
     field->setLeftViewMode(ViewMode::Always);
     root()->addSubview(field);
     QStringList keyboard;
-    Keyboard::addWillShowObserver(&window, [&](const KeyboardInfo& info) {
-        keyboard.append(QStringLiteral("show %1").arg(info.height));
-    });
+    Keyboard::addWillShowObserver(
+        &window, [&](const KeyboardInfo& info) { keyboard.append(QStringLiteral("show %1").arg(info.height)); });
     Keyboard::addWillHideObserver(&window, [&](const KeyboardInfo&) { keyboard.append(QStringLiteral("hide")); });
     QStringList edits;
     field->addAction(ControlEventEditingChanged, [&](Control*) { edits.append(field->text()); });
@@ -202,10 +212,10 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
 
     ASSERT_TRUE(ui.tap(field));
     EXPECT_TRUE(field->isFirstResponder());
-    EXPECT_EQ(keyboard, QStringList{"show 216"});
+    EXPECT_EQ(keyboard, QStringList { "show 216" });
     ui.typeText(QStringLiteral("K1"));
     EXPECT_EQ(field->text(), QStringLiteral("K1"));
-    EXPECT_EQ(edits, (QStringList{"K", "K1"}));
+    EXPECT_EQ(edits, (QStringList { "K", "K1" }));
     ui.saveScreenshot(QStringLiteral("text_field_keyboard"));
     ui.pressReturn();
     EXPECT_EQ(edits.last(), QStringLiteral("return"));
@@ -213,7 +223,7 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
     root()->endEditing(true);
     ui.pump();
     EXPECT_FALSE(field->isFirstResponder());
-    EXPECT_EQ(keyboard, (QStringList{"show 216", "hide"}));
+    EXPECT_EQ(keyboard, (QStringList { "show 216", "hide" }));
 }
 
 TEST_F(ControlsFixture, scrollViewPagesAndReports)
@@ -234,7 +244,7 @@ TEST_F(ControlsFixture, scrollViewPagesAndReports)
     ASSERT_TRUE(ui.swipe(pager, QPointF(-200, 0)));
     ui.pump(20);
     EXPECT_EQ(pager->contentOffset(), QPointF(320, 0));
-    EXPECT_EQ(heard, (QStringList{"scroll", "end"}));
+    EXPECT_EQ(heard, (QStringList { "scroll", "end" }));
     EXPECT_TRUE(ui.isHittable(ui.findByText(QStringLiteral("第 2 页"))));
     pager->setContentOffset(QPointF(640, 0), true);
     EXPECT_EQ(pager->contentOffset(), QPointF(640, 0));

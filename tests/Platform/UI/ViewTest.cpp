@@ -24,9 +24,14 @@ TEST(Color, fromHexTexts)
         double a;
     };
     const Case cases[] = {
-        {"#42b7ea", 66, 183, 234, 1.0},   {"42b7ea", 66, 183, 234, 1.0}, {"#42b7ea32", 66, 183, 234, 0.5},
-        {"#42B7EA64", 66, 183, 234, 1.0}, {"#42b7eaff", 66, 183, 234, 1.0}, {"zz00ff", 0, 0, 255, 1.0},
-        {"#227dde", 34, 125, 222, 1.0},   {"", 0, 0, 0, 1.0},
+        { "#42b7ea", 66, 183, 234, 1.0 },
+        { "42b7ea", 66, 183, 234, 1.0 },
+        { "#42b7ea32", 66, 183, 234, 0.5 },
+        { "#42B7EA64", 66, 183, 234, 1.0 },
+        { "#42b7eaff", 66, 183, 234, 1.0 },
+        { "zz00ff", 0, 0, 255, 1.0 },
+        { "#227dde", 34, 125, 222, 1.0 },
+        { "", 0, 0, 0, 1.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -49,9 +54,9 @@ TEST(Image, namedWithOrWithoutSuffix)
     EXPECT_TRUE(Image::named(QStringLiteral("no_such_image.png")).isNull());
     EXPECT_TRUE(Image::named(QStringLiteral("../Localizable")).isNull());
     const Image box = Image::named(QStringLiteral("loading_view")).stretchableImageWithLeftCapWidth(1, 1);
-    EXPECT_EQ(box.capInsets(), (EdgeInsets{1, 1, 98, 98}));
+    EXPECT_EQ(box.capInsets(), (EdgeInsets { 1, 1, 98, 98 }));
     // A stretched image keeps its corners and fills the rest of the rectangle.
-    const Image pill = Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({5, 5, 5, 5});
+    const Image pill = Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({ 5, 5, 5, 5 });
     QImage canvas(200, 40, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
@@ -72,7 +77,7 @@ TEST(View, treeTagsAndHitTesting)
     root.addSubview(panel);
     auto* cover = new View(QRectF(0, 0, 50, 50));
     root.insertSubviewBelowSubview(cover, panel);
-    EXPECT_EQ(root.subviews(), (QList<View*>{cover, panel}));
+    EXPECT_EQ(root.subviews(), (QList<View*> { cover, panel }));
     EXPECT_EQ(root.viewWithTag(11111), inner);
     EXPECT_EQ(root.viewWithTag(4242), nullptr);
     EXPECT_EQ(inner->convertRectToView(inner->bounds(), &root), QRectF(30, 120, 100, 50));
@@ -122,16 +127,20 @@ TEST(View, animationsAreInstantInTestsAndRealOtherwise)
     {
         UIDriver ui(&window);
         bool done = false;
-        View::animateWithDuration(0.3, [&] {
-            box->setFrame(QRectF(200, 100, 50, 50));
-            box->setAlpha(0.5);
-        }, [&](bool finished) { done = finished; });
+        View::animateWithDuration(
+            0.3,
+            [&] {
+                box->setFrame(QRectF(200, 100, 50, 50));
+                box->setAlpha(0.5);
+            },
+            [&](bool finished) { done = finished; });
         EXPECT_TRUE(done);
         EXPECT_EQ(box->widget()->geometry(), QRect(200, 100, 50, 50));
     }
     ASSERT_TRUE(Animation::areAnimationsEnabled());
     bool done = false;
-    View::animateWithDuration(0.1, [&] { box->setFrame(QRectF(0, 300, 50, 50)); }, [&](bool) { done = true; });
+    View::animateWithDuration(
+        0.1, [&] { box->setFrame(QRectF(0, 300, 50, 50)); }, [&](bool) { done = true; });
     // The model takes the new frame at once; the drawing follows over the duration.
     EXPECT_EQ(box->frame(), QRectF(0, 300, 50, 50));
     EXPECT_FALSE(done);
@@ -164,7 +173,8 @@ TEST(Timer, repeatsFiresAndInvalidates)
 {
     QObject owner;
     int ticks = 0;
-    Timer* timer = Timer::scheduledTimerWithTimeInterval(0.01, &owner, [&] { ++ticks; }, true);
+    Timer* timer = Timer::scheduledTimerWithTimeInterval(
+        0.01, &owner, [&] { ++ticks; }, true);
     EXPECT_TRUE(timer->isValid());
     UIDriver ui(nullptr);
     EXPECT_TRUE(ui.pumpUntil([&] { return ticks >= 3; }, 2000));
@@ -177,7 +187,8 @@ TEST(Timer, repeatsFiresAndInvalidates)
     EXPECT_EQ(ticks, afterFire);
 
     int once = 0;
-    Timer* single = Timer::scheduledTimerWithTimeInterval(5, &owner, [&] { ++once; }, false);
+    Timer* single = Timer::scheduledTimerWithTimeInterval(
+        5, &owner, [&] { ++once; }, false);
     single->fire();
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(single->isValid());
@@ -190,5 +201,5 @@ TEST(Timer, repeatsFiresAndInvalidates)
         Timer::after(0.01, &context, [&] { later = true; });
     }
     ui.pump(50);
-    EXPECT_FALSE(later);  // its context went first
+    EXPECT_FALSE(later); // its context went first
 }
