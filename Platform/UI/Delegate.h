@@ -4,8 +4,11 @@
 #include <QPointer>
 
 // A delegate or data source held by a view. When the object behind the interface is also a
-// QObject (screens are), the reference empties itself when that object is destroyed, so a
-// view never calls a delegate that is gone.
+// QObject reachable from it (a screen that inherits the interface publicly), the reference
+// empties itself when that object is destroyed, so a view never calls a delegate that is gone.
+// An interface inherited privately cannot be traced back to its QObject: it is then held
+// plainly, which is safe for views inside the screen's own view tree (they go with it) but not
+// for alerts and sheets that may outlive their screen; screens inherit those publicly.
 template <class T> class DelegateRef
 {
 public:

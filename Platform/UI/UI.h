@@ -14,8 +14,10 @@
 //   controller, parent, presenter or the window. Create with `new` and hand over. A view taken
 //   out with removeFromSuperview stays alive (owned by its former superview) until added again.
 //   Alerts, sheets and toasts delete themselves after they are dismissed: hold them in QPointer.
-//   Delegates and data sources are not owned; when they are QObjects (screens are) the view
-//   stops calling them once they are gone.
+//   Delegates and data sources are not owned; when they are QObjects reachable from the
+//   interface (inherited publicly) the view stops calling them once they are gone. Inherit
+//   AlertViewDelegate / ActionSheetDelegate publicly (alerts can outlive a screen); table
+//   interfaces may be private, as the table dies with the screen's view.
 //
 // A screen
 //   class LineScreen : public ViewController, private TableViewDataSource, private TableViewDelegate {
