@@ -213,8 +213,18 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool d
         source = _d->raster;
     }
     const QSizeF s = _d->size;
-    const double l = std::min(_caps.left, target.width() / 2), r = std::min(_caps.right, target.width() / 2);
-    const double t = std::min(_caps.top, target.height() / 2), b = std::min(_caps.bottom, target.height() / 2);
+    // Caps keep their size unless together they are wider (or taller) than the target.
+    double l = _caps.left, r = _caps.right, t = _caps.top, b = _caps.bottom;
+    if (l + r > target.width() && l + r > 0) {
+        const double k = target.width() / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + b > target.height() && t + b > 0) {
+        const double k = target.height() / (t + b);
+        t *= k;
+        b *= k;
+    }
     const double xs[] = { 0, _caps.left, s.width() - _caps.right, s.width() };
     const double ys[] = { 0, _caps.top, s.height() - _caps.bottom, s.height() };
     const double xd[] = { target.left(), target.left() + l, target.right() - r, target.right() };

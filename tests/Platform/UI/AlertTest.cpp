@@ -163,3 +163,25 @@ TEST_F(AlertFixture, toastShowsTextAndGoesAway)
     EXPECT_EQ(ui.findByText(QStringLiteral("收藏成功")), nullptr);
     EXPECT_NE(ui.findByText(QStringLiteral("已取消收藏")), nullptr);
 }
+
+TEST_F(AlertFixture, aDelegateThatIsGoneIsNotCalled)
+{
+    UIDriver ui(&window);
+    struct Listener : QObject, AlertViewDelegate {
+        int* calls;
+        explicit Listener(int* c)
+            : calls(c)
+        {
+        }
+        void alertViewClickedButtonAtIndex(AlertView*, int) override { ++*calls; }
+    };
+    int calls = 0;
+    auto* listener = new Listener(&calls);
+    QPointer<AlertView> alert
+        = AlertView::initWithTitle(QStringLiteral("提示"), QStringLiteral("已到站"), listener, QStringLiteral("确定"));
+    alert->show();
+    delete listener;
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ui.pumpUntil([&] { return alert.isNull(); }));
+}

@@ -65,6 +65,18 @@ TEST(Image, namedWithOrWithoutSuffix)
     EXPECT_GT(qGray(canvas.pixel(100, 20)), 240);
     EXPECT_GT(qGray(canvas.pixel(190, 30)), 240);
     EXPECT_LT(qGray(canvas.pixel(0, 0)), 40);
+    // Drawn at its own size a stretchable image looks as it is, whatever its caps.
+    QImage plainCanvas(100, 100, QImage::Format_ARGB32_Premultiplied),
+        boxCanvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+    plainCanvas.fill(Qt::white);
+    boxCanvas.fill(Qt::white);
+    QPainter plainPainter(&plainCanvas), boxPainter(&boxCanvas);
+    Image::named(QStringLiteral("loading_view")).draw(plainPainter, QRectF(0, 0, 100, 100));
+    box.draw(boxPainter, QRectF(0, 0, 100, 100));
+    plainPainter.end();
+    boxPainter.end();
+    for (const QPoint p : { QPoint(50, 50), QPoint(95, 95), QPoint(5, 95), QPoint(95, 5) })
+        EXPECT_NEAR(qGray(plainCanvas.pixel(p)), qGray(boxCanvas.pixel(p)), 8) << p.x() << "," << p.y();
 }
 
 TEST(View, treeTagsAndHitTesting)
