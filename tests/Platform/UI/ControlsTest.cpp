@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "tests/Platform/UI/Printers.h"
 
 #include "Platform/UI/ActivityIndicator.h"
@@ -191,6 +193,35 @@ TEST_F(ControlsFixture, gesturesWithTheirHooks)
     EXPECT_TRUE(seen.isEmpty());
 }
 
+TEST_F(ControlsFixture, simultaneousPansOnlyWhenAllowed)
+{
+    UIDriver ui(&window);
+    auto* outer = new View(QRectF(0, 100, 320, 300));
+    auto* inner = new View(QRectF(60, 60, 200, 200));
+    outer->addSubview(inner);
+    root()->addSubview(outer);
+    auto* outerPan = new PanGestureRecognizer();
+    auto* innerPan = new PanGestureRecognizer();
+    innerPan->setDelegate(this);
+    outer->addGestureRecognizer(outerPan);
+    inner->addGestureRecognizer(innerPan);
+    QStringList began;
+    outerPan->addAction([&](GestureRecognizer* r) {
+        if (r->state() == GestureRecognizer::State::Began)
+            began.append(QStringLiteral("outer"));
+    });
+    innerPan->addAction([&](GestureRecognizer* r) {
+        if (r->state() == GestureRecognizer::State::Began)
+            began.append(QStringLiteral("inner"));
+    });
+    ui.swipe(inner, QPointF(0, 50));
+    EXPECT_EQ(began, QStringList { "inner" }); // the innermost wins; the other fails
+    began.clear();
+    simultaneous = true;
+    ui.swipe(inner, QPointF(0, 50));
+    EXPECT_EQ(began, (QStringList { "inner", "outer" }));
+}
+
 TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
 {
     UIDriver ui(&window);
@@ -303,6 +334,12 @@ TEST_F(ControlsFixture, aScreenOfControls)
     EXPECT_TRUE(window.statusBar()->isNetworkActivityShown());
     EXPECT_EQ(window.statusBar()->style(), StatusBar::Style::LightContent);
     ui.saveScreenshot(QStringLiteral("controls"));
+    // Finding by class, and a picture of one view at two pixels per point.
+    EXPECT_EQ(ui.findByClassName(QStringLiteral("Switch")), QList<View*> { sw });
+    EXPECT_EQ(ui.findByClassName(QStringLiteral("Control")).size(), 2);
+    const QString path = ui.saveScreenshot(QStringLiteral("controls_card"), card);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QImage(path).size(), QSize(600, 340));
     NetworkActivityIndicator::setVisible(false);
     EXPECT_FALSE(window.statusBar()->isNetworkActivityShown());
 }
