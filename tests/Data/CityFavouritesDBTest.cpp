@@ -6,7 +6,9 @@
 #include "Classes/Data/DB/LineCollectionDBManager.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
+#include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Core/testing/FakeClock.h"
 #include "tests/Data/LocalDBTestSupport.h"
 
 namespace {
@@ -31,15 +33,19 @@ StationCollection station(const QString& name, int id)
 TEST(StationCollectionDBManagerTest, SavingTwiceRefreshesTimeAndIdOfTheOneRow)
 {
     CityHome city;
+    FakeClock clock(QDateTime(QDate(2015, 12, 31), QTime(23, 59, 58)));
+    ScopedService<Clock> useClock(clock);
     StationCollectionDBManager manager(kStations);
     ASSERT_TRUE(manager.saveToDBIfSuccess(station(QStringLiteral("文一路"), 11)));
-    ASSERT_TRUE(rawExec(kCity, QStringLiteral("UPDATE station_collection SET TIME = '2001/01/01 00:00:00'")));
+    EXPECT_EQ(manager.getAllRecord().value(0).saveTime, QStringLiteral("2015/12/31 23:59:58"));
 
+    // Across New Year: calendar years, so the texts still sort by time.
+    clock.advanceSeconds(3);
     ASSERT_TRUE(manager.saveToDBIfSuccess(station(QStringLiteral("文一路"), 12)));
     const QList<StationCollection> all = manager.getAllRecord();
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].stationID, 12);
-    EXPECT_TRUE(isTimeText(all[0].saveTime)) << all[0].saveTime.toStdString();
+    EXPECT_EQ(all[0].saveTime, QStringLiteral("2016/01/01 00:00:01"));
 
     EXPECT_TRUE(manager.isCollectedByKeyword(QStringLiteral("文一路")));
     EXPECT_EQ(manager.getRecordByStationName(QStringLiteral("文一路")).stationID, 12);
@@ -188,18 +194,21 @@ TEST(LineCollectionDBManagerTest, OlderFavouriteLinesAreListedFoundAndDeleted)
 TEST(HistoryDBMangerTest, ASecondSaveRefreshesTheTimeAndTheLatestComesFirst)
 {
     CityHome city;
+    FakeClock clock(QDateTime(QDate(2015, 12, 31), QTime(23, 59, 0)));
+    ScopedService<Clock> useClock(clock);
     HistoryDBManger manager(QStringLiteral("history"));
     ASSERT_TRUE(manager.saveToDBIfSuccess(QStringLiteral("旧")));
+    clock.advanceSeconds(30);
     ASSERT_TRUE(manager.saveToDBIfSuccess(awkwardNames()[1]));
-    ASSERT_TRUE(rawExec(kCity, QStringLiteral("UPDATE history SET TIME = '2001/01/01 00:00:00'")));
+    clock.advanceSeconds(60);
     ASSERT_TRUE(manager.saveToDBIfSuccess(QStringLiteral("旧")));
 
     const QList<BaseHistoryItem> all = manager.getAllRecord();
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].name, QStringLiteral("旧"));
-    EXPECT_TRUE(isTimeText(all[0].time));
+    EXPECT_EQ(all[0].time, QStringLiteral("2016/01/01 00:00:30"));
     EXPECT_EQ(all[1].name, awkwardNames()[1]);
-    EXPECT_EQ(all[1].time, QStringLiteral("2001/01/01 00:00:00"));
+    EXPECT_EQ(all[1].time, QStringLiteral("2015/12/31 23:59:30"));
 }
 
 }  // namespace

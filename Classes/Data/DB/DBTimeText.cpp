@@ -1,12 +1,12 @@
 #include "Classes/Data/DB/DBTimeText.h"
 
-#include <QDateTime>
+#include "Platform/Core/Clock.h"
 
 namespace DBTimeText {
 
 QString currentTimeText()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return Clock::shared().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 }  // namespace DBTimeText
