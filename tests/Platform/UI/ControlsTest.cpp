@@ -247,6 +247,9 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
     ui.typeText(QStringLiteral("K1"));
     EXPECT_EQ(field->text(), QStringLiteral("K1"));
     EXPECT_EQ(edits, (QStringList { "K", "K1" }));
+    ui.pressBackspace();
+    ui.typeText(QStringLiteral("路夜班"));
+    EXPECT_EQ(field->text(), QStringLiteral("K路夜班"));
     ui.saveScreenshot(QStringLiteral("text_field_keyboard"));
     ui.pressReturn();
     EXPECT_EQ(edits.last(), QStringLiteral("return"));
