@@ -178,10 +178,9 @@ void PanGestureRecognizer::touchMoved(const Touch& touch)
         _velocity = (touch.windowLocation - previous) / dt;
     _lastMoveMs = now;
     if (state() == State::Possible) {
-        if (QLineF(_startWindowLocation, touch.windowLocation).length() > 10 && requestBegin(false)) {
-            // The pan counts from where it was recognised, as the phone does.
-            return;
-        }
+        // The translation counts from where the touch went down.
+        if (QLineF(_startWindowLocation, touch.windowLocation).length() > 10)
+            requestBegin(false);
     } else if (isActive()) {
         setState(State::Changed);
     }
