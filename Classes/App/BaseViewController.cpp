@@ -106,8 +106,8 @@ void BaseViewController::setUpBarButtonWithType(int type, const BarAction& Actio
     // A right button takes the size of its images (none for kind 14).
     const Image normal = images.normal.isEmpty() ? Image() : Image::named(images.normal);
     const Image pressed = images.pressed.isEmpty() ? Image() : Image::named(images.pressed);
-    Button* button
-        = makeBarButton(QRectF(0, 0, normal.width(), pressed.height()), images.normal, images.pressed, Action);
+    const QSizeF size(normal.isNull() ? 0 : normal.width(), pressed.isNull() ? 0 : pressed.height());
+    Button* button = makeBarButton(QRectF(QPointF(0, 0), size), images.normal, images.pressed, Action);
     item->setRightBarButtonItem(BarButtonItem::initWithCustomView(button));
 }
 
