@@ -38,24 +38,24 @@ class Button;
 //           BaseTitleClickableViewController::viewWillAppear(animated);  // bar colour, back button
 //       }
 //   private:
-//       void refresh() {
-//           if (!_currentAreaDetail)
-//               return;
-//           startNetWorkWithUrl(QUrl(_currentAreaDetail->api.url + "latestio.json?lid=1"),
-//                               &LineScreen::netWorkFinish);
+//       void refresh() {      // without a city nothing is sent and netWorkRequestFail runs
+//           const QString base = _currentAreaDetail ? _currentAreaDetail->api.url : QString();
+//           startNetWorkWithUrl(QUrl(base + "latestio.json?lid=1"), &LineScreen::netWorkFinish);
 //       }
 //       void netWorkFinish(const NetworkRequest& request) {
 //           if (!baseNetWorkFinishSuccess(request, true))  // also closes the loading box
 //               return;
-//           const QJsonObject payload = ReplyCheck::payloadOf(*ReplyCheck::replyObject(request.responseString));
+//           const auto reply = ReplyCheck::replyObject(request.responseString);   // ReplyCheck.h
+//           const QJsonObject payload = ReplyCheck::payloadOf(*reply);
 //           ...
 //       }
 //   };
 //
 // Alerts: show them with DialogUtils and this screen as delegate; they are recorded here and
 // put away, without a word to the screen, when the screen is destroyed. Tags 99 and 99999 make
-// any button of the alert pop the screen; 101 (the off-station alert) and others do nothing
-// here. Heirs that override alertViewClickedButtonAtIndex call the base's for the popping.
+// any button of the alert pop the screen (only while it is the top of its stack); 101 (the
+// off-station alert) and others do nothing here. Heirs that override
+// alertViewClickedButtonAtIndex call the base's for the popping.
 //
 // Teardown (the destructor) cancels the pending request: no reply reaches a screen that is gone.
 class BaseViewController : public ViewController, public AlertViewDelegate, public AlertRecorder
@@ -123,7 +123,6 @@ public:
     }
     // The failure of the base request: hides the network-activity indicator and the loading box.
     virtual void netWorkRequestFail(const NetworkRequest& request);
-    bool isRequestPending() const { return baseNetworkUtils && baseNetworkUtils->hasRequest(); }
 
     // The reply check: closes the loading box, then true exactly when the body is a JSON object
     // whose "success" is not 0 (ReplyCheck). The flag and the text are not used; nothing is shown.
