@@ -4,16 +4,30 @@
 #include <QMutexLocker>
 
 namespace {
+
+struct Context {
+    QString cityCode;
+    double lat = 0.0;
+    double lon = 0.0;
+};
+
 QMutex& contextMutex()
 {
     static QMutex mutex;
     return mutex;
 }
-QString& cityCodeSlot()
+
+Context& context()
 {
-    static QString code;
-    return code;
+    static Context c;
+    return c;
 }
+
+double orNoFix(double coordinate)
+{
+    return coordinate == 0.0 ? 1.0 : coordinate;
+}
+
 }  // namespace
 
 namespace DataContext {
@@ -21,13 +35,37 @@ namespace DataContext {
 QString currentCityCode()
 {
     QMutexLocker lock(&contextMutex());
-    return cityCodeSlot();
+    return context().cityCode;
 }
 
 void setCurrentCityCode(const QString& code)
 {
     QMutexLocker lock(&contextMutex());
-    cityCodeSlot() = code;
+    context().cityCode = code;
+}
+
+double currentLat()
+{
+    QMutexLocker lock(&contextMutex());
+    return orNoFix(context().lat);
+}
+
+double currentLon()
+{
+    QMutexLocker lock(&contextMutex());
+    return orNoFix(context().lon);
+}
+
+void setCurrentLat(double lat)
+{
+    QMutexLocker lock(&contextMutex());
+    context().lat = lat;
+}
+
+void setCurrentLon(double lon)
+{
+    QMutexLocker lock(&contextMutex());
+    context().lon = lon;
 }
 
 }  // namespace DataContext

@@ -10,4 +10,11 @@ namespace DataContext {
 QString currentCityCode();
 void setCurrentCityCode(const QString& code);
 
+// The rider's last position in degrees. A coordinate without a fix (stored as 0) reads as 1, the
+// value every screen takes for "no position".
+double currentLat();
+double currentLon();
+void setCurrentLat(double lat);
+void setCurrentLon(double lon);
+
 }  // namespace DataContext

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "Platform/Db/Database.h"
+
+using SqlValues = QList<SqlValue>;
+
+// The base of every table manager: one table in one SQLite file of the documents folder.
+//
+// How a manager works, and what a derived one relies on:
+//  - It holds no connection. Each operation opens the file (openContactDB), runs one statement
+//    and closes it again, so managers are cheap, made for one use, and may exist in any number,
+//    on any thread, also on the same table. A write that meets another connection's lock waits
+//    for it (the busy time-out every Database sets) instead of failing.
+//  - Statement texts are fixed texts in which "%@" stands for the table name and, after it, for
+//    column or table names from the code's constants (sqlText). Values are never pasted into
+//    the text: every value is a "?" bound from SqlValues. A null QString is stored as NULL; the
+//    column readers (text, intValue) give the empty text or 0 for it.
+//  - Rows become records through a reader: any callable taking `const Statement&` and
+//    answering the record (a static function or a lambda).
+//  - Failures are quiet: a list query answers an empty list, a single-row query nullopt, a
+//    write false. Nothing is logged or shown.
+//  - The storage engine's passphrase is handed to the connection on which a CREATE has just
+//    succeeded, right before it closes; nothing runs on it afterwards, so the files stay plain.
+//
+// A derived manager, in short:
+//
+//   class NoticeDBManager : public BaseDBManager {
+//   public:
+//       NoticeDBManager() : BaseDBManager(QString::fromLatin1(kLocalDBName), QStringLiteral("notice"))
+//       {
+//           createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (ID INTEGER, TITLE TEXT)"));
+//       }
+//       QList<Notice> getAllRecord() const
+//       {
+//           return queryList(sqlText(u"SELECT * from %@ "), {}, &NoticeDBManager::readRow);
+//       }
+//       bool saveNotice(const Notice& n) const
+//       {
+//           return exeSqlStmt(sqlText(u"INSERT INTO %@ (ID, TITLE) VALUES(?,?)"), {n.id, n.title});
+//       }
+//   private:
+//       static Notice readRow(const Statement& row)
+//       {
+//           return {intValue(row, u"ID"), text(row, u"TITLE")};
+//       }
+//   };
+//
+// Several statements that must stand or fall together run through runInTransaction, on one
+// connection, with the static forms of the helpers that take that connection.
+class BaseDatabaseUtils {
+public:
+    // The shared local database.
+    static constexpr const char* kLocalDBName = "Local_DB_v5.db";
+
+    virtual ~BaseDatabaseUtils() = default;
+
+    // The file in the documents folder; empty when the name given was not a plain file name.
+    QString databasePath() const { return _databasePath; }
+    QString tableName() const { return _tableName; }
+
+    // false when the file cannot be opened; otherwise true, whether or not the statement ran.
+    bool createTableIfSuccess(const QString& statement) const;
+    // false when the file cannot be opened; otherwise true after running the statement.
+    bool dropTable(const QString& statement) const;
+
+protected:
+    // The manager of `tableName` in the file `dbName` of the documents folder (created when it
+    // is first opened). A name with a path in it gives a manager whose every operation fails.
+    BaseDatabaseUtils(const QString& dbName, const QString& tableName);
+
+    // `text` with each "%@" replaced, in order, by the table name and then by `names`. Every
+    // name must be a plain identifier ([A-Za-z_][A-Za-z0-9_]*) and the counts must match;
+    // otherwise the answer is an empty text, which no operation runs.
+    QString sqlText(QStringView text, const QStringList& names = {}) const;
+
+    // The connection of one operation; nullopt when the file cannot be opened.
+    std::optional<Database> openContactDB() const;
+
+    template <class Reader>
+    using RecordOf = std::decay_t<std::invoke_result_t<Reader&, const Statement&>>;
+
+    // One query, opening and closing the file around it. The empty list / nullopt when the
+    // file cannot be opened or the statement cannot be prepared, bound or stepped.
+    template <class Reader>
+    QList<RecordOf<Reader>> queryList(const QString& sql, const SqlValues& values, Reader&& reader) const
+    {
+        std::optional<Database> db = openContactDB();
+        if (!db)
+            return {};
+        return tryQuery(*db, sql, values, std::forward<Reader>(reader)).value_or(QList<RecordOf<Reader>>());
+    }
+
+    // The first row only.
+    template <class Reader>
+    std::optional<RecordOf<Reader>> queryOne(const QString& sql, const SqlValues& values, Reader&& reader) const
+    {
+        std::optional<Database> db = openContactDB();
+        if (!db)
+            return std::nullopt;
+        Statement st = prepareBound(*db, sql, values);
+        if (!st.next())
+            return std::nullopt;
+        return reader(std::as_const(st));
+    }
+
+    // Runs `work` on one connection inside one immediate transaction (the write lock is taken
+    // first, so readers that later write cannot deadlock). Commits when `work` answers true and
+    // rolls everything back otherwise. When `createsTable`, the passphrase is handed over after
+    // the commit, as createTableIfSuccess does. false when the file cannot be opened, `work`
+    // fails or the commit fails.
+    bool runInTransaction(const std::function<bool(Database&)>& work, bool createsTable = false) const;
+
+    // The same helpers on a connection the caller holds (inside runInTransaction).
+    // tryQuery answers nullopt when anything fails, so a caller never acts on a partial read.
+    template <class Reader>
+    static std::optional<QList<RecordOf<Reader>>> tryQuery(Database& db, const QString& sql,
+                                                          const SqlValues& values, Reader&& reader)
+    {
+        Statement st = prepareBound(db, sql, values);
+        if (!st.isValid())
+            return std::nullopt;
+        QList<RecordOf<Reader>> rows;
+        while (st.next())
+            rows.append(reader(std::as_const(st)));
+        if (st.failed())
+            return std::nullopt;
+        return rows;
+    }
+    // One statement run to its end: true when it ran without error.
+    static bool execute(Database& db, const QString& sql, const SqlValues& values = {});
+    // A prepared statement with `values` bound to ?1, ?2, …; invalid when either step fails.
+    static Statement prepareBound(Database& db, const QString& sql, const SqlValues& values);
+
+    // Column readers by name for row readers: NULL and a missing column give "" and 0.
+    static QString text(const Statement& row, QStringView column);
+    static int intValue(const Statement& row, QStringView column);
+
+    // Hands the storage engine its passphrase (Config kDbPassphrase) when one is configured.
+    static void handOverPassphrase(Database& db);
+
+private:
+    QString _databasePath;
+    QString _tableName;
+};

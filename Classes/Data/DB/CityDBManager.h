@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "Classes/Data/DB/BaseDBManager.h"
+#include "Classes/Data/Model/City.h"
+
+// The area list as the city chooser reads it: one row per city, in the shared local database.
+class CityDBManager : public BaseDBManager {
+public:
+    // The table the callers keep the list in.
+    static constexpr const char* kTableName = "cities";
+
+    // The manager of `tableName` in the shared local database; creates the table when missing.
+    explicit CityDBManager(const QString& tableName);
+
+    using BaseDatabaseUtils::dropTable;
+    bool dropTable() const;
+
+    // Every row in table order.
+    QList<City> getAllRecord() const;
+    // false when the code is stored already; callers empty the table before refilling it.
+    bool saveCity(const City& city) const;
+
+private:
+    static City getSta2StaCollectionFromDBWith(const Statement& row);
+};

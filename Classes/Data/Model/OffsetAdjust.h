@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// A named address.
+class OffsetAdjust {
+public:
+    QString name;
+    QString url;
+};

@@ -1,0 +1,6 @@
+#include "Classes/Data/Model/StationTypePosWithLineMsg.h"
+
+void StationTypePosWithLineMsg::initWithStationTypePos(const StationTypePos& station)
+{
+    stations.append(station);
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "Classes/Data/DB/BaseDBManager.h"
+#include "Platform/Core/AppPaths.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A manager written the way the app's table managers are.
+class NoteDBManager : public BaseDBManager {
+public:
+    struct Note {
+        int id = 0;
+        QString title;
+    };
+
+    explicit NoteDBManager(const QString& dbName = QStringLiteral("notes.db"))
+        : BaseDBManager(dbName, QStringLiteral("note"))
+    {
+        createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (ID INTEGER PRIMARY KEY, TITLE TEXT)"));
+    }
+    QList<Note> all() const { return queryList(sqlText(u"SELECT * from %@ ORDER BY ID"), {}, &readRow); }
+    std::optional<Note> withTitle(const QString& title) const
+    {
+        return queryOne(sqlText(u"SELECT * from %@ WHERE TITLE LIKE '%' || ? || '%'"), {title}, &readRow);
+    }
+    bool save(const Note& n) const { return exeSqlStmt(sqlText(u"INSERT INTO %@ (ID, TITLE) VALUES(?,?)"), {n.id, n.title}); }
+    bool saveAll(const QList<Note>& notes) const
+    {
+        return runInTransaction([&](Database& db) {
+            for (const Note& n : notes) {
+                if (!execute(db, sqlText(u"INSERT INTO %@ (ID, TITLE) VALUES(?,?)"), {n.id, n.title}))
+                    return false;
+            }
+            return true;
+        });
+    }
+    QString text(QStringView t, const QStringList& names) const { return sqlText(t, names); }
+
+private:
+    static Note readRow(const Statement& row) { return {intValue(row, u"ID"), BaseDatabaseUtils::text(row, u"TITLE")}; }
+};
+
+TEST(BaseDBManagerTest, StatementTextsTakeOnlyPlainNames)
+{
+    TestSupport::ScopedAppHome home;
+    const NoteDBManager m;
+    const struct { const char16_t* text; QStringList names; QString expected; } cases[] = {
+        {u"SELECT * from %@ ", {}, QStringLiteral("SELECT * from note ")},
+        {u"DELETE FROM %@ where %@=?", {QStringLiteral("_ID")}, QStringLiteral("DELETE FROM note where _ID=?")},
+        {u"DELETE FROM %@ where %@=?", {QStringLiteral("ID; DROP TABLE note")}, QString()},
+        {u"DELETE FROM %@ where %@=?", {QStringLiteral("1ID")}, QString()},
+        {u"DELETE FROM %@ where %@=?", {}, QString()},                         // a name is missing
+        {u"SELECT * from %@", {QStringLiteral("extra")}, QString()},           // one too many
+        {u"LIKE '%' || ? || '%' FROM %@", {}, QStringLiteral("LIKE '%' || ? || '%' FROM note")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m.text(c.text, c.names), c.expected) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(BaseDBManagerTest, QueriesReadRowsBindValuesAndFailQuietly)
+{
+    TestSupport::ScopedAppHome home;
+    const NoteDBManager m;
+    ASSERT_TRUE(m.save({2, QStringLiteral("50% off 'today'")}));
+    ASSERT_TRUE(m.save({1, QStringLiteral("first")}));
+    EXPECT_FALSE(m.save({1, QStringLiteral("again")}));
+    ASSERT_EQ(m.all().size(), 2);
+    EXPECT_EQ(m.all()[1].title, QStringLiteral("50% off 'today'"));
+    EXPECT_EQ(m.withTitle(QStringLiteral("% off '"))->id, 2);
+    EXPECT_FALSE(m.withTitle(QStringLiteral("nothing")));
+    EXPECT_FALSE(m.exeSqlStmt(QStringLiteral("INSERT INTO note (ID) VALUES (?)")));  // value missing
+    EXPECT_FALSE(m.exeSqlStmt(QString()));
+    EXPECT_FALSE(m.exeSqlStmt(QStringLiteral("SELEC nonsense")));
+
+    // Statements that stand together fall together.
+    EXPECT_FALSE(m.saveAll({{3, QStringLiteral("three")}, {1, QStringLiteral("duplicate")}}));
+    EXPECT_EQ(m.all().size(), 2);
+    EXPECT_TRUE(m.saveAll({{3, QStringLiteral("three")}, {4, QStringLiteral("four")}}));
+    EXPECT_EQ(m.all().size(), 4);
+}
+
+TEST(BaseDBManagerTest, AFileNameWithAPathOpensNothing)
+{
+    TestSupport::ScopedAppHome home;
+    const NoteDBManager escaping(QStringLiteral("../escaped.db"));
+    EXPECT_TRUE(escaping.databasePath().isEmpty());
+    EXPECT_FALSE(escaping.save({1, QStringLiteral("x")}));
+    EXPECT_TRUE(escaping.all().isEmpty());
+    EXPECT_FALSE(escaping.deleteAllRecord());
+    EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/escaped.db")));
+}
+
+}  // namespace
