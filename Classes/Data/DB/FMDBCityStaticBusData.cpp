@@ -167,16 +167,17 @@ bool FMDBCityStaticBusData::insertSingleStation(const StationTypePos& station)
     return row.exec();  // a station id that comes twice keeps its first row
 }
 
-bool FMDBCityStaticBusData::insertAllLineStationData(const QJsonArray& lines)
+template <class Groups>
+bool FMDBCityStaticBusData::importLines(const Groups& lines)
 {
     if (refused())
         return false;
-    if (!_dbFile.begin(Database::TransactionKind::Immediate))
-        return finishImport(false);
-    return finishImport(replaceLines(lines));
+    const bool ok = _dbFile.begin(Database::TransactionKind::Immediate) && replaceLines(lines);
+    return finishImport(ok);
 }
 
-bool FMDBCityStaticBusData::insertAllStationData(const QJsonArray& stations)
+template <class Groups>
+bool FMDBCityStaticBusData::importStations(const Groups& stations)
 {
     if (refused())
         return false;
@@ -186,11 +187,13 @@ bool FMDBCityStaticBusData::insertAllStationData(const QJsonArray& stations)
     return finishImport(ok);
 }
 
-bool FMDBCityStaticBusData::replaceLines(const QJsonArray& lines)
+template <class Groups>
+bool FMDBCityStaticBusData::replaceLines(const Groups& lines)
 {
     if (!deleteAllData4Table(QLatin1String(t_line)) || !deleteAllData4Table(QLatin1String(t_lineStation)))
         return false;
-    for (const QJsonValue& groupValue : lines) {
+    for (qsizetype g = 0; g < lines.size(); ++g) {
+        const QJsonValue groupValue = lines.at(g);
         QJsonArray dires;
         if (!groupValue.isObject() || !listOf(groupValue.toObject(), "dires", dires))
             return false;
@@ -211,11 +214,13 @@ bool FMDBCityStaticBusData::replaceLines(const QJsonArray& lines)
     return true;
 }
 
-bool FMDBCityStaticBusData::replaceStations(const QJsonArray& stations)
+template <class Groups>
+bool FMDBCityStaticBusData::replaceStations(const Groups& stations)
 {
     if (!deleteAllData4Table(QLatin1String(t_station)))
         return false;
-    for (const QJsonValue& groupValue : stations) {
+    for (qsizetype g = 0; g < stations.size(); ++g) {
+        const QJsonValue groupValue = stations.at(g);
         QJsonArray stops;
         if (!groupValue.isObject() || !listOf(groupValue.toObject(), "stas", stops))
             return false;
@@ -232,6 +237,26 @@ bool FMDBCityStaticBusData::replaceStations(const QJsonArray& stations)
         }
     }
     return true;
+}
+
+bool FMDBCityStaticBusData::insertAllLineStationData(const QJsonArray& lines)
+{
+    return importLines(lines);
+}
+
+bool FMDBCityStaticBusData::insertAllLineStationData(const StaticDataGroups& lines)
+{
+    return importLines(lines);
+}
+
+bool FMDBCityStaticBusData::insertAllStationData(const QJsonArray& stations)
+{
+    return importStations(stations);
+}
+
+bool FMDBCityStaticBusData::insertAllStationData(const StaticDataGroups& stations)
+{
+    return importStations(stations);
 }
 
 bool FMDBCityStaticBusData::finishImport(bool ok)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "Classes/Data/DB/StaticDataGroups.h"
 #include "Classes/Data/Model/BaseCityBusLine.h"
 #include "Classes/Data/Model/LineInSta.h"
 #include "Classes/Data/Model/PoiListItem.h"
@@ -41,9 +42,12 @@ public:
     bool isOpen() const { return _dbFile.isOpen(); }
 
     // Import: each of the two replaces its tables in one transaction and answers false when
-    // that transaction was rolled back or could not be committed.
+    // that transaction was rolled back or could not be committed. The import thread hands over
+    // the lists of a StaticDataDocument, parsed group by group.
     bool insertAllLineStationData(const QJsonArray& lines);
+    bool insertAllLineStationData(const StaticDataGroups& lines);
     bool insertAllStationData(const QJsonArray& stations);
+    bool insertAllStationData(const StaticDataGroups& stations);
     bool insertLineData(const BaseCityBusLine& line);
     bool insertSingleStation(const StationTypePos& station);
     bool isHaveData();
@@ -74,8 +78,15 @@ public:
 private:
     bool refused() const { return _isRollBack || !_dbFile.isOpen(); }
     void createTables();
-    bool replaceLines(const QJsonArray& lines);
-    bool replaceStations(const QJsonArray& stations);
+    // The imports over either kind of list (a QJsonArray or StaticDataGroups).
+    template <class Groups>
+    bool importLines(const Groups& lines);
+    template <class Groups>
+    bool importStations(const Groups& stations);
+    template <class Groups>
+    bool replaceLines(const Groups& lines);
+    template <class Groups>
+    bool replaceStations(const Groups& stations);
     // Ends an import transaction: commits when `ok`, rolls back otherwise; false when the
     // group was rolled back, which also marks the object.
     bool finishImport(bool ok);

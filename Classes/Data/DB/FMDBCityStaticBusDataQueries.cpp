@@ -38,16 +38,15 @@ bool isWholeNumber(const QString& text)
     return true;
 }
 
-StationTypePos stationFromRow(const Statement& row, bool withPinyin)
+// Rows of "id, name[, pinyin], lon, lat", read into a station made in place.
+void readStation(const Statement& row, bool withPinyin, StationTypePos& station)
 {
-    StationTypePos station;
     station.stationId = row.intValue(0);
     station.name = row.text(1);
     if (withPinyin)
         station.pinyin = row.text(2);
     station.lon = row.text(withPinyin ? 3 : 2);
     station.lat = row.text(withPinyin ? 4 : 3);
-    return station;
 }
 
 // What the Part's statements ask for with "select *", named so the reading does not depend on
@@ -65,8 +64,9 @@ QList<BaseCityBusLine> FMDBCityStaticBusData::selectLineWithLineName(const QStri
         "select l.name,l.id, (select name from t_station s where s.id = l.toid) lastStation from t_line l "
         "where l.name like '%' || ? || '%' order by l.lineNum"));
     rows.bindAll({name});
+    lines.reserve(64);
     while (rows.next())
-        lines.append(BaseCityBusLine::initWithLineName(rows.text(0), rows.text(1), rows.text(2)));
+        lines.emplaceBack(BaseCityBusLine::initWithLineName(rows.text(0), rows.text(1), rows.text(2)));
     return lines;
 }
 
@@ -81,7 +81,7 @@ QList<StationTypePos> FMDBCityStaticBusData::selectStationWithStationName(const 
                      : QStringLiteral("select id, name, pinyin, lon, lat from t_station where name = ?1 group by name"));
     rows.bindAll({name});
     while (rows.next())
-        stations.append(stationFromRow(rows, true));
+        readStation(rows, true, stations.emplaceBack());
     return stations;
 }
 
@@ -100,8 +100,9 @@ StationTypePosWithLineMsg FMDBCityStaticBusData::selectLineWithLineID(const QStr
         "select s.id, s.name, s.lon, s.lat from t_lineStation ls, t_station s "
         "where ls.lineId = ? and s.id = ls.stationId order by ls.stationNO"));
     stops.bindAll({lineId});
-    while (stops.next())
-        line.initWithStationTypePos(stationFromRow(stops, false));
+    line.stations.reserve(64);
+    while (stops.next())  // one station per stop, appended as initWithStationTypePos does
+        readStation(stops, false, line.stations.emplaceBack());
 
     Statement rows = _dbFile.prepare(QStringLiteral("select id, name, firstTime, lastTime, price from t_line where id = ?"));
     rows.bindAll({lineId});
