@@ -29,6 +29,13 @@ QString documentsPath()
     return path;
 }
 
+QString libraryFile(const QString& fileName)
+{
+    const QString dir = QDir(dataRoot()).filePath(QStringLiteral("Library"));
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(fileName);
+}
+
 QString userDefaultsFile()
 {
     const QString dir = QDir(dataRoot()).filePath(QStringLiteral("Preferences"));

@@ -10,6 +10,10 @@ namespace AppPaths {
 // The documents folder: database files and start-screen images. Created when missing.
 QString documentsPath();
 
+// A file in the app's own data folder ("Library"), kept out of the documents folder: the
+// analytics record. The folder is created when missing.
+QString libraryFile(const QString& fileName);
+
 // The file behind UserDefaults.
 QString userDefaultsFile();
 

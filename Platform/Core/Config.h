@@ -19,6 +19,9 @@ public:
     static constexpr const char* kReportHost = "report_host";      // error-report endpoint
     static constexpr const char* kReportPort = "report_port";
 
+    // Position: an NMEA log replayed as the device's position instead of the system's source.
+    static constexpr const char* kNmeaLog = "nmea_log";
+
     // Secrets.
     static constexpr const char* kSignSalt = "sign_salt";                  // 13 characters
     static constexpr const char* kStaticCredential = "static_credential";  // Basic credential text

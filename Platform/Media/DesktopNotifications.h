@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+
+#include "Platform/Media/LocalNotifications.h"
+
+// Local notifications as a phone delivers them, at their fire date: while the app is active
+// the application delegate receives the notification and nothing is shown; otherwise the icon
+// badge takes the notification's number, its sound plays and the text is shown through the
+// desktop's notification service (D-Bus) when there is one. Every shown notification is also
+// recorded, so a desktop without the service still keeps them.
+class DesktopNotifications : public QObject, public LocalNotifications {
+public:
+    // useDesktopService false keeps everything in the record (tests, headless runs).
+    explicit DesktopNotifications(bool useDesktopService = true);
+
+    void scheduleLocalNotification(const LocalNotification& notification) override;
+
+    QList<LocalNotification> shown() const;
+
+private:
+    void deliver(const LocalNotification& notification);
+    bool showOnDesktop(const LocalNotification& notification);
+
+    const bool _useDesktopService;
+    mutable QMutex _mutex;
+    QList<LocalNotification> _shown;
+};

@@ -1,0 +1,83 @@
+#include "tools/citysim/ControlServer.h"
+
+#include <QJsonArray>
+#include <QTime>
+
+#include "tools/citysim/FaultPlan.h"
+#include "tools/citysim/RequestLog.h"
+#include "tools/citysim/SimClock.h"
+#include "tools/citysim/SimContext.h"
+
+namespace citysim {
+
+ControlServer::ControlServer(SimContext& context, std::function<QJsonObject()> status)
+    : _context(context), _host(QStringLiteral("control"), context.faults, context.log)
+{
+    _host.setInternal(true);
+    _host.get(QStringLiteral("/fault"), QStringLiteral("control"), [this](const Call& call) { return fault(call); });
+    _host.get(QStringLiteral("/fault/clear"), QStringLiteral("control"), [this](const Call& call) { return clearFault(call); });
+    _host.get(QStringLiteral("/log"), QStringLiteral("control"), [this](const Call&) { return Reply::success(_context.log.toJson()); });
+    _host.get(QStringLiteral("/log/clear"), QStringLiteral("control"), [this](const Call&) {
+        _context.log.clear();
+        return Reply::success(QJsonObject());
+    });
+    _host.get(QStringLiteral("/clock"), QStringLiteral("control"), [this](const Call& call) { return clock(call); });
+    _host.get(QStringLiteral("/version"), QStringLiteral("control"), [this](const Call& call) {
+        if (call.has(QStringLiteral("latest")))
+            _context.setLatestVersion(call.param(QStringLiteral("latest")));
+        return Reply::success(QJsonObject{{QStringLiteral("latest"), _context.latestVersion()}});
+    });
+    _host.get(QStringLiteral("/status"), QStringLiteral("control"), [status](const Call&) { return Reply::success(status()); });
+}
+
+Reply ControlServer::fault(const Call& call)
+{
+    const QString endpoint = call.param(QStringLiteral("endpoint"));
+    const auto kind = FaultPlan::kindFromName(call.param(QStringLiteral("kind")));
+    if (endpoint.isEmpty() || !kind)
+        return Reply::failure(QStringLiteral("endpoint and kind (none, timeout, http500, notjson, failure, wrongtypes, truncated) are needed"),
+                              QStringLiteral("bad-param"));
+    Fault f;
+    f.kind = *kind;
+    f.delayMs = std::max(0, call.param(QStringLiteral("delay")).toInt());
+    f.message = call.param(QStringLiteral("message"));
+    const int count = call.param(QStringLiteral("count")).toInt();
+    f.remaining = count > 0 ? count : -1;
+    _context.faults.set(endpoint, f);
+    return Reply::success(QJsonObject{{QStringLiteral("endpoint"), endpoint}, {QStringLiteral("kind"), FaultPlan::kindName(f.kind)},
+                                      {QStringLiteral("delay"), f.delayMs}, {QStringLiteral("count"), f.remaining}});
+}
+
+Reply ControlServer::clearFault(const Call& call)
+{
+    if (call.has(QStringLiteral("endpoint")))
+        _context.faults.clear(call.param(QStringLiteral("endpoint")));
+    else
+        _context.faults.clearAll();
+    return Reply::success(QJsonObject());
+}
+
+Reply ControlServer::clock(const Call& call)
+{
+    SimClock& clock = _context.clock;
+    if (call.has(QStringLiteral("advance")))
+        clock.advance(call.param(QStringLiteral("advance")).toLongLong());
+    if (call.has(QStringLiteral("set"))) {
+        const QString text = call.param(QStringLiteral("set"));
+        QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(text, QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            return Reply::failure(QStringLiteral("set=HH:MM[:SS]"), QStringLiteral("bad-param"));
+        clock.setTimeOfDay(t.msecsSinceStartOfDay() / 1000);
+    }
+    if (call.has(QStringLiteral("speed")))
+        clock.setSpeed(call.param(QStringLiteral("speed")).toDouble());
+    const qint64 now = clock.now();
+    const QTime time = QTime(0, 0).addSecs(int(now % 86400));
+    return Reply::success(QJsonObject{{QStringLiteral("now"), double(now)},
+                                      {QStringLiteral("time"), time.toString(QStringLiteral("HH:mm:ss"))},
+                                      {QStringLiteral("speed"), clock.speed()}});
+}
+
+}  // namespace citysim

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <mutex>
+#include <optional>
+
+namespace citysim {
+
+enum class FaultKind {
+    None,        // answer normally (after the delay, if any)
+    NoAnswer,    // hold the request and never answer; the client times out
+    Http500,     // status 500 with a short text body
+    NotJson,     // status 200 with an HTML body
+    Failure,     // the envelope with "success" 0 and a message
+    WrongTypes,  // the normal answer with numbers as texts, texts as numbers and lists as objects
+    Truncated,   // the normal answer announced whole, half of it sent, then the connection closed
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::None;
+    int delayMs = 0;     // before answering; for NoAnswer how long to hold (0: until stopped)
+    QString message;     // for Failure; a default text when empty
+    int remaining = -1;  // requests it still applies to; -1 for every request
+};
+
+// Misbehaviour on demand, per endpoint ("latestio.json", "StartFirst.ashx", ...; "*" for all).
+// Thread-safe: the servers' threads take faults while tests and the control endpoint set them.
+class FaultPlan {
+public:
+    void set(const QString& endpoint, const Fault& fault);
+    void clear(const QString& endpoint);
+    void clearAll();
+
+    // The fault for one request to `endpoint` (its own before "*"), counting it down.
+    std::optional<Fault> take(const QString& endpoint);
+
+    static QString kindName(FaultKind kind);
+    static std::optional<FaultKind> kindFromName(const QString& name);
+
+    // "endpoint=kind[:delayMs]" as given on the command line.
+    bool parse(const QString& setting);
+
+private:
+    std::mutex _mutex;
+    QHash<QString, Fault> _faults;
+};
+
+}  // namespace citysim

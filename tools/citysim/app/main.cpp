@@ -1,0 +1,140 @@
+// citysim: every server the app talks to, on loopback, over a generated 嵘洲.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTime>
+#include <csignal>
+#include <cstdio>
+
+#include "tools/citysim/CitySim.h"
+
+namespace {
+
+struct PortOption {
+    const char* name;
+    int citysim::SimOptions::*field;
+    int standard;
+};
+
+const PortOption kPorts[] = {
+    {"config-port", &citysim::SimOptions::configPort, 20001}, {"static-port", &citysim::SimOptions::staticPort, 20003},
+    {"poi-port", &citysim::SimOptions::poiPort, 20005},       {"report-port", &citysim::SimOptions::reportPort, 7777},
+    {"city-port", &citysim::SimOptions::cityPort, 20007},     {"control-port", &citysim::SimOptions::controlPort, 20009},
+};
+
+int fail(const QString& text)
+{
+    QTextStream(stderr) << "citysim: " << text << Qt::endl;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // Block the stop signals before any server thread exists, so that only sigwait below
+    // receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up while an answer is written must not end the simulator.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("citysim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local simulator of every server the 嵘洲公交 app talks to."));
+    parser.addHelpOption();
+    QList<QCommandLineOption> options{
+        {QStringLiteral("seed"), QStringLiteral("Seed of the generated city."), QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("lines"), QStringLiteral("Number of line directions."), QStringLiteral("N"), QString::number(citysim::kDefaultLineDirections)},
+        {QStringLiteral("stations"), QStringLiteral("Number of stops."), QStringLiteral("N"), QString::number(citysim::kDefaultStations)},
+        {QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("any-ports"), QStringLiteral("Listen on free ports instead of the standard ones.")},
+        {QStringLiteral("config"), QStringLiteral("Read the secrets from this app configuration file."), QStringLiteral("FILE")},
+        {QStringLiteral("write-config"),
+         QStringLiteral("Write the app's demo configuration (hosts, ports, secrets) to FILE; secrets it already holds are kept."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("fault"), QStringLiteral("Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
+                        "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
+                        "none, timeout, http500, notjson, failure, wrongtypes, truncated; MS a delay before answering."),
+         QStringLiteral("FAULT")},
+        {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"), QStringLiteral("08:00")},
+        {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."), QStringLiteral("X"), QStringLiteral("1")},
+    };
+    for (const PortOption& p : kPorts)
+        options.append({QString::fromLatin1(p.name), QStringLiteral("Port (default %1).").arg(p.standard), QStringLiteral("PORT")});
+    parser.addOptions(options);
+    parser.process(app);
+
+    citysim::SimOptions o;
+    bool ok = true;
+    o.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
+    if (!ok)
+        return fail(QStringLiteral("--seed takes a number"));
+    o.lines = parser.value(QStringLiteral("lines")).toInt(&ok);
+    if (!ok || o.lines < 2)
+        return fail(QStringLiteral("--lines takes a number of at least 2"));
+    o.stations = parser.value(QStringLiteral("stations")).toInt(&ok);
+    if (!ok || o.stations < 2)
+        return fail(QStringLiteral("--stations takes a number of at least 2"));
+    o.host = parser.value(QStringLiteral("host"));
+    const bool anyPorts = parser.isSet(QStringLiteral("any-ports"));
+    for (const PortOption& p : kPorts) {
+        const QString name = QString::fromLatin1(p.name);
+        o.*p.field = parser.isSet(name) ? parser.value(name).toInt(&ok) : (anyPorts ? 0 : p.standard);
+        if (!ok || o.*p.field < 0 || o.*p.field > 65535)
+            return fail(QStringLiteral("--%1 takes a port").arg(name));
+    }
+    const QTime start = QTime::fromString(parser.value(QStringLiteral("time")), QStringLiteral("HH:mm"));
+    if (!start.isValid())
+        return fail(QStringLiteral("--time takes HH:MM"));
+    o.startSecondOfDay = start.msecsSinceStartOfDay() / 1000;
+    o.clockSpeed = parser.value(QStringLiteral("speed")).toDouble(&ok);
+    if (!ok || o.clockSpeed < 0)
+        return fail(QStringLiteral("--speed takes a number of 0 or more"));
+
+    // Secrets: from --config, else from the file to be rewritten (so that an app keeps its
+    // stored city credential across runs), else drawn afresh.
+    const QString writeConfig = parser.value(QStringLiteral("write-config"));
+    QString source = parser.value(QStringLiteral("config"));
+    if (source.isEmpty() && !writeConfig.isEmpty() && QFileInfo::exists(writeConfig))
+        source = writeConfig;
+    if (!source.isEmpty()) {
+        if (!QFileInfo::exists(source))
+            return fail(QStringLiteral("no configuration file %1").arg(source));
+        o.secrets = citysim::SimSecrets::fromConfig(Config::fromFile(source));
+    }
+
+    citysim::CitySim sim(o);
+    for (const QString& setting : parser.values(QStringLiteral("fault"))) {
+        if (!sim.faults().parse(setting))
+            return fail(QStringLiteral("bad --fault %1").arg(setting));
+    }
+    QString error;
+    if (!sim.start(&error))
+        return fail(error);
+    if (!writeConfig.isEmpty() && !sim.writeAppConfig(writeConfig))
+        return fail(QStringLiteral("cannot write %1").arg(writeConfig));
+
+    QTextStream out(stdout);
+    out << "citysim: " << sim.city().name << ", " << sim.city().lines.size() << " line directions, "
+        << sim.city().stops.size() << " stops (seed " << o.seed << ")\n"
+        << "  configuration  " << sim.baseUrl(citysim::SimServer::Config) << "\n"
+        << "  static data    " << sim.baseUrl(citysim::SimServer::Static) << "IGet/StaticBusData.json\n"
+        << "  real-time      " << sim.baseUrl(citysim::SimServer::City) << "\n"
+        << "  places         " << sim.baseUrl(citysim::SimServer::Poi) << "SinglePOI.ashx\n"
+        << "  error reports  " << sim.baseUrl(citysim::SimServer::Report) << "System/UserFeedbackAdd.ashx\n"
+        << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n";
+    if (!writeConfig.isEmpty())
+        out << "  app configuration written to " << writeConfig << "\n";
+    out.flush();
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    sim.stop();
+    return 0;
+}
