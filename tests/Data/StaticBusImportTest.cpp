@@ -25,6 +25,23 @@ TEST(StaticBusLineNumTest, LineNumberIsTheFirstDigitGroupOfTheName)
         EXPECT_EQ(FMDBCityStaticBusData::lineNumWithLineName(c.name), c.lineNum) << c.name.toStdString();
 }
 
+// The file's layout: other versions of the app read the same file.
+TEST_F(ImportTest, TheTablesAreCreatedAsTheFileHasAlwaysHadThem)
+{
+    { FMDBCityStaticBusData db; }
+    const QString sql = QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?");
+    EXPECT_EQ(value(sql, QStringLiteral("t_line")),
+              QStringLiteral("CREATE TABLE t_line (direction integer not null,id text primary key not null, name text not "
+                             "null, pinyin text, firstTime text, lastTime text, price text, fromid text, toid text, "
+                             "lineNum integer)"));
+    EXPECT_EQ(value(sql, QStringLiteral("t_lineStation")),
+              QStringLiteral("CREATE TABLE t_lineStation (lineId text not null, stationId text not null, stationNO "
+                             "integer not null)"));
+    EXPECT_EQ(value(sql, QStringLiteral("t_station")),
+              QStringLiteral("CREATE TABLE t_station (id text primary key not null, name text not null, pinyin text, lon "
+                             "text, lat text)"));
+}
+
 TEST_F(ImportTest, TheDocumentIsStoredRowByRow)
 {
     importFixture();

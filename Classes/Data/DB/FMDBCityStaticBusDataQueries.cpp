@@ -32,7 +32,7 @@ bool isWholeNumber(const QString& text)
     if (text.size() <= start)
         return false;
     for (qsizetype i = start; i < text.size(); ++i) {
-        if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
             return false;
     }
     return true;
@@ -49,8 +49,8 @@ void readStation(const Statement& row, bool withPinyin, StationTypePos& station)
     station.lat = row.text(withPinyin ? 4 : 3);
 }
 
-// What the Part's statements ask for with "select *", named so the reading does not depend on
-// the column order of the file.
+// The columns of a t_line row, named so that reading them does not depend on the column order
+// of the file.
 const char* const kLineColumns = "direction, id, name, pinyin, firstTime, lastTime, price";
 
 }  // namespace
