@@ -229,6 +229,7 @@ TEST_F(QueryTest, NearbyAnswersWhatThePlainScanAnswers)
             for (const PoiListItem& item : db->searchNearByStationWithLat(lat, lon))
                 got.append(item._id);
             EXPECT_EQ(got, expected) << lat << "," << lon;
+            EXPECT_LE(got.size(), 20);
             compared += expected.size() == 20 ? 1 : 0;
         }
     }
