@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <utility>
+
+// One exchange for the HTTP client: a GET with the headers given and nothing else of ours, or a
+// URL-encoded UTF-8 form POST with its fields in the given order.
+struct HttpRequest {
+    enum class Method { Get, Post };
+    using Header = std::pair<QByteArray, QByteArray>;
+    using Field = std::pair<QString, QString>;
+
+    Method method = Method::Get;
+    QUrl url;
+    QList<Header> headers;
+    QList<Field> formFields;      // POST only
+    double timeoutSeconds = 0.0;  // 0: the client's default
+
+    static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0}; }
+    static HttpRequest postForm(const QUrl& url, const QList<Field>& fields) { return {Method::Post, url, {}, fields, 0.0}; }
+
+    // "name=value&..." with every name and value percent-encoded as UTF-8; empty for no fields.
+    static QByteArray formBody(const QList<Field>& fields);
+    static QByteArray formContentType() { return QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"); }
+};

@@ -1,0 +1,171 @@
+#include "Platform/Net/QtHttpClient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+#include "Platform/Net/HttpText.h"
+
+namespace {
+
+// Errors of the connection itself, as opposed to an HTTP status that came with a whole reply.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+}
+
+}  // namespace
+
+QtHttpClient::QtHttpClient(std::chrono::milliseconds defaultTimeout, QObject* parent)
+    : QObject(parent), _defaultTimeout(defaultTimeout), _manager(new QNetworkAccessManager(this))
+{
+}
+
+QtHttpClient::~QtHttpClient()
+{
+    for (auto& [id, job] : _active)
+        discard(*job);
+}
+
+HttpClient::RequestId QtHttpClient::send(const HttpRequest& request, Completion done)
+{
+    auto job = std::make_unique<Job>();
+    job->id = _nextId.fetch_add(1);
+    job->request = request;
+    job->done = std::move(done);
+    const RequestId id = job->id;
+    if (QThread::currentThread() == thread()) {
+        enqueue(std::move(job));
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this, raw = job.release()] { enqueue(std::unique_ptr<Job>(raw)); }, Qt::QueuedConnection);
+    }
+    return id;
+}
+
+void QtHttpClient::cancel(RequestId id)
+{
+    if (QThread::currentThread() == thread())
+        cancelHere(id);
+    else
+        QMetaObject::invokeMethod(this, [this, id] { cancelHere(id); }, Qt::QueuedConnection);
+}
+
+void QtHttpClient::enqueue(std::unique_ptr<Job> job)
+{
+    _waiting.push_back(std::move(job));
+    startWaiting();
+}
+
+void QtHttpClient::cancelHere(RequestId id)
+{
+    const auto waiting = std::find_if(_waiting.begin(), _waiting.end(), [id](const auto& job) { return job->id == id; });
+    if (waiting != _waiting.end()) {
+        _waiting.erase(waiting);
+        return;
+    }
+    const auto active = _active.find(id);
+    if (active == _active.end())
+        return;
+    // Out of the table before the abort: abort() emits finished at once, and a cancelled
+    // request must not be delivered.
+    std::unique_ptr<Job> job = std::move(active->second);
+    _active.erase(active);
+    discard(*job);
+    startWaiting();
+}
+
+void QtHttpClient::discard(Job& job)
+{
+    if (job.timer)
+        job.timer->deleteLater();
+    if (QNetworkReply* reply = job.reply) {
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void QtHttpClient::startWaiting()
+{
+    while (int(_active.size()) < kMaxInFlight && !_waiting.empty()) {
+        std::unique_ptr<Job> job = std::move(_waiting.front());
+        _waiting.pop_front();
+        Job& started = *job;
+        _active.emplace(started.id, std::move(job));
+        start(started);
+    }
+}
+
+void QtHttpClient::start(Job& job)
+{
+    QNetworkRequest request(job.request.url);
+    for (const auto& [name, value] : job.request.headers)
+        request.setRawHeader(name, value);
+
+    const RequestId id = job.id;
+    // QTimer counts in int milliseconds: anything beyond that is as good as no limit.
+    const double seconds = std::min(job.request.timeoutSeconds, double(std::numeric_limits<int>::max()) / 1000.0);
+    const auto timeout = seconds > 0.0 ? std::chrono::milliseconds(qint64(seconds * 1000.0)) : _defaultTimeout;
+    job.timer = new QTimer(this);
+    job.timer->setSingleShot(true);
+    connect(job.timer, &QTimer::timeout, this, [this, id] { timeOut(id); });
+    job.timer->start(timeout);
+
+    if (job.request.method == HttpRequest::Method::Post) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, HttpRequest::formContentType());
+        job.reply = _manager->post(request, HttpRequest::formBody(job.request.formFields));
+    } else {
+        job.reply = _manager->get(request);
+    }
+    connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
+}
+
+void QtHttpClient::timeOut(RequestId id)
+{
+    const auto it = _active.find(id);
+    if (it == _active.end() || !it->second->reply)
+        return;
+    it->second->timedOut = true;
+    it->second->reply->abort();  // emits finished, which delivers the failure
+}
+
+void QtHttpClient::finished(RequestId id)
+{
+    const auto it = _active.find(id);
+    if (it == _active.end())
+        return;
+    std::unique_ptr<Job> job = std::move(it->second);
+    _active.erase(it);
+    if (job->timer) {
+        job->timer->stop();
+        job->timer->deleteLater();
+    }
+
+    HttpResponse response;
+    response.url = job->request.url;
+    if (QNetworkReply* reply = job->reply) {
+        response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        response.responseData = reply->readAll();
+        response.failed = job->timedOut || isTransportError(reply->error()) || response.statusCode == 0;
+        response.timedOut = job->timedOut;
+        if (response.failed)
+            response.errorString = job->timedOut ? QStringLiteral("The request timed out") : reply->errorString();
+        reply->disconnect(this);
+        reply->deleteLater();
+    } else {
+        response.failed = true;
+        response.errorString = QStringLiteral("The request could not be made");
+    }
+    response.responseString = HttpText::decode(response.responseData, response.contentType);
+
+    startWaiting();
+    if (job->done)
+        job->done(response);
+}

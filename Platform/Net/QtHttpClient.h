@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "Platform/Net/HttpClient.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// HttpClient on Qt's network stack. Lives on the main thread; requests beyond the in-flight
+// limit wait in order. The time-out is the whole exchange from the moment it starts (Qt's own
+// transfer time-out only watches for silence).
+class QtHttpClient final : public QObject, public HttpClient {
+    Q_OBJECT
+public:
+    static constexpr int kMaxInFlight = 4;
+    static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+
+    explicit QtHttpClient(std::chrono::milliseconds defaultTimeout = kDefaultTimeout, QObject* parent = nullptr);
+    ~QtHttpClient() override;
+
+    RequestId send(const HttpRequest& request, Completion done) override;
+    void cancel(RequestId id) override;
+
+    int inFlightCount() const { return int(_active.size()); }
+    int waitingCount() const { return int(_waiting.size()); }
+
+private:
+    struct Job {
+        RequestId id = 0;
+        HttpRequest request;
+        Completion done;
+        QPointer<QNetworkReply> reply;
+        QTimer* timer = nullptr;
+        bool timedOut = false;
+    };
+
+    void enqueue(std::unique_ptr<Job> job);
+    void cancelHere(RequestId id);
+    void startWaiting();
+    void start(Job& job);
+    void timeOut(RequestId id);
+    void finished(RequestId id);
+    static void discard(Job& job);
+
+    std::chrono::milliseconds _defaultTimeout;
+    QNetworkAccessManager* _manager;
+    std::deque<std::unique_ptr<Job>> _waiting;
+    std::map<RequestId, std::unique_ptr<Job>> _active;
+    std::atomic<RequestId> _nextId{1};
+};

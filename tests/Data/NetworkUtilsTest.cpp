@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <memory>
+#include <thread>
+
+#include "Classes/Data/NetworkUtils.h"
+#include "Platform/Net/QtHttpClient.h"
+#include "Platform/Net/testing/FakeHttpClient.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::LoopbackServer;
+using TestSupport::waitUntil;
+
+namespace {
+
+// A target with a finish and a fail member, as screens have.
+class Target : public QObject {
+public:
+    int finished = 0;
+    int failed = 0;
+    QString body;
+    bool onMainThread = false;
+
+    void netWorkFinish(const NetworkRequest& request)
+    {
+        ++finished;
+        body = request.responseString;
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+    void netWorkFail(const NetworkRequest&) { ++failed; }
+    int calls() const { return finished + failed; }
+};
+
+#define ACTIONS(t) NetworkUtils::action(t, &Target::netWorkFinish), NetworkUtils::action(t, &Target::netWorkFail), t
+
+void pump(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+TEST(NetworkUtilsTest, EveryGetEntryFillsWhatItLacks)
+{
+    FakeHttpClient client;
+    Target t;
+    NetworkUtils net(client);
+    const QUrl url(QStringLiteral("http://127.0.0.1:1/a"));
+    net.requestWithUrl(url, ACTIONS(&t));
+    net.requestWithUrl(url, ACTIONS(&t), nullptr);
+    net.requestWithUrl(url, ACTIONS(&t), nullptr, QString());
+    net.requestWithUrl(url, ACTIONS(&t), nullptr, QStringLiteral("Basic YWJj"));
+    net.requestWithUrl(url, ACTIONS(&t), nullptr, QStringLiteral("Basic YWJj"), 60.0);
+    net.requestWithUrl(url, ACTIONS(&t), nullptr, QString(), 10.0, true);
+
+    struct Expect { bool header; double timeout; };
+    const Expect expected[] = {{false, 0}, {false, 0}, {false, 0}, {true, 0}, {true, 60.0}, {false, 10.0}};
+    ASSERT_EQ(client.sent().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const HttpRequest& r = client.sent()[i].request;
+        EXPECT_EQ(r.method, HttpRequest::Method::Get) << i;
+        EXPECT_EQ(r.url, url) << i;
+        EXPECT_EQ(r.timeoutSeconds, expected[i].timeout) << i;
+        if (expected[i].header) {
+            ASSERT_EQ(r.headers.size(), 1) << i;
+            EXPECT_EQ(r.headers[0].first, QByteArray("Authorization"));
+            EXPECT_EQ(r.headers[0].second, QByteArray("Basic YWJj"));
+        } else {
+            EXPECT_TRUE(r.headers.isEmpty()) << i;
+        }
+    }
+}
+
+TEST(NetworkUtilsTest, ReplyGoesToFinishAndFailureToFail)
+{
+    FakeHttpClient client;
+    Target t;
+    NetworkUtils ok(client), bad(client);
+    ok.requestWithUrl(QUrl(QStringLiteral("http://h/ok")), ACTIONS(&t));
+    EXPECT_FALSE(ok.networkIsFinish());
+    client.respond(client.last().id, QStringLiteral("{\"success\":1,\"message\":\"嵘洲\"}").toUtf8());
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.body, QStringLiteral("{\"success\":1,\"message\":\"嵘洲\"}"));
+    EXPECT_TRUE(ok.networkIsFinish());
+
+    bad.requestWithUrl(QUrl(QStringLiteral("http://h/bad")), ACTIONS(&t));
+    client.fail(client.last().id, true);
+    EXPECT_EQ(t.failed, 1);
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_FALSE(NetworkUtils(client).networkIsFinish());
+}
+
+TEST(NetworkUtilsTest, SecondGetCancelsTheFirst)
+{
+    FakeHttpClient client;
+    Target t;
+    NetworkUtils net(client);
+    net.requestWithUrl(QUrl(QStringLiteral("http://h/1")), ACTIONS(&t));
+    const auto first = client.last().id;
+    net.requestWithUrl(QUrl(QStringLiteral("http://h/2")), ACTIONS(&t));
+    EXPECT_TRUE(client.wasCancelled(first));
+    client.respond(first, "old");
+    client.respond(client.last().id, "new");
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_EQ(t.body, QStringLiteral("new"));
+}
+
+TEST(NetworkUtilsTest, CancelAndSilencing)
+{
+    FakeHttpClient client;
+    Target t;
+    {
+        NetworkUtils net(client);
+        EXPECT_FALSE(net.requestIsCancel());
+        net.cancelRequest();  // nothing pending: only the flag
+        EXPECT_TRUE(net.requestIsCancel());
+
+        net.requestWithUrl(QUrl(QStringLiteral("http://h/g")), ACTIONS(&t));
+        net.postWithUrl(QUrl(QStringLiteral("http://h/p")), ACTIONS(&t), {}, nullptr);
+        EXPECT_TRUE(net.hasRequest());
+        EXPECT_TRUE(net.hasPostRequest());
+        net.cancelRequest();
+        EXPECT_FALSE(net.hasRequest());
+        EXPECT_FALSE(net.hasPostRequest());
+        EXPECT_EQ(client.pendingCount(), 0);
+
+        net.requestWithUrl(QUrl(QStringLiteral("http://h/kept")), ACTIONS(&t));
+        net.clearDelegateAndCancel();
+        EXPECT_TRUE(net.hasRequest());
+        EXPECT_TRUE(net.networkIsFinish());
+
+        net.requestWithUrl(QUrl(QStringLiteral("http://h/dropped-with-owner")), ACTIONS(&t));
+    }
+    EXPECT_EQ(client.pendingCount(), 0);  // teardown cancelled the last one
+
+    NetworkUtils noTarget(client);
+    noTarget.requestWithUrl(QUrl(QStringLiteral("http://h/nil")), [&](const NetworkRequest&) { ++t.finished; },
+                            nullptr, nullptr);
+    client.respond(client.last().id, "x");
+    EXPECT_EQ(t.calls(), 0);
+}
+
+TEST(NetworkUtilsTest, PostSendsFieldsInOrderAndNeverBlocksTheMainThread)
+{
+    FakeHttpClient client;
+    Target t;
+    NetworkUtils net(client);
+    const NetworkUtils::FormData data = {{QStringLiteral("content"), QStringLiteral("车太挤")},
+                                         {QStringLiteral("contact"), QStringLiteral("a@b.c")},
+                                         {QStringLiteral("sign"), QStringLiteral("ABC")}};
+    net.postWithUrl(QUrl(QStringLiteral("http://h/FB_Submit.ashx")), ACTIONS(&t), data, nullptr, true);
+    ASSERT_EQ(client.sent().size(), 1);
+    EXPECT_EQ(client.last().request.method, HttpRequest::Method::Post);
+    EXPECT_EQ(client.last().request.formFields, data);
+    EXPECT_TRUE(client.last().request.headers.isEmpty());
+    EXPECT_EQ(t.calls(), 0);  // a synchronous start on the main thread returned before any answer
+
+    net.requestWithUrl(QUrl(QStringLiteral("http://h/g")), ACTIONS(&t), nullptr, QString(), 60.0, false);
+    EXPECT_TRUE(client.isPending(client.last().id));
+    client.respond(client.last().id, "late");
+    EXPECT_EQ(t.finished, 1);
+}
+
+TEST(NetworkUtilsTest, LoopbackCancelWhilePendingAndAfterDelivery)
+{
+    LoopbackServer server;
+    QtHttpClient client(std::chrono::milliseconds(400));
+    Target t;
+    NetworkUtils pending(client);
+    pending.requestWithUrl(QUrl(server.url(QStringLiteral("/hold"))), ACTIONS(&t));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    pending.cancelRequest();
+    server.releaseOne();
+    pump(600);  // past the reply and the time-out
+    EXPECT_EQ(t.calls(), 0);
+
+    NetworkUtils delivered(client);
+    delivered.requestWithUrl(QUrl(server.url(QStringLiteral("/ok"))), ACTIONS(&t), nullptr,
+                             QStringLiteral("Basic ZGVtbw=="));
+    ASSERT_TRUE(waitUntil([&] { return t.calls() == 1; }));
+    EXPECT_TRUE(t.onMainThread);
+    EXPECT_EQ(server.request(1).header("Authorization"), "Basic ZGVtbw==");
+    delivered.cancelRequest();
+    EXPECT_FALSE(delivered.hasRequest());
+    pump(100);
+    EXPECT_EQ(t.finished, 1);
+}
+
+TEST(NetworkUtilsTest, LoopbackOwnerOrTransportDestroyedMidRequest)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    auto target = std::make_unique<Target>();
+    NetworkUtils net(client);
+    net.requestWithUrl(QUrl(server.url(QStringLiteral("/hold"))), ACTIONS(target.get()));
+    Target survivor;
+    auto transport = std::make_unique<NetworkUtils>(client);
+    transport->requestWithUrl(QUrl(server.url(QStringLiteral("/hold"))), ACTIONS(&survivor));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2; }));
+
+    target.reset();     // a screen gone without cancelling: its members must not be called
+    transport.reset();  // a transport gone with its request
+    server.releaseOne();
+    server.releaseOne();
+    pump(300);
+    EXPECT_EQ(survivor.calls(), 0);
+}
+
+TEST(NetworkUtilsTest, SynchronousStartOnAWorkerBlocksUntilTheCallbackRan)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Target t;
+    std::atomic<bool> returned{false};
+    int callsSeenOnReturn = -1;
+    std::thread worker([&] {
+        NetworkUtils net(client);
+        net.requestWithUrl(QUrl(server.url(QStringLiteral("/static"))), ACTIONS(&t), nullptr,
+                           QStringLiteral("Basic c3RhdGlj"), 60.0, false);
+        callsSeenOnReturn = t.calls();
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
+    worker.join();
+    EXPECT_EQ(callsSeenOnReturn, 1);
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_TRUE(t.onMainThread);
+}
+
+}  // namespace

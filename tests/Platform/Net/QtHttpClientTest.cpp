@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <memory>
+#include <thread>
+
+#include "Platform/Net/QtHttpClient.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestSupport.h"
+
+using TestSupport::LoopbackServer;
+using TestSupport::waitUntil;
+
+namespace {
+
+// Collects what a request delivers.
+struct Outcome {
+    int calls = 0;
+    HttpResponse response;
+    bool onMainThread = false;
+
+    HttpClient::Completion completion()
+    {
+        return [this](const HttpResponse& r) {
+            ++calls;
+            response = r;
+            onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        };
+    }
+};
+
+HttpRequest getWithHeader(const QString& url, const QByteArray& name, const QByteArray& value)
+{
+    HttpRequest request = HttpRequest::get(QUrl(url));
+    request.headers.append({name, value});
+    return request;
+}
+
+// Lets the event loop run for a while, for checks that something does not happen.
+void pump(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+TEST(QtHttpClientTest, AuthorizationHeaderOnlyWhenGiven)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Outcome plain, authorised;
+    client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/a")))), plain.completion());
+    ASSERT_TRUE(waitUntil([&] { return plain.calls == 1; }));
+    client.send(getWithHeader(server.url(QStringLiteral("/b")), "Authorization", "Basic ZGVtbzrlrpjmtLI="),
+                authorised.completion());
+    ASSERT_TRUE(waitUntil([&] { return authorised.calls == 1; }));
+
+    EXPECT_FALSE(server.request(0).hasHeader("Authorization"));
+    EXPECT_EQ(server.request(1).headerCount("Authorization"), 1u);
+    EXPECT_EQ(server.request(1).header("Authorization"), "Basic ZGVtbzrlrpjmtLI=");
+    EXPECT_FALSE(plain.response.failed);
+    EXPECT_EQ(plain.response.statusCode, 200);
+    EXPECT_EQ(plain.response.responseString, QStringLiteral("ok"));
+    EXPECT_TRUE(plain.onMainThread);
+}
+
+TEST(QtHttpClientTest, DefaultAndGivenTimeOuts)
+{
+    EXPECT_EQ(QtHttpClient::kDefaultTimeout, std::chrono::milliseconds(10000));
+    LoopbackServer server;
+    QtHttpClient client(std::chrono::milliseconds(100));
+    Outcome byDefault, given;
+    HttpRequest longer = HttpRequest::get(QUrl(server.url(QStringLiteral("/hold"))));
+    longer.timeoutSeconds = 1.5;
+    QElapsedTimer clock;
+    clock.start();
+    client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/hold")))), byDefault.completion());
+    client.send(longer, given.completion());
+
+    ASSERT_TRUE(waitUntil([&] { return byDefault.calls == 1; }));
+    EXPECT_TRUE(byDefault.response.failed);
+    EXPECT_TRUE(byDefault.response.timedOut);
+    EXPECT_EQ(given.calls, 0);
+
+    ASSERT_TRUE(waitUntil([&] { return given.calls == 1; }));
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_TRUE(given.response.failed);
+    EXPECT_TRUE(given.response.timedOut);
+    EXPECT_EQ(byDefault.calls, 1);
+}
+
+TEST(QtHttpClientTest, CancelledRequestsNeverDeliver)
+{
+    LoopbackServer server;
+    QtHttpClient client(std::chrono::milliseconds(300));
+    Outcome running, waiting, sixth;
+    const QUrl hold(server.url(QStringLiteral("/hold")));
+    const auto runningId = client.send(HttpRequest::get(hold), running.completion());
+    Outcome filler[3];
+    for (Outcome& f : filler)
+        client.send(HttpRequest::get(hold), f.completion());
+    const auto waitingId = client.send(HttpRequest::get(hold), waiting.completion());
+    client.send(HttpRequest::get(hold), sixth.completion());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 4; }));
+
+    client.cancel(waitingId);  // still in the queue
+    client.cancel(runningId);  // on the wire: abort() must not reach the completion
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 5; }));  // the sixth took the slot
+    for (int i = 0; i < 5; ++i)
+        server.releaseOne();
+    ASSERT_TRUE(waitUntil([&] { return sixth.calls == 1; }));
+    pump(400);  // past the time-out as well
+    EXPECT_EQ(running.calls, 0);
+    EXPECT_EQ(waiting.calls, 0);
+    for (const Outcome& f : filler)
+        EXPECT_EQ(f.calls, 1);
+    client.cancel(runningId);  // cancelling twice, or after the end, changes nothing
+    client.cancel(12345);
+}
+
+TEST(QtHttpClientTest, FifthConcurrentRequestWaitsForASlot)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Outcome outcomes[5];
+    for (Outcome& o : outcomes)
+        client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/hold")))), o.completion());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 4; }));
+    pump(300);
+    EXPECT_EQ(server.requestCount(), 4);
+    EXPECT_EQ(client.inFlightCount(), 4);
+    EXPECT_EQ(client.waitingCount(), 1);
+
+    server.releaseOne();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 5; }));
+    for (int i = 0; i < 4; ++i)
+        server.releaseOne();
+    ASSERT_TRUE(waitUntil([&] {
+        int done = 0;
+        for (const Outcome& o : outcomes)
+            done += o.calls;
+        return done == 5;
+    }));
+    EXPECT_EQ(client.inFlightCount(), 0);
+}
+
+TEST(QtHttpClientTest, FormPostKeepsFieldOrderAndUtf8)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Outcome filled, empty;
+    const QUrl url(server.url(QStringLiteral("/post")));
+    client.send(HttpRequest::postForm(url, {{QStringLiteral("z"), QStringLiteral("1")},
+                                            {QStringLiteral("a"), QStringLiteral("嵘洲 &=+")},
+                                            {QStringLiteral("m"), QString()}}),
+                filled.completion());
+    ASSERT_TRUE(waitUntil([&] { return filled.calls == 1; }));
+    client.send(HttpRequest::postForm(url, {}), empty.completion());
+    ASSERT_TRUE(waitUntil([&] { return empty.calls == 1; }));
+
+    const auto first = server.request(0);
+    EXPECT_EQ(first.method, "POST");
+    // Python: urllib.parse.quote("嵘洲 &=+", safe="-._~")
+    EXPECT_EQ(first.body, "z=1&a=%E5%B5%98%E6%B4%B2%20%26%3D%2B&m=");
+    EXPECT_EQ(first.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(server.request(1).body, "");
+    EXPECT_EQ(server.request(1).header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+}
+
+TEST(QtHttpClientTest, HttpErrorsAreRepliesAndConnectionErrorsAreFailures)
+{
+    LoopbackServer server;
+    server.setReply(QByteArray("\xc4\xe3\xba\xc3"), "text/plain; charset=gbk", 500);
+    QtHttpClient client;
+    Outcome error, refused;
+    client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/reply")))), error.completion());
+    ASSERT_TRUE(waitUntil([&] { return error.calls == 1; }));
+    EXPECT_FALSE(error.response.failed);
+    EXPECT_EQ(error.response.statusCode, 500);
+    EXPECT_EQ(error.response.responseString, QStringLiteral("你好"));
+
+    int closedPort = 0;
+    {
+        LoopbackServer gone;
+        closedPort = gone.port();
+    }
+    client.send(HttpRequest::get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))), refused.completion());
+    ASSERT_TRUE(waitUntil([&] { return refused.calls == 1; }));
+    EXPECT_TRUE(refused.response.failed);
+    EXPECT_FALSE(refused.response.timedOut);
+}
+
+TEST(QtHttpClientTest, RequestFromAnotherThreadDeliversOnTheMainThread)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Outcome outcome;
+    std::thread worker([&] { client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/w")))), outcome.completion()); });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_FALSE(outcome.response.failed);
+}
+
+TEST(QtHttpClientTest, ClientDestroyedMidRequestDeliversNothing)
+{
+    LoopbackServer server;
+    Outcome outcome;
+    auto client = std::make_unique<QtHttpClient>();
+    client->send(HttpRequest::get(QUrl(server.url(QStringLiteral("/hold")))), outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    client.reset();
+    server.releaseOne();
+    pump(200);
+    EXPECT_EQ(outcome.calls, 0);
+}
+
+}  // namespace

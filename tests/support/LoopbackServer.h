@@ -1,0 +1,151 @@
+#pragma once
+
+// A small HTTP server on 127.0.0.1 and a free port, for transport tests. It records every
+// request and answers by path:
+//   /hold      waits until the test releases it (or the server stops), then answers "held"
+//   /reply     answers the body and content type set with setReply(), with its status
+//   anything   answers "ok" as text/plain
+// Header-only: link PkgConfig::HTTPLIB into the test binary that includes it.
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <strings.h>
+#include <vector>
+#include <thread>
+
+namespace TestSupport {
+
+class LoopbackServer {
+public:
+    struct Request {
+        std::string method;
+        std::string target;  // path and query, as sent
+        std::multimap<std::string, std::string> headers;
+        std::string body;
+
+        bool hasHeader(const std::string& name) const { return headerCount(name) != 0; }
+        size_t headerCount(const std::string& name) const
+        {
+            size_t n = 0;
+            for (const auto& [key, value] : headers)
+                n += strcasecmp(key.c_str(), name.c_str()) == 0 ? 1 : 0;
+            return n;
+        }
+        std::string header(const std::string& name) const
+        {
+            for (const auto& [key, value] : headers) {
+                if (strcasecmp(key.c_str(), name.c_str()) == 0)
+                    return value;
+            }
+            return {};
+        }
+    };
+
+    LoopbackServer()
+    {
+        _server.set_keep_alive_max_count(1);
+        auto record = [this](const httplib::Request& req) {
+            std::lock_guard lock(_mutex);
+            _requests.push_back({req.method, req.target, {req.headers.begin(), req.headers.end()}, req.body});
+        };
+        auto hold = [this, record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            std::unique_lock lock(_mutex);
+            _released.wait(lock, [this] { return _permits > 0 || _stopping; });
+            if (_permits > 0)
+                --_permits;
+            res.set_content("held", "text/plain");
+        };
+        auto reply = [this, record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            std::lock_guard lock(_mutex);
+            res.status = _status;
+            res.set_content(_body, _contentType.c_str());
+        };
+        auto plain = [record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            res.set_content("ok", "text/plain");
+        };
+        _server.Get("/hold", hold);
+        _server.Get("/reply", reply);
+        _server.Post("/reply", reply);
+        _server.Get(".*", plain);
+        _server.Post(".*", plain);
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        // stop() does nothing until the accept loop runs; a server stopped earlier would never end.
+        while (!_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~LoopbackServer()
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _released.notify_all();
+        _server.stop();
+        _thread.join();
+    }
+
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return _port; }
+    QString url(const QString& pathAndQuery) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(pathAndQuery);
+    }
+
+    void setReply(const QByteArray& body, const std::string& contentType, int status = 200)
+    {
+        std::lock_guard lock(_mutex);
+        _body.assign(body.constData(), size_t(body.size()));
+        _contentType = contentType;
+        _status = status;
+    }
+
+    // Lets one held request answer.
+    void releaseOne()
+    {
+        {
+            std::lock_guard lock(_mutex);
+            ++_permits;
+        }
+        _released.notify_one();
+    }
+
+    int requestCount() const
+    {
+        std::lock_guard lock(_mutex);
+        return int(_requests.size());
+    }
+    Request request(int index) const
+    {
+        std::lock_guard lock(_mutex);
+        return _requests.at(size_t(index));
+    }
+
+private:
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = 0;
+    mutable std::mutex _mutex;
+    std::condition_variable _released;
+    std::vector<Request> _requests;
+    int _permits = 0;
+    bool _stopping = false;
+    std::string _body;
+    std::string _contentType = "text/plain";
+    int _status = 200;
+};
+
+}  // namespace TestSupport
