@@ -69,11 +69,13 @@ bool importDocument(const QByteArray& body)
     return lines && stations;
 }
 
+// Both the import and its floor start from a file that has the tables and no rows.
 void BM_Import(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const QString code = freshCity();
+        { FMDBCityStaticBusData schema; }
         state.ResumeTiming();
         if (!importDocument(city->document))
             state.SkipWithError("import failed");

@@ -92,6 +92,9 @@ FMDBCityStaticBusData::FMDBCityStaticBusData()
 
 void FMDBCityStaticBusData::createTables()
 {
+    // One transaction for the whole layout: a new file is written (and synced) once. A deferred
+    // one, so that an object made while an import writes only waits when it has to create.
+    Transaction layout(_dbFile);
     _dbFile.exec(fill("create table if not exists %@ (%@ integer not null,%@ text primary key not null, %@ text not "
                       "null, %@ text, %@ text, %@ text, %@ text, %@ text, %@ text, %@ integer)",
                       {t_line, "direction", "id", "name", "pinyin", "firstTime", "lastTime", "price", "fromid", "toid",
@@ -108,6 +111,7 @@ void FMDBCityStaticBusData::createTables()
         "create index if not exists t_lineStation_stationId on t_lineStation (stationId);"
         "create index if not exists t_station_name on t_station (name);"
         "create index if not exists t_station_lat on t_station (cast(lat as real))"));
+    layout.commit();
 }
 
 Statement& FMDBCityStaticBusData::cached(Statement& slot, const char* sql)
