@@ -18,7 +18,7 @@
 // a time; objects on other threads read the last committed data while an import is running.
 class FMDBCityStaticBusData {
 public:
-    // Table and column names: the file's own layout.
+    // Table names: the file's own layout.
     static constexpr const char* t_line = "t_line";
     static constexpr const char* t_lineStation = "t_lineStation";
     static constexpr const char* t_station = "t_station";
