@@ -9,6 +9,7 @@ struct Context {
     QString cityCode;
     double lat = 0.0;
     double lon = 0.0;
+    bool isNewDB = false;
 };
 
 QMutex& contextMutex()
@@ -66,6 +67,18 @@ void setCurrentLon(double lon)
 {
     QMutexLocker lock(&contextMutex());
     context().lon = lon;
+}
+
+bool isNewDB()
+{
+    QMutexLocker lock(&contextMutex());
+    return context().isNewDB;
+}
+
+void setIsNewDB(bool complete)
+{
+    QMutexLocker lock(&contextMutex());
+    context().isNewDB = complete;
 }
 
 }  // namespace DataContext

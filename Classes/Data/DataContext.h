@@ -17,4 +17,9 @@ double currentLon();
 void setCurrentLat(double lat);
 void setCurrentLon(double lon);
 
+// Whether the current city's static bus database is complete (its import succeeded). Set by
+// the application delegate on the main thread; false until then.
+bool isNewDB();
+void setIsNewDB(bool complete);
+
 }  // namespace DataContext

@@ -85,7 +85,7 @@ void QtHttpClient::discard(Job& job)
     if (job.timer)
         job.timer->deleteLater();
     if (QNetworkReply* reply = job.reply) {
-        reply->disconnect();
+        reply->disconnect(this);  // only ours: the network stack keeps its own connections
         reply->abort();
         reply->deleteLater();
     }
@@ -124,6 +124,10 @@ void QtHttpClient::start(Job& job)
         job.reply = _manager->get(request);
     }
     connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
+    // A reply that could not even start may be finished already; it still answers later,
+    // never from inside send().
+    if (job.reply->isFinished())
+        QMetaObject::invokeMethod(this, [this, id] { finished(id); }, Qt::QueuedConnection);
 }
 
 void QtHttpClient::timeOut(RequestId id)

@@ -48,7 +48,7 @@ private:
     void start(Job& job);
     void timeOut(RequestId id);
     void finished(RequestId id);
-    static void discard(Job& job);
+    void discard(Job& job);
 
     std::chrono::milliseconds _defaultTimeout;
     QNetworkAccessManager* _manager;

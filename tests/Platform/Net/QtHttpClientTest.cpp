@@ -188,6 +188,23 @@ TEST(QtHttpClientTest, HttpErrorsAreRepliesAndConnectionErrorsAreFailures)
     ASSERT_TRUE(waitUntil([&] { return refused.calls == 1; }));
     EXPECT_TRUE(refused.response.failed);
     EXPECT_FALSE(refused.response.timedOut);
+
+    // Requests that cannot be made fail once, later, and free their slot.
+    Outcome impossible[6];
+    const char* urls[] = {"", "nosuchscheme://x/y", "http://", "file:///nonexistent", "http://[::1", "data:,x"};
+    for (int i = 0; i < 6; ++i) {
+        client.send(HttpRequest::get(QUrl(QString::fromLatin1(urls[i]))), impossible[i].completion());
+        EXPECT_EQ(impossible[i].calls, 0) << urls[i];
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        int done = 0;
+        for (const Outcome& o : impossible)
+            done += o.calls;
+        return done == 6;
+    }));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(impossible[i].response.failed) << urls[i];
+    EXPECT_EQ(client.inFlightCount(), 0);
 }
 
 TEST(QtHttpClientTest, RequestFromAnotherThreadDeliversOnTheMainThread)

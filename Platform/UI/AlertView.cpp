@@ -1,0 +1,262 @@
+#include "Platform/UI/AlertView.h"
+
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/detail/HairlineView.h"
+
+namespace
+{
+
+const double kPanelWidth = 270;
+const double kButtonHeight = 44;
+const Color kButtonColor = Color::rgb(0, 122, 255);
+
+QList<QPointer<AlertView>>& shownAlerts()
+{
+    static QList<QPointer<AlertView>> alerts;
+    return alerts;
+}
+
+} // namespace
+
+AlertView::AlertView()
+    : View(QRectF(0, 0, 320, 568))
+{
+    setBackgroundColor(Color::white(0, 0.4));
+    _panel = new View();
+    _panel->setBackgroundColor(Color::white(0.97));
+    _panel->setCornerRadius(7);
+    _panel->setClipsToBounds(true);
+    addSubview(_panel);
+    _titleLabel = new Label();
+    _titleLabel->setFont(Font::boldSystemFontOfSize(17));
+    _titleLabel->setTextAlignment(TextAlignment::Center);
+    _titleLabel->setNumberOfLines(0);
+    _panel->addSubview(_titleLabel);
+    _messageLabel = new Label();
+    _messageLabel->setFont(Font::systemFontOfSize(14));
+    _messageLabel->setTextAlignment(TextAlignment::Center);
+    _messageLabel->setNumberOfLines(0);
+    _panel->addSubview(_messageLabel);
+}
+
+AlertView::~AlertView()
+{
+    shownAlerts().removeAll(this);
+}
+
+AlertView* AlertView::initWithTitle(const QString& title, const QString& message, AlertViewDelegate* delegate,
+    const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+{
+    auto* alert = new AlertView();
+    alert->_title = title;
+    alert->_message = message;
+    alert->_delegate = delegate;
+    if (!cancelButtonTitle.isEmpty()) {
+        alert->_buttonTitles.append(cancelButtonTitle);
+        alert->_cancelButtonIndex = 0;
+    }
+    for (const QString& other : otherButtonTitles)
+        if (!other.isEmpty())
+            alert->_buttonTitles.append(other);
+    alert->rebuild();
+    return alert;
+}
+
+void AlertView::setTitle(const QString& title)
+{
+    _title = title;
+    rebuild();
+}
+
+void AlertView::setMessage(const QString& message)
+{
+    _message = message;
+    rebuild();
+}
+
+int AlertView::addButtonWithTitle(const QString& title)
+{
+    _buttonTitles.append(title);
+    rebuild();
+    return static_cast<int>(_buttonTitles.size()) - 1;
+}
+
+QString AlertView::buttonTitleAtIndex(int index) const
+{
+    return _buttonTitles.value(index);
+}
+
+void AlertView::setCancelButtonIndex(int index)
+{
+    _cancelButtonIndex = index;
+    rebuild();
+}
+
+int AlertView::firstOtherButtonIndex() const
+{
+    for (int i = 0; i < _buttonTitles.size(); ++i)
+        if (i != _cancelButtonIndex)
+            return i;
+    return -1;
+}
+
+void AlertView::setContentView(View* view)
+{
+    if (_contentView == view)
+        return;
+    delete _contentView.data();
+    _contentView = view;
+    if (view)
+        _panel->addSubview(view);
+    setNeedsLayout();
+}
+
+QList<Button*> AlertView::buttons() const
+{
+    return _buttons;
+}
+
+void AlertView::rebuild()
+{
+    _titleLabel->setText(_title);
+    _messageLabel->setText(_message);
+    qDeleteAll(_buttons);
+    _buttons.clear();
+    qDeleteAll(_lines);
+    _lines.clear();
+    for (int i = 0; i < _buttonTitles.size(); ++i) {
+        auto* button = new Button(QRectF(), ButtonType::Custom);
+        button->setTitle(_buttonTitles[i]);
+        button->setTitleColor(kButtonColor);
+        button->titleLabel()->setFont(
+            i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17));
+        button->titleLabel()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
+        button->addAction(ControlEventTouchDown, [](Control* c) { c->setBackgroundColor(Color::white(0.85)); });
+        button->addAction(ControlEventTouchUpOutside | ControlEventTouchCancel,
+            [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
+        button->addAction(ControlEventTouchUpInside, [this, i](Control*) { buttonTapped(i); });
+        _panel->addSubview(button);
+        _buttons.append(button);
+        auto* line = new HairlineView();
+        _panel->addSubview(line);
+        _lines.append(line);
+    }
+    setNeedsLayout();
+}
+
+void AlertView::layoutSubviews()
+{
+    double y = 20;
+    const double inner = kPanelWidth - 32;
+    if (!_title.isEmpty()) {
+        const double h = _titleLabel->sizeThatFits(QSizeF(inner, 1e6)).height();
+        _titleLabel->setFrame(QRectF(16, y, inner, h));
+        y += h + 4;
+    }
+    _titleLabel->setHidden(_title.isEmpty());
+    if (!_message.isEmpty()) {
+        const double h = std::min(300.0, _messageLabel->sizeThatFits(QSizeF(inner, 1e6)).height());
+        _messageLabel->setFrame(QRectF(16, y, inner, h));
+        y += h;
+    }
+    _messageLabel->setHidden(_message.isEmpty());
+    if (_contentView) {
+        y += 8;
+        _contentView->setFrame(
+            QRectF((kPanelWidth - _contentView->width()) / 2, y, _contentView->width(), _contentView->height()));
+        y += _contentView->height();
+    }
+    y += 20;
+    // Two buttons sit side by side (cancel on the left); otherwise they stack with cancel last.
+    if (_buttons.size() == 2) {
+        const int left = _cancelButtonIndex == 1 ? 1 : 0;
+        _buttons[left]->setFrame(QRectF(0, y, kPanelWidth / 2, kButtonHeight));
+        _buttons[1 - left]->setFrame(QRectF(kPanelWidth / 2, y, kPanelWidth / 2, kButtonHeight));
+        _lines[0]->setFrame(QRectF(0, y - 1, kPanelWidth, 1));
+        _lines[1]->setFrame(QRectF(kPanelWidth / 2 - 0.5, y, 1, kButtonHeight));
+        y += kButtonHeight;
+    } else {
+        QList<int> order;
+        for (int i = 0; i < _buttons.size(); ++i)
+            if (i != _cancelButtonIndex)
+                order.append(i);
+        if (_cancelButtonIndex >= 0 && _cancelButtonIndex < _buttons.size())
+            order.append(_cancelButtonIndex);
+        for (int n = 0; n < order.size(); ++n) {
+            _buttons[order[n]]->setFrame(QRectF(0, y, kPanelWidth, kButtonHeight));
+            _lines[n]->setFrame(QRectF(0, y - 1, kPanelWidth, 1));
+            y += kButtonHeight;
+        }
+    }
+    _panel->setFrame(QRectF((width() - kPanelWidth) / 2, (height() - y) / 2, kPanelWidth, y));
+}
+
+void AlertView::show()
+{
+    Window* window = Window::keyWindow();
+    if (!window || _visible)
+        return;
+    _visible = true;
+    shownAlerts().append(this);
+    window->endEditing(true);
+    setFrame(window->bounds());
+    window->addOverlay(this);
+    layoutIfNeeded();
+    setAlpha(0);
+    View::animateWithDuration(0.2, [this]() { setAlpha(1); });
+}
+
+void AlertView::buttonTapped(int index)
+{
+    if (_dismissing)
+        return;
+    QPointer<AlertView> self(this);
+    if (auto* d = _delegate.get())
+        d->alertViewClickedButtonAtIndex(this, index);
+    if (self)
+        finish(index, true);
+}
+
+void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
+{
+    finish(buttonIndex, animated);
+}
+
+void AlertView::finish(int index, bool animated)
+{
+    if (_dismissing)
+        return;
+    _dismissing = true;
+    QPointer<AlertView> self(this);
+    if (auto* d = _delegate.get())
+        d->alertViewWillDismissWithButtonIndex(this, index);
+    if (!self)
+        return;
+    auto done = [self, index](bool) {
+        if (!self)
+            return;
+        self->_visible = false;
+        shownAlerts().removeAll(self.data());
+        self->removeFromSuperview();
+        if (auto* d = self->_delegate.get())
+            d->alertViewDidDismissWithButtonIndex(self, index);
+        if (self)
+            self->deleteLater();
+    };
+    if (animated && _visible)
+        View::animateWithDuration(
+            0.2, [this]() { setAlpha(0); }, done);
+    else
+        done(true);
+}
+
+QList<AlertView*> AlertView::visibleAlertViews()
+{
+    QList<AlertView*> out;
+    for (const auto& a : std::as_const(shownAlerts()))
+        if (a && a->_visible && !a->_dismissing)
+            out.append(a.data());
+    return out;
+}

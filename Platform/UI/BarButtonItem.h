@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "Platform/UI/View.h"
+
+class Button;
+
+// An item of the navigation bar: a custom view (usually a button) or a titled button.
+// Owned by the navigation item it is given to; it owns its view.
+class BarButtonItem : public QObject
+{
+    Q_OBJECT
+public:
+    static BarButtonItem* initWithCustomView(View* view);
+    // A plain text button that calls `action` when tapped (guarded by `target`).
+    template <class T> static BarButtonItem* initWithTitle(const QString& title, T* target, void (T::*action)())
+    {
+        QPointer<T> guard(target);
+        return initWithTitle(title, [guard, action]() {
+            if (guard)
+                (guard.data()->*action)();
+        });
+    }
+    static BarButtonItem* initWithTitle(const QString& title, const std::function<void()>& action);
+    ~BarButtonItem() override;
+
+    View* customView() const { return _customView; }
+    QString title() const { return _title; }
+    bool isEnabled() const { return _enabled; }
+    void setEnabled(bool enabled);
+
+private:
+    BarButtonItem() = default;
+    QPointer<View> _customView;
+    QString _title;
+    bool _enabled = true;
+};

@@ -1,0 +1,243 @@
+#include "Platform/UI/Image.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+#include "Platform/Core/AppResources.h"
+
+struct Image::Data {
+    QString name;
+    QSizeF size;
+    std::shared_ptr<QSvgRenderer> svg;
+    QImage raster; // for bitmaps: the pixels; for SVG: a cache made on first stretched draw
+    double scale = 1;
+    mutable QImage svgRaster;
+    mutable QMutex mutex;
+};
+
+namespace
+{
+
+QString baseName(QString name)
+{
+    for (const char* ext : { ".png", ".PNG", ".jpg", ".jpeg", ".svg" }) {
+        if (name.endsWith(QLatin1String(ext))) {
+            name.chop(static_cast<int>(qstrlen(ext)));
+            break;
+        }
+    }
+    if (name.endsWith(QLatin1String("@2x")))
+        name.chop(3);
+    return name;
+}
+
+QString findFile(const QString& base)
+{
+    const QString root = AppResources::resourcesPath();
+    for (const QString& dir : { QStringLiteral("images"), QString() }) {
+        const QDir folder(dir.isEmpty() ? root : QDir(root).filePath(dir));
+        for (const char* suffix : { ".svg", "@2x.png", ".png", "@2x.jpg", ".jpg" }) {
+            const QString path = folder.filePath(base + QLatin1String(suffix));
+            if (QFileInfo::exists(path))
+                return path;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Image Image::named(const QString& name)
+{
+    static QMutex cacheMutex;
+    static QHash<QString, Image> cache;
+    const QString base = baseName(name.trimmed());
+    if (base.isEmpty() || base.contains(QLatin1String("..")))
+        return {};
+    {
+        QMutexLocker lock(&cacheMutex);
+        auto it = cache.constFind(base);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    const QString path = findFile(base);
+    Image image;
+    if (path.endsWith(QLatin1String(".svg"))) {
+        auto renderer = std::make_shared<QSvgRenderer>(path);
+        if (renderer->isValid()) {
+            auto d = std::make_shared<Data>();
+            d->name = base;
+            d->svg = renderer;
+            d->size = renderer->viewBoxF().size();
+            d->scale = 1;
+            image._d = d;
+        }
+    } else if (!path.isEmpty()) {
+        image = fromFile(path);
+        if (!image.isNull()) {
+            auto d = std::make_shared<Data>();
+            d->name = base;
+            d->raster = image._d->raster;
+            d->scale = image._d->scale;
+            d->size = image._d->size;
+            image._d = d;
+        }
+    }
+    if (!image.isNull()) {
+        QMutexLocker lock(&cacheMutex);
+        cache.insert(base, image);
+    }
+    return image;
+}
+
+Image Image::fromFile(const QString& path)
+{
+    QImage raster(path);
+    if (raster.isNull())
+        return {};
+    const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
+    return fromQImage(raster, scale, QFileInfo(path).fileName());
+}
+
+Image Image::fromQImage(const QImage& raster, double scale, const QString& name)
+{
+    if (raster.isNull() || scale <= 0)
+        return {};
+    auto d = std::make_shared<Data>();
+    d->name = name;
+    d->raster = raster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d->scale = scale;
+    d->size = QSizeF(raster.width() / scale, raster.height() / scale);
+    Image image;
+    image._d = d;
+    return image;
+}
+
+QString Image::name() const
+{
+    return _d ? _d->name : QString();
+}
+QSizeF Image::size() const
+{
+    return _d ? _d->size : QSizeF();
+}
+EdgeInsets Image::capInsets() const
+{
+    return _caps;
+}
+
+Image Image::resizableImageWithCapInsets(const EdgeInsets& caps) const
+{
+    Image copy = *this;
+    copy._caps = caps;
+    copy._resizable = !caps.isZero();
+    return copy;
+}
+
+Image Image::stretchableImageWithLeftCapWidth(double leftCapWidth, double topCapHeight) const
+{
+    const QSizeF s = size();
+    const double right = leftCapWidth > 0 ? std::max(0.0, s.width() - leftCapWidth - 1) : 0;
+    const double bottom = topCapHeight > 0 ? std::max(0.0, s.height() - topCapHeight - 1) : 0;
+    return resizableImageWithCapInsets({ topCapHeight, leftCapWidth, bottom, right });
+}
+
+QImage Image::toQImage(double scale) const
+{
+    if (!_d)
+        return {};
+    const QSize pixels(std::max(1, static_cast<int>(std::lround(_d->size.width() * scale))),
+        std::max(1, static_cast<int>(std::lround(_d->size.height() * scale))));
+    if (!_d->svg)
+        return _d->raster.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    _d->svg->render(&p, QRectF(0, 0, pixels.width(), pixels.height()));
+    return out;
+}
+
+void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool darkened) const
+{
+    if (!_d || target.isEmpty())
+        return;
+    if (darkened) {
+        // Into a layer first, so that only the image's own pixels darken.
+        const double scale = 2.0;
+        QImage layer((target.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.scale(scale, scale);
+            draw(lp, QRectF(QPointF(0, 0), target.size()), 1.0, false);
+            lp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            lp.fillRect(QRectF(QPointF(0, 0), target.size()), QColor(0, 0, 0, 90));
+        }
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, layer);
+        painter.restore();
+        return;
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!_resizable) {
+        if (_d->svg)
+            _d->svg->render(&painter, target);
+        else
+            painter.drawImage(target, _d->raster);
+        painter.restore();
+        return;
+    }
+    // Nine slices: caps at their own size, edges stretched one way, the middle both ways.
+    QImage source;
+    double pxPerPoint = _d->scale;
+    if (_d->svg) {
+        QMutexLocker lock(&_d->mutex);
+        if (_d->svgRaster.isNull())
+            _d->svgRaster = toQImage(4.0);
+        source = _d->svgRaster;
+        pxPerPoint = 4.0;
+    } else {
+        source = _d->raster;
+    }
+    const QSizeF s = _d->size;
+    // Caps keep their size unless together they are wider (or taller) than the target.
+    double l = _caps.left, r = _caps.right, t = _caps.top, b = _caps.bottom;
+    if (l + r > target.width() && l + r > 0) {
+        const double k = target.width() / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + b > target.height() && t + b > 0) {
+        const double k = target.height() / (t + b);
+        t *= k;
+        b *= k;
+    }
+    const double xs[] = { 0, _caps.left, s.width() - _caps.right, s.width() };
+    const double ys[] = { 0, _caps.top, s.height() - _caps.bottom, s.height() };
+    const double xd[] = { target.left(), target.left() + l, target.right() - r, target.right() };
+    const double yd[] = { target.top(), target.top() + t, target.bottom() - b, target.bottom() };
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF src(xs[col] * pxPerPoint, ys[row] * pxPerPoint, (xs[col + 1] - xs[col]) * pxPerPoint,
+                (ys[row + 1] - ys[row]) * pxPerPoint);
+            const QRectF dst(xd[col], yd[row], xd[col + 1] - xd[col], yd[row + 1] - yd[row]);
+            if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0)
+                continue;
+            painter.drawImage(dst, source, src);
+        }
+    }
+    painter.restore();
+}

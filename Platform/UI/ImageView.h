@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/View.h"
+
+enum class ContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// Shows an image; a stretchable image stretches by its caps. No touches by default.
+class ImageView : public View
+{
+    Q_OBJECT
+public:
+    explicit ImageView(const QRectF& frame = QRectF());
+    // Sized to the image, at (0, 0).
+    explicit ImageView(const Image& image);
+
+    Image image() const { return _image; }
+    void setImage(const Image& image);
+    Image highlightedImage() const { return _highlightedImage; }
+    void setHighlightedImage(const Image& image);
+    bool isHighlighted() const { return _highlighted; }
+    void setHighlighted(bool highlighted);
+    ContentMode contentMode() const { return _contentMode; }
+    void setContentMode(ContentMode mode);
+    // Darkens the image (a pressed button without a pressed image).
+    void setDimmed(bool dimmed);
+
+    // The image drawn now (the highlighted one when highlighted and set).
+    Image currentImage() const;
+    QSizeF sizeThatFits(const QSizeF& size) const override;
+
+protected:
+    void drawContent(QPainter& painter) override;
+
+private:
+    Image _image;
+    Image _highlightedImage;
+    bool _highlighted = false;
+    bool _dimmed = false;
+    ContentMode _contentMode = ContentMode::ScaleToFill;
+};

@@ -1,0 +1,234 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <array>
+#include <functional>
+
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Geometry.h"
+
+class QPainter;
+class QWidget;
+class GestureRecognizer;
+class Window;
+class ViewWidget;
+class ViewController;
+
+// How a view follows its superview's size changes (bit flags, as the phone platform has them).
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1 << 0,
+    AutoresizingFlexibleWidth = 1 << 1,
+    AutoresizingFlexibleRightMargin = 1 << 2,
+    AutoresizingFlexibleTopMargin = 1 << 3,
+    AutoresizingFlexibleHeight = 1 << 4,
+    AutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+// One touch (the mouse), in window coordinates; locationInView converts.
+struct Touch {
+    QPointF windowLocation;
+    QPointF previousWindowLocation;
+    int tapCount = 1;
+    QPointF locationInView(const class View* view) const;
+    QPointF previousLocationInView(const class View* view) const;
+};
+
+// A rectangle of the screen placed by its frame in points. Every view is backed by one widget
+// of the toolkit, which it owns; the view tree owns its views (a superview owns its subviews).
+//
+// Differences to a phone worth knowing: a view never draws outside its superview (children are
+// always clipped to their parent's rectangle); frames are kept exactly but placed on whole
+// points on screen.
+class View : public QObject
+{
+    Q_OBJECT
+public:
+    explicit View(const QRectF& frame = QRectF());
+    ~View() override;
+
+    // Geometry, in points.
+    QRectF frame() const { return _frame; }
+    virtual void setFrame(const QRectF& frame);
+    // Own coordinate system: origin (0, 0) except for scroll views, whose origin is the offset.
+    QRectF bounds() const { return QRectF(_boundsOrigin, _frame.size()); }
+    QPointF center() const { return _frame.center(); }
+    void setCenter(const QPointF& center);
+    double x() const { return _frame.x(); }
+    double y() const { return _frame.y(); }
+    double width() const { return _frame.width(); }
+    double height() const { return _frame.height(); }
+    QPointF origin() const { return _frame.topLeft(); }
+    QSizeF size() const { return _frame.size(); }
+    void setX(double x);
+    void setY(double y);
+    void setWidth(double width);
+    void setHeight(double height);
+    void setOrigin(const QPointF& origin);
+    void setSize(const QSizeF& size);
+    unsigned autoresizingMask() const { return _autoresizingMask; }
+    void setAutoresizingMask(unsigned mask) { _autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return _autoresizesSubviews; }
+    void setAutoresizesSubviews(bool on) { _autoresizesSubviews = on; }
+
+    // Conversions between coordinate systems; nullptr means the window.
+    QPointF convertPointToView(const QPointF& point, const View* view) const;
+    QPointF convertPointFromView(const QPointF& point, const View* view) const;
+    QRectF convertRectToView(const QRectF& rect, const View* view) const;
+    QRectF convertRectFromView(const QRectF& rect, const View* view) const;
+
+    // Look.
+    Color backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(const Color& color);
+    double alpha() const { return _alpha; }
+    void setAlpha(double alpha);
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden);
+    bool clipsToBounds() const { return _clipsToBounds; }
+    void setClipsToBounds(bool clips);
+    double cornerRadius() const { return _cornerRadius; }
+    void setCornerRadius(double radius);
+    double borderWidth() const { return _borderWidth; }
+    void setBorderWidth(double width);
+    Color borderColor() const { return _borderColor; }
+    void setBorderColor(const Color& color);
+    Color shadowColor() const { return _shadowColor; }
+    void setShadowColor(const Color& color);
+    QSizeF shadowOffset() const { return _shadowOffset; }
+    void setShadowOffset(const QSizeF& offset);
+    double shadowRadius() const { return _shadowRadius; }
+    void setShadowRadius(double radius);
+    double shadowOpacity() const { return _shadowOpacity; }
+    void setShadowOpacity(double opacity);
+    // Asks for drawContent again.
+    void setNeedsDisplay();
+
+    // Tags and the tree.
+    int tag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    // This view when its tag matches, else the first match depth-first among the subviews.
+    View* viewWithTag(int tag) const;
+    View* superview() const { return _superview; }
+    const QList<View*>& subviews() const { return _subviews; }
+    void addSubview(View* view);
+    void insertSubviewAtIndex(View* view, int index);
+    void insertSubviewBelowSubview(View* view, View* sibling);
+    void insertSubviewAboveSubview(View* view, View* sibling);
+    void bringSubviewToFront(View* view);
+    void sendSubviewToBack(View* view);
+    // Takes the view out of the tree. It stays alive, owned by its former superview, until it is
+    // added somewhere again or deleted (with its former superview or by `delete`).
+    void removeFromSuperview();
+    void removeAllSubviews();
+    bool isDescendantOfView(const View* view) const;
+    // The window this view is in, or nullptr.
+    Window* window() const;
+    // The controller whose view this is, or nullptr.
+    ViewController* viewController() const { return _viewController; }
+
+    // Touches.
+    bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled);
+    // The deepest visible, interactive view under the point (own coordinates), or nullptr.
+    virtual View* hitTest(const QPointF& point);
+    virtual bool pointInside(const QPointF& point) const;
+    void addGestureRecognizer(GestureRecognizer* recognizer);
+    void removeGestureRecognizer(GestureRecognizer* recognizer);
+    QList<GestureRecognizer*> gestureRecognizers() const;
+    // A touch goes to the view hit-tested under it. What a view does not handle it passes on to
+    // its superview (the default of each method), as the phone's responder chain does.
+    virtual void touchesBegan(const Touch& touch);
+    virtual void touchesMoved(const Touch& touch);
+    virtual void touchesEnded(const Touch& touch);
+    virtual void touchesCancelled(const Touch& touch);
+    // Asked when a recognizer of this view or of a superview wants to begin on a touch that
+    // started on this view; controls refuse taps of their superviews.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer);
+
+    // Ends editing of any text input in this view's tree (hides the keyboard).
+    bool endEditing(bool force = true);
+
+    // Layout: layoutSubviews runs before the next drawing after setNeedsLayout or a size change.
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    virtual void layoutSubviews() { }
+    virtual QSizeF sizeThatFits(const QSizeF& size) const;
+    void sizeToFit();
+
+    // Called after the view joined or left a superview / a window.
+    virtual void didMoveToSuperview() { }
+    virtual void didMoveToWindow() { }
+    virtual void didAddSubview(View*) { }
+
+    // Animations of frame and alpha: the changes made inside `animations` move to their new
+    // values over `duration` seconds. Tests make every animation instant (see Animation.h).
+    enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+        const std::function<void(bool finished)>& completion = nullptr);
+    static void animateWithDuration(double duration, double delay, AnimationCurve curve,
+        const std::function<void()>& animations, const std::function<void(bool finished)>& completion = nullptr);
+
+    // The backing widget (for the layer itself and its test driver; never for screens).
+    QWidget* widget() const;
+
+protected:
+    // A text input inside the view that takes the raw mouse events of touches on it.
+    virtual QWidget* embeddedInputWidget() const { return nullptr; }
+    friend class TouchDispatcher;
+
+    // Draws this view's own content in its bounds (after the background, before subviews).
+    virtual void drawContent(QPainter& painter);
+
+private:
+    friend class ViewWidget;
+    friend class ViewController;
+    friend class ScrollView;
+    friend class TableView;
+    friend class ViewAnimator;
+    friend class Window;
+
+    void attach(View* superview, int index);
+    void detach();
+    void placeWidget();
+    void placeWidgetAt(const QRectF& frame);
+    void showAlpha(double alpha);
+    void updateWidgetVisibility();
+    void updateEffects();
+    void applyFrame(const QRectF& frame, bool animatedByTransaction);
+    void resizeSubviews(const QSizeF& oldSize);
+    void paintShadowsOfSubviews(QPainter& painter);
+    void setBoundsOrigin(const QPointF& origin);
+    void notifyWindowChanged();
+
+    QRectF _frame;
+    QPointF _boundsOrigin;
+    unsigned _autoresizingMask = AutoresizingNone;
+    bool _autoresizesSubviews = true;
+    Color _backgroundColor = Color::clearColor();
+    double _alpha = 1.0;
+    bool _hidden = false;
+    bool _clipsToBounds = false;
+    double _cornerRadius = 0;
+    double _borderWidth = 0;
+    Color _borderColor = Color::blackColor();
+    Color _shadowColor = Color::blackColor();
+    QSizeF _shadowOffset = QSizeF(0, -3);
+    double _shadowRadius = 3;
+    double _shadowOpacity = 0;
+    int _tag = 0;
+    bool _userInteractionEnabled = true;
+    bool _isRoot = false;
+    bool _needsLayout = false;
+    bool _layoutPosted = false;
+    View* _superview = nullptr;
+    QList<View*> _subviews;
+    QList<QPointer<GestureRecognizer>> _recognizers;
+    quint64 _frameGeneration = 0;
+    quint64 _alphaGeneration = 0;
+    QPointer<ViewWidget> _widget;
+    ViewController* _viewController = nullptr; // cleared by the controller, which deletes its view
+};

@@ -1,0 +1,158 @@
+#include "Platform/UI/Window.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/StatusBar.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/detail/TouchDispatcher.h"
+#include "Platform/UI/detail/WindowHost.h"
+
+namespace
+{
+QPointer<Window> gKeyWindow;
+}
+
+Window::Window()
+    : View(Screen::bounds())
+{
+    _isRoot = true;
+    _host = new WindowHost(this);
+    _host->setFixedSize(static_cast<int>(Screen::bounds().width()), static_cast<int>(Screen::bounds().height()));
+    _host->setWindowTitle(QGuiApplication::applicationDisplayName());
+    widget()->setParent(_host);
+    widget()->setGeometry(0, 0, _host->width(), _host->height());
+    widget()->show();
+    setBackgroundColor(Color::blackColor());
+    _statusBar = new StatusBar();
+    addSubview(_statusBar);
+}
+
+Window::~Window()
+{
+    if (TouchDispatcher::instance().isTracking())
+        TouchDispatcher::instance().cancel();
+    // The views go first (with their widgets inside the host), then the host.
+    const QList<View*> owned = findChildren<View*>(Qt::FindDirectChildrenOnly);
+    for (View* child : owned)
+        delete child;
+    delete _rootViewController.data();
+    widget()->setParent(nullptr);
+    delete _host;
+}
+
+ViewController* Window::rootViewController() const
+{
+    return _rootViewController.data();
+}
+
+Window* Window::keyWindow()
+{
+    return gKeyWindow.data();
+}
+
+void Window::makeKeyAndVisible()
+{
+    gKeyWindow = this;
+    const bool wasVisible = _host->isVisible();
+    _host->show();
+    if (!wasVisible && _rootViewController) {
+        _rootViewController->beginAppearanceTransition(true, false);
+        _rootViewController->endAppearanceTransition();
+    }
+    updateStatusBarAppearance();
+}
+
+void Window::setRootViewController(ViewController* controller)
+{
+    if (controller == _rootViewController)
+        return;
+    const bool visible = _host->isVisible();
+    if (_rootViewController) {
+        ViewController* old = _rootViewController;
+        if (visible)
+            old->beginAppearanceTransition(false, false);
+        if (old->isViewLoaded())
+            old->view()->removeFromSuperview();
+        if (visible)
+            old->endAppearanceTransition();
+        old->deleteLater();
+    }
+    _rootViewController = controller;
+    if (!controller)
+        return;
+    controller->setParent(this);
+    View* root = controller->view();
+    root->setFrame(bounds());
+    root->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    if (visible)
+        controller->beginAppearanceTransition(true, false);
+    insertSubviewAtIndex(root, 0);
+    if (visible)
+        controller->endAppearanceTransition();
+    updateStatusBarAppearance();
+}
+
+void Window::addOverlay(View* view)
+{
+    if (!view)
+        return;
+    _overlays.removeAll(view);
+    _overlays.append(view);
+    addSubview(view);
+}
+
+void Window::didAddSubview(View*)
+{
+    restack();
+}
+
+void Window::restack()
+{
+    if (_restacking)
+        return;
+    _restacking = true;
+    bringSubviewToFront(_statusBar);
+    _overlays.removeAll(nullptr);
+    for (const auto& overlay : std::as_const(_overlays))
+        if (overlay && overlay->superview() == this)
+            bringSubviewToFront(overlay);
+    _restacking = false;
+}
+
+ViewController* Window::topViewController() const
+{
+    ViewController* top = _rootViewController;
+    while (top) {
+        if (top->presentedViewController()) {
+            top = top->presentedViewController();
+            continue;
+        }
+        if (auto* nav = qobject_cast<NavigationController*>(top); nav && nav->topViewController()) {
+            top = nav->topViewController();
+            continue;
+        }
+        break;
+    }
+    return top;
+}
+
+void Window::updateStatusBarAppearance()
+{
+    ViewController* top = topViewController();
+    _statusBar->setStyle(top ? top->preferredStatusBarStyle() : StatusBar::Style::Default);
+}
+
+QImage Window::snapshot(double scale)
+{
+    layoutIfNeeded();
+    QImage image(QSize(static_cast<int>(width() * scale), static_cast<int>(height() * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    widget()->render(&image);
+    return image;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+class TextField;
+
+// The toolkit input inside a TextField; reports focus changes to it.
+class LineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    LineEdit(TextField* field, QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QPointer<TextField> _field;
+};

@@ -1,0 +1,175 @@
+#include "Platform/UI/detail/TouchDispatcher.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Window.h"
+
+TouchDispatcher& TouchDispatcher::instance()
+{
+    static TouchDispatcher dispatcher;
+    return dispatcher;
+}
+
+void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
+{
+    if (_active)
+        cancel();
+    View* hit = window->hitTest(windowPoint);
+    if (!hit)
+        return;
+    _active = true;
+    _window = window;
+    _touchCancelled = false;
+    _touch = Touch { windowPoint, windowPoint, 1 };
+    _hitView = hit;
+    _touchView = hit;
+    _recognizers.clear();
+    for (View* v = hit; v; v = v->superview()) {
+        for (GestureRecognizer* r : v->gestureRecognizers()) {
+            if (!r->isEnabled())
+                continue;
+            if (r->delegate() && !r->delegate()->gestureRecognizerShouldReceiveTouch(r, _touch))
+                continue;
+            r->reset();
+            _recognizers.append(r);
+        }
+    }
+    for (const auto& r : std::as_const(_recognizers))
+        if (r)
+            r->touchBegan(_touch);
+    if (_touchView && !_touchCancelled) {
+        if (_touchView->embeddedInputWidget())
+            forwardToInput(QEvent::MouseButtonPress, windowPoint);
+        else
+            _touchView->touchesBegan(_touch);
+    }
+}
+
+void TouchDispatcher::move(const QPointF& windowPoint)
+{
+    if (!_active)
+        return;
+    _touch.previousWindowLocation = _touch.windowLocation;
+    _touch.windowLocation = windowPoint;
+    const auto recognizers = _recognizers;
+    for (const auto& r : recognizers)
+        if (r && r->state() != GestureRecognizer::State::Failed)
+            r->touchMoved(_touch);
+    if (_touchView && !_touchCancelled) {
+        if (_touchView->embeddedInputWidget())
+            forwardToInput(QEvent::MouseMove, windowPoint);
+        else
+            _touchView->touchesMoved(_touch);
+    }
+}
+
+void TouchDispatcher::release(const QPointF& windowPoint)
+{
+    if (!_active)
+        return;
+    _touch.previousWindowLocation = _touch.windowLocation;
+    _touch.windowLocation = windowPoint;
+    const auto recognizers = _recognizers;
+    for (const auto& r : recognizers)
+        if (r && r->state() != GestureRecognizer::State::Failed)
+            r->touchEnded(_touch);
+    QPointer<View> touchView = _touchView;
+    const bool cancelled = _touchCancelled;
+    const Touch touch = _touch;
+    _active = false;
+    _recognizers.clear();
+    if (touchView && !cancelled) {
+        if (touchView->embeddedInputWidget())
+            forwardToInput(QEvent::MouseButtonRelease, windowPoint);
+        else
+            touchView->touchesEnded(touch);
+    }
+}
+
+void TouchDispatcher::cancel()
+{
+    if (!_active)
+        return;
+    _active = false;
+    const auto recognizers = _recognizers;
+    _recognizers.clear();
+    for (const auto& r : recognizers)
+        if (r)
+            r->touchCancelled(_touch);
+    if (_touchView && !_touchCancelled && !_touchView->embeddedInputWidget())
+        _touchView->touchesCancelled(_touch);
+}
+
+void TouchDispatcher::cancelTouchInView()
+{
+    if (_touchCancelled)
+        return;
+    _touchCancelled = true;
+    if (_touchView && !_touchView->embeddedInputWidget())
+        _touchView->touchesCancelled(_touch);
+}
+
+bool TouchDispatcher::requestBegin(GestureRecognizer* recognizer, bool ended)
+{
+    if (!_active || !_recognizers.contains(recognizer))
+        return false;
+    auto simultaneous = [](GestureRecognizer* a, GestureRecognizer* b) {
+        return (a->delegate()
+                   && a->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b))
+            || (b->delegate()
+                && b->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a));
+    };
+    for (const auto& other : std::as_const(_recognizers)) {
+        if (other && other != recognizer && other->hasRecognized() && !simultaneous(recognizer, other)) {
+            recognizer->fail();
+            return false;
+        }
+    }
+    bool allowed = !recognizer->delegate() || recognizer->delegate()->gestureRecognizerShouldBegin(recognizer);
+    if (allowed && _touchView && recognizer->view() != _touchView)
+        allowed = _touchView->gestureRecognizerShouldBegin(recognizer);
+    if (allowed && recognizer->view())
+        allowed = recognizer->view()->gestureRecognizerShouldBegin(recognizer);
+    if (!allowed) {
+        recognizer->fail();
+        return false;
+    }
+    for (const auto& other : std::as_const(_recognizers))
+        if (other && other != recognizer && !other->hasRecognized() && !simultaneous(recognizer, other))
+            other->fail();
+    if (recognizer->cancelsTouchesInView())
+        cancelTouchInView();
+    recognizer->setState(ended ? GestureRecognizer::State::Ended : GestureRecognizer::State::Began);
+    return true;
+}
+
+void TouchDispatcher::forwardToInput(int type, const QPointF& windowPoint)
+{
+    QWidget* input = _touchView ? _touchView->embeddedInputWidget() : nullptr;
+    if (!input || !_window || !_window->widget())
+        return;
+    const QPointF local = input->mapFrom(_window->widget(), windowPoint.toPoint());
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    if (type == QEvent::MouseButtonPress)
+        input->setFocus(Qt::MouseFocusReason);
+    QMouseEvent event(
+        static_cast<QEvent::Type>(type), local, local, input->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &event);
+}
+
+void TouchDispatcher::wheel(Window* window, const QPointF& windowPoint, const QPointF& deltaPoints)
+{
+    View* hit = window->hitTest(windowPoint);
+    for (View* v = hit; v; v = v->superview()) {
+        if (auto* scroll = qobject_cast<ScrollView*>(v)) {
+            if (scroll->isScrollEnabled()) {
+                scroll->scrollByWheel(deltaPoints);
+                return;
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/View.h"
+
+class Window;
+
+// Turns the window's mouse events into touches: hit-tests the view tree, feeds the gesture
+// recognizers of the hit view and its superviews, and tells the hit view (which passes on what
+// it does not handle) unless a recognizer took the touch.
+class TouchDispatcher
+{
+public:
+    static TouchDispatcher& instance();
+
+    void press(Window* window, const QPointF& windowPoint);
+    void move(const QPointF& windowPoint);
+    void release(const QPointF& windowPoint);
+    void cancel();
+    void wheel(Window* window, const QPointF& windowPoint, const QPointF& deltaPoints);
+
+    bool requestBegin(GestureRecognizer* recognizer, bool ended);
+    bool isTracking() const { return _active; }
+
+private:
+    void forwardToInput(int type, const QPointF& windowPoint);
+    void cancelTouchInView();
+
+    bool _active = false;
+    Touch _touch;
+    QPointer<Window> _window;
+    QPointer<View> _hitView;
+    QPointer<View> _touchView;
+    QList<QPointer<GestureRecognizer>> _recognizers;
+    bool _touchCancelled = false;
+};

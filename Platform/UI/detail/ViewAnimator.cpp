@@ -1,0 +1,179 @@
+#include "Platform/UI/detail/ViewAnimator.h"
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QParallelAnimationGroup>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <vector>
+
+#include "Platform/UI/Animation.h"
+
+namespace
+{
+
+bool gAnimationsEnabled = true;
+
+struct FrameChange {
+    QPointer<View> view;
+    QRectF from;
+    QRectF to;
+};
+struct AlphaChange {
+    QPointer<View> view;
+    double from;
+    double to;
+};
+struct Transaction {
+    double duration = 0;
+    double delay = 0;
+    View::AnimationCurve curve = View::AnimationCurve::EaseInOut;
+    std::vector<FrameChange> frames;
+    std::vector<AlphaChange> alphas;
+};
+std::vector<Transaction> gStack;
+
+QEasingCurve easing(View::AnimationCurve curve)
+{
+    switch (curve) {
+    case View::AnimationCurve::EaseIn:
+        return QEasingCurve::InQuad;
+    case View::AnimationCurve::EaseOut:
+        return QEasingCurve::OutQuad;
+    case View::AnimationCurve::Linear:
+        return QEasingCurve::Linear;
+    case View::AnimationCurve::EaseInOut:
+        break;
+    }
+    return QEasingCurve::InOutQuad;
+}
+
+} // namespace
+
+namespace Animation
+{
+void setAnimationsEnabled(bool enabled)
+{
+    gAnimationsEnabled = enabled;
+}
+bool areAnimationsEnabled()
+{
+    return gAnimationsEnabled;
+}
+} // namespace Animation
+
+bool ViewAnimator::recording()
+{
+    return !gStack.empty() && gAnimationsEnabled && gStack.back().duration + gStack.back().delay > 0;
+}
+
+void ViewAnimator::begin(double duration, double delay, View::AnimationCurve curve)
+{
+    Transaction t;
+    t.duration = duration;
+    t.delay = delay;
+    t.curve = curve;
+    gStack.push_back(t);
+}
+
+void ViewAnimator::recordFrame(View* view, const QRectF& from, const QRectF& to)
+{
+    if (!gStack.empty())
+        gStack.back().frames.push_back({ view, from, to });
+}
+
+void ViewAnimator::recordAlpha(View* view, double from, double to)
+{
+    if (!gStack.empty())
+        gStack.back().alphas.push_back({ view, from, to });
+}
+
+void ViewAnimator::commit(const std::function<void(bool)>& completion)
+{
+    Transaction t = gStack.back();
+    gStack.pop_back();
+    if (t.frames.empty() && t.alphas.empty()) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    // Each view animates from where it is drawn now to its new model value.
+    auto* group = new QParallelAnimationGroup(QCoreApplication::instance());
+    for (const FrameChange& change : t.frames) {
+        if (!change.view)
+            continue;
+        const quint64 generation = ++change.view->_frameGeneration;
+        auto* anim = new QVariantAnimation(group);
+        anim->setStartValue(change.from);
+        anim->setEndValue(change.to);
+        anim->setDuration(static_cast<int>(t.duration * 1000));
+        anim->setEasingCurve(easing(t.curve));
+        QPointer<View> view = change.view;
+        QObject::connect(anim, &QVariantAnimation::valueChanged, group, [view, generation](const QVariant& value) {
+            if (view && view->_frameGeneration == generation && view->widget())
+                view->placeWidgetAt(value.toRectF());
+        });
+        group->addAnimation(anim);
+        view->placeWidgetAt(change.from);
+    }
+    for (const AlphaChange& change : t.alphas) {
+        if (!change.view)
+            continue;
+        const quint64 generation = ++change.view->_alphaGeneration;
+        auto* anim = new QVariantAnimation(group);
+        anim->setStartValue(change.from);
+        anim->setEndValue(change.to);
+        anim->setDuration(static_cast<int>(t.duration * 1000));
+        anim->setEasingCurve(easing(t.curve));
+        QPointer<View> view = change.view;
+        QObject::connect(anim, &QVariantAnimation::valueChanged, group, [view, generation](const QVariant& value) {
+            if (view && view->_alphaGeneration == generation)
+                view->showAlpha(value.toDouble());
+        });
+        group->addAnimation(anim);
+        view->showAlpha(change.from);
+    }
+    QObject::connect(group, &QAbstractAnimation::finished, group, [group, completion, t]() {
+        for (const FrameChange& change : t.frames)
+            if (change.view)
+                change.view->placeWidget();
+        for (const AlphaChange& change : t.alphas)
+            if (change.view)
+                change.view->showAlpha(change.view->alpha());
+        group->deleteLater();
+        if (completion)
+            completion(true);
+    });
+    QPointer<QParallelAnimationGroup> guard(group);
+    QTimer::singleShot(static_cast<int>(t.delay * 1000), group, [guard]() {
+        if (guard)
+            guard->start();
+    });
+}
+
+QAbstractAnimation* ViewAnimator::run(QObject* owner, double duration, View::AnimationCurve curve,
+    const std::function<void(double)>& step, const std::function<void()>& done)
+{
+    if (!gAnimationsEnabled || duration <= 0) {
+        step(1.0);
+        if (done)
+            done();
+        return nullptr;
+    }
+    auto* anim = new QVariantAnimation(owner);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    anim->setDuration(static_cast<int>(duration * 1000));
+    anim->setEasingCurve(easing(curve));
+    QObject::connect(anim, &QVariantAnimation::valueChanged, anim, [step](const QVariant& v) { step(v.toDouble()); });
+    QObject::connect(anim, &QAbstractAnimation::finished, anim, [anim, step, done]() {
+        step(1.0);
+        anim->deleteLater();
+        if (done)
+            done();
+    });
+    anim->start();
+    return anim;
+}

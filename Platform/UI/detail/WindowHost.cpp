@@ -1,0 +1,45 @@
+#include "Platform/UI/detail/WindowHost.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "Platform/UI/Window.h"
+#include "Platform/UI/detail/TouchDispatcher.h"
+
+WindowHost::WindowHost(Window* window)
+    : _window(window)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void WindowHost::mousePressEvent(QMouseEvent* event)
+{
+    if (_window && event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        TouchDispatcher::instance().press(_window, event->position());
+    }
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        TouchDispatcher::instance().move(event->position());
+}
+
+void WindowHost::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        TouchDispatcher::instance().release(event->position());
+}
+
+void WindowHost::wheelEvent(QWheelEvent* event)
+{
+    if (!_window)
+        return;
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = QPointF(event->angleDelta()) / 8.0 * 2.0; // 15 degrees a notch -> 30 points
+    TouchDispatcher::instance().wheel(_window, event->position(), delta);
+    event->accept();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class Window;
+
+// The top-level widget of a Window: receives the mouse and hands it to the touch dispatcher.
+class WindowHost : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WindowHost(Window* window);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPointer<Window> _window;
+};

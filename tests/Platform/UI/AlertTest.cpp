@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "tests/Platform/UI/Printers.h"
+
+#include "Platform/UI/ActionSheet.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/testing/UIDriver.h"
+
+namespace
+{
+
+// A screen that shows alerts and sheets and writes down what it hears.
+class AskingScreen : public ViewController, public AlertViewDelegate, public ActionSheetDelegate
+{
+public:
+    QStringList heard;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("线路详情"));
+        view()->setBackgroundColor(Color::rgb(241, 241, 241));
+        auto* label = new Label(QRectF(15, 20, 290, 60));
+        label->setNumberOfLines(2);
+        label->setText(QStringLiteral("1路 开往 火车站\n首班 06:00 末班 22:30"));
+        view()->addSubview(label);
+    }
+
+    void alertViewClickedButtonAtIndex(AlertView* alert, int index) override
+    {
+        heard.append(QStringLiteral("alert %1 clicked %2").arg(alert->tag()).arg(index));
+    }
+    void alertViewDidDismissWithButtonIndex(AlertView* alert, int index) override
+    {
+        heard.append(QStringLiteral("alert %1 dismissed %2").arg(alert->tag()).arg(index));
+    }
+    void actionSheetClickedButtonAtIndex(ActionSheet* sheet, int index) override
+    {
+        heard.append(QStringLiteral("sheet clicked %1 %2").arg(index).arg(sheet->buttonTitleAtIndex(index)));
+    }
+};
+
+struct AlertFixture : ::testing::Test {
+    Window window;
+    AskingScreen* screen = new AskingScreen();
+    void SetUp() override
+    {
+        auto* nav = NavigationController::initWithRootViewController(screen);
+        nav->navigationBar()->setBarTintColor(Color::fromHex(QStringLiteral("#42b7ea")));
+        window.setRootViewController(nav);
+    }
+};
+
+} // namespace
+
+TEST_F(AlertFixture, alertTellsItsDelegateTheTappedIndexWithItsTag)
+{
+    UIDriver ui(&window);
+    QPointer<AlertView> alert = AlertView::initWithTitle(QStringLiteral("提示"),
+        QStringLiteral("不存在此线路，是否返回上一页？"), screen, QStringLiteral("确定"), { QStringLiteral("取消") });
+    alert->setTag(99);
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
+    alert->show();
+    ui.pump();
+    EXPECT_EQ(AlertView::visibleAlertViews(), QList<AlertView*> { alert.data() });
+    ui.saveScreenshot(QStringLiteral("alert_two_buttons"));
+
+    // The screen behind takes no touches while the alert is up.
+    EXPECT_FALSE(ui.isHittable(ui.findByText(QStringLiteral("1路 开往 火车站\n首班 06:00 末班 22:30"))));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("取消"))));
+    ui.pumpUntil([&] { return alert.isNull(); });
+    EXPECT_EQ(screen->heard, (QStringList { "alert 99 clicked 1", "alert 99 dismissed 1" }));
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+}
+
+TEST_F(AlertFixture, dismissFromCodeDoesNotReportAClick)
+{
+    UIDriver ui(&window);
+    QPointer<AlertView> alert
+        = AlertView::initWithTitle(QStringLiteral("提示"), QStringLiteral("已到站"), screen, QStringLiteral("确定"));
+    alert->setTag(101);
+    alert->show();
+    alert->dismissWithClickedButtonIndex(0, true);
+    ui.pumpUntil([&] { return alert.isNull(); });
+    EXPECT_EQ(screen->heard, QStringList { "alert 101 dismissed 0" });
+}
+
+TEST_F(AlertFixture, alertWithAContentViewAndStackedButtons)
+{
+    UIDriver ui(&window);
+    QPointer<AlertView> alert = AlertView::initWithTitle(QStringLiteral("请选择线路"), QString(), screen,
+        QStringLiteral("取消"), { QStringLiteral("1路"), QStringLiteral("1路夜班"), QStringLiteral("K1路") });
+    auto* content = new Label(QRectF(0, 0, 240, 40));
+    content->setText(QStringLiteral("共找到 3 条线路"));
+    content->setTextAlignment(TextAlignment::Center);
+    content->setTextColor(Color::grayColor());
+    alert->setContentView(content);
+    alert->show();
+    ui.pump();
+    // Stacked: the others in order, cancel last.
+    const QList<Button*> buttons = alert->buttons();
+    ASSERT_EQ(buttons.size(), 4);
+    EXPECT_LT(UIDriver::frameInWindow(buttons[1]).y(), UIDriver::frameInWindow(buttons[3]).y());
+    EXPECT_GT(UIDriver::frameInWindow(buttons[0]).y(), UIDriver::frameInWindow(buttons[3]).y());
+    ui.saveScreenshot(QStringLiteral("alert_content_view"));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("K1路"))));
+    EXPECT_EQ(screen->heard.value(0), QStringLiteral("alert 0 clicked 3"));
+}
+
+TEST_F(AlertFixture, actionSheetIndexesAndCancelOutside)
+{
+    UIDriver ui(&window);
+    QPointer<ActionSheet> sheet = ActionSheet::initWithTitle(QStringLiteral("分享线路"), screen, QStringLiteral("取消"),
+        QStringLiteral("删除收藏"), { QStringLiteral("短信分享"), QStringLiteral("邮件分享") });
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    sheet->showInView(screen->view());
+    ui.pump();
+    ui.saveScreenshot(QStringLiteral("action_sheet"));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("邮件分享"))));
+    ui.pumpUntil([&] { return sheet.isNull(); });
+    EXPECT_EQ(screen->heard, QStringList { "sheet clicked 2 邮件分享" });
+
+    screen->heard.clear();
+    QPointer<ActionSheet> second
+        = ActionSheet::initWithTitle(QString(), screen, QStringLiteral("取消"), QString(), { QStringLiteral("拍照") });
+    second->showInView(screen->view());
+    ui.pump();
+    ASSERT_TRUE(ui.tapAt(QPointF(160, 150)));
+    ui.pumpUntil([&] { return second.isNull(); });
+    EXPECT_EQ(screen->heard, QStringList { "sheet clicked 1 取消" });
+}
+
+TEST_F(AlertFixture, toastShowsTextAndGoesAway)
+{
+    UIDriver ui(&window);
+    Toast::showText(QStringLiteral("不存在此线路"), 0.3);
+    ui.pump();
+    ASSERT_NE(Toast::current(), nullptr);
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("不存在此线路"));
+    ASSERT_NE(ui.findByText(QStringLiteral("不存在此线路")), nullptr);
+    ui.saveScreenshot(QStringLiteral("toast"));
+    // A toast takes no touches: the screen under it still answers.
+    View* under = window.hitTest(UIDriver::frameInWindow(Toast::current()).center());
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->isDescendantOfView(screen->view()));
+    EXPECT_TRUE(ui.pumpUntil([] { return Toast::current() == nullptr; }, 3000));
+
+    // A second toast replaces the first.
+    Toast::showText(QStringLiteral("收藏成功"), 5);
+    Toast::showText(QStringLiteral("已取消收藏"), 5);
+    ui.pump();
+    EXPECT_EQ(ui.findByText(QStringLiteral("收藏成功")), nullptr);
+    EXPECT_NE(ui.findByText(QStringLiteral("已取消收藏")), nullptr);
+}
+
+TEST_F(AlertFixture, aDelegateThatIsGoneIsNotCalled)
+{
+    UIDriver ui(&window);
+    struct Listener : QObject, AlertViewDelegate {
+        int* calls;
+        explicit Listener(int* c)
+            : calls(c)
+        {
+        }
+        void alertViewClickedButtonAtIndex(AlertView*, int) override { ++*calls; }
+    };
+    int calls = 0;
+    auto* listener = new Listener(&calls);
+    QPointer<AlertView> alert
+        = AlertView::initWithTitle(QStringLiteral("提示"), QStringLiteral("已到站"), listener, QStringLiteral("确定"));
+    alert->show();
+    delete listener;
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ui.pumpUntil([&] { return alert.isNull(); }));
+}
