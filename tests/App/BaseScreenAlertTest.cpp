@@ -14,30 +14,13 @@
 namespace
 {
 
-struct BaseScreenAlertTest : ::testing::Test {
-    TestSupport::ScopedAppHome home;
-    QStringList log;
-    Window window;
-    NavigationController* nav = nullptr;
-    SampleScreen* root = nullptr;
-
-    void SetUp() override
-    {
-        root = new SampleScreen(QStringLiteral("A"), &log);
-        nav = NavigationController::initWithRootViewController(root);
-        window.setRootViewController(nav);
-    }
+struct BaseScreenAlertTest : BaseScreenFixture {
     void TearDown() override
     {
         for (AlertView* alert : AlertView::visibleAlertViews())
             alert->dismissWithClickedButtonIndex(0, false);
     }
-    SampleScreen* push(const QString& name)
-    {
-        auto* screen = new SampleScreen(name, &log);
-        nav->pushViewController(screen, false);
-        return screen;
-    }
+    SampleScreen* push(const QString& name) { return pushScreen(name, false); }
     int loadingBoxes(SampleScreen* screen)
     {
         int n = 0;

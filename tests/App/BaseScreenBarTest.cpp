@@ -15,25 +15,8 @@
 namespace
 {
 
-struct BaseScreenBarTest : ::testing::Test {
-    TestSupport::ScopedAppHome home;
-    QStringList log;
-    Window window;
-    NavigationController* nav = nullptr;
-    SampleScreen* root = nullptr;
-
-    void SetUp() override
-    {
-        root = new SampleScreen(QStringLiteral("A"), &log);
-        nav = NavigationController::initWithRootViewController(root);
-        window.setRootViewController(nav);
-    }
-    SampleScreen* push(const QString& name)
-    {
-        auto* screen = new SampleScreen(name, &log);
-        nav->pushViewController(screen, true);
-        return screen;
-    }
+struct BaseScreenBarTest : BaseScreenFixture {
+    SampleScreen* push(const QString& name) { return pushScreen(name, true); }
     Button* leftButton(SampleScreen* screen)
     {
         BarButtonItem* item = screen->navigationItem()->leftBarButtonItem();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,9 @@
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/NetworkUtils.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/TestSupport.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -96,3 +101,25 @@ inline void storeCurrentCity(const QString& url, const QString& auth)
     manager.saveCity(city);
     manager.updateCurrentCityWithCode(city.code);
 }
+
+// A window whose navigation starts at sample screen "A", every screen logging into `log`.
+struct BaseScreenFixture : ::testing::Test {
+    TestSupport::ScopedAppHome home;
+    QStringList log;
+    Window window;
+    NavigationController* nav = nullptr;
+    SampleScreen* root = nullptr;
+
+    void SetUp() override
+    {
+        root = new SampleScreen(QStringLiteral("A"), &log);
+        nav = NavigationController::initWithRootViewController(root);
+        window.setRootViewController(nav);
+    }
+    SampleScreen* pushScreen(const QString& name, bool animated)
+    {
+        auto* screen = new SampleScreen(name, &log);
+        nav->pushViewController(screen, animated);
+        return screen;
+    }
+};
