@@ -3,6 +3,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/ButtonOverlay.h"
 #include "Platform/UI/detail/HairlineView.h"
 
 namespace
@@ -15,16 +16,8 @@ ActionSheet::ActionSheet()
     : View(QRectF(0, 0, 320, 568))
 {
     setBackgroundColor(Color::white(0, 0.4));
-    _group = new View();
-    _group->setBackgroundColor(Color::white(0.97));
-    _group->setCornerRadius(5);
-    _group->setClipsToBounds(true);
-    addSubview(_group);
-    _cancelGroup = new View();
-    _cancelGroup->setBackgroundColor(Color::whiteColor());
-    _cancelGroup->setCornerRadius(5);
-    _cancelGroup->setClipsToBounds(true);
-    addSubview(_cancelGroup);
+    _group = ButtonOverlay::addPanel(this, Color::white(0.97), 5);
+    _cancelGroup = ButtonOverlay::addPanel(this, Color::whiteColor(), 5);
     _titleLabel = new Label();
     _titleLabel->setFont(Font::systemFontOfSize(13));
     _titleLabel->setTextColor(Color::rgb(143, 143, 143));
@@ -72,20 +65,13 @@ void ActionSheet::setCancelButtonIndex(int index)
 void ActionSheet::rebuild()
 {
     _titleLabel->setText(_title);
-    qDeleteAll(_buttons);
-    _buttons.clear();
-    qDeleteAll(_lines);
-    _lines.clear();
+    ButtonOverlay::clear(_buttons, _lines);
     for (int i = 0; i < _buttonTitles.size(); ++i) {
-        auto* button = new Button();
-        button->setTitle(_buttonTitles[i]);
         const bool cancel = i == _cancelButtonIndex;
-        button->setTitleColor(i == _destructiveButtonIndex ? Color::rgb(255, 59, 48) : Color::rgb(0, 122, 255));
-        button->titleLabel()->setFont(cancel ? Font::boldSystemFontOfSize(20) : Font::systemFontOfSize(20));
-        button->addAction(ControlEventTouchDown, [](Control* c) { c->setBackgroundColor(Color::white(0.85)); });
-        button->addAction(ControlEventTouchUpOutside | ControlEventTouchCancel,
-            [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
-        button->addAction(ControlEventTouchUpInside, [this, i](Control*) { finish(i, true, true); });
+        auto* button = ButtonOverlay::makeButton(_buttonTitles[i],
+            i == _destructiveButtonIndex ? Color::rgb(255, 59, 48) : Color::rgb(0, 122, 255),
+            cancel ? Font::boldSystemFontOfSize(20) : Font::systemFontOfSize(20),
+            [this, i]() { finish(i, true, true); });
         (cancel ? _cancelGroup : _group)->addSubview(button);
         _buttons.append(button);
         if (!cancel) {
@@ -135,10 +121,7 @@ void ActionSheet::showInView(View* view)
     if (!window || _visible)
         return;
     _visible = true;
-    window->endEditing(true);
-    setFrame(window->bounds());
-    window->addOverlay(this);
-    layoutIfNeeded();
+    ButtonOverlay::present(this, window);
     // Slides up with the dimming fading in.
     const QRectF group = _group->frame(), cancel = _cancelGroup->frame();
     const double drop = height() - group.top();
@@ -178,19 +161,10 @@ void ActionSheet::finish(int index, bool animated, bool clicked)
             d->actionSheetClickedButtonAtIndex(this, index);
     if (!self)
         return;
-    auto done = [self, index](bool) {
-        if (!self)
-            return;
-        self->_visible = false;
-        self->removeFromSuperview();
-        if (auto* d = self->_delegate.get())
-            d->actionSheetDidDismissWithButtonIndex(self, index);
-        if (self)
-            self->deleteLater();
-    };
-    if (animated && _visible)
-        View::animateWithDuration(
-            0.2, [this]() { setAlpha(0); }, done);
-    else
-        done(true);
+    ButtonOverlay::fadeOut(this, animated && _visible, [this, index]() {
+        _visible = false;
+        removeFromSuperview();
+        if (auto* d = _delegate.get())
+            d->actionSheetDidDismissWithButtonIndex(this, index);
+    });
 }

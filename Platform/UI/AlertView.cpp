@@ -3,6 +3,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/ButtonOverlay.h"
 #include "Platform/UI/detail/HairlineView.h"
 
 namespace
@@ -24,11 +25,7 @@ AlertView::AlertView()
     : View(QRectF(0, 0, 320, 568))
 {
     setBackgroundColor(Color::white(0, 0.4));
-    _panel = new View();
-    _panel->setBackgroundColor(Color::white(0.97));
-    _panel->setCornerRadius(7);
-    _panel->setClipsToBounds(true);
-    addSubview(_panel);
+    _panel = ButtonOverlay::addPanel(this, Color::white(0.97), 7);
     _titleLabel = new Label();
     _titleLabel->setFont(Font::boldSystemFontOfSize(17));
     _titleLabel->setTextAlignment(TextAlignment::Center);
@@ -122,21 +119,12 @@ void AlertView::rebuild()
 {
     _titleLabel->setText(_title);
     _messageLabel->setText(_message);
-    qDeleteAll(_buttons);
-    _buttons.clear();
-    qDeleteAll(_lines);
-    _lines.clear();
+    ButtonOverlay::clear(_buttons, _lines);
     for (int i = 0; i < _buttonTitles.size(); ++i) {
-        auto* button = new Button(QRectF(), ButtonType::Custom);
-        button->setTitle(_buttonTitles[i]);
-        button->setTitleColor(kButtonColor);
-        button->titleLabel()->setFont(
-            i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17));
+        auto* button = ButtonOverlay::makeButton(_buttonTitles[i], kButtonColor,
+            i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17),
+            [this, i]() { buttonTapped(i); });
         button->titleLabel()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
-        button->addAction(ControlEventTouchDown, [](Control* c) { c->setBackgroundColor(Color::white(0.85)); });
-        button->addAction(ControlEventTouchUpOutside | ControlEventTouchCancel,
-            [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
-        button->addAction(ControlEventTouchUpInside, [this, i](Control*) { buttonTapped(i); });
         _panel->addSubview(button);
         _buttons.append(button);
         auto* line = new HairlineView();
@@ -200,10 +188,7 @@ void AlertView::show()
         return;
     _visible = true;
     shownAlerts().append(this);
-    window->endEditing(true);
-    setFrame(window->bounds());
-    window->addOverlay(this);
-    layoutIfNeeded();
+    ButtonOverlay::present(this, window);
     setAlpha(0);
     View::animateWithDuration(0.2, [this]() { setAlpha(1); });
 }
@@ -234,22 +219,13 @@ void AlertView::finish(int index, bool animated)
         d->alertViewWillDismissWithButtonIndex(this, index);
     if (!self)
         return;
-    auto done = [self, index](bool) {
-        if (!self)
-            return;
-        self->_visible = false;
-        shownAlerts().removeAll(self.data());
-        self->removeFromSuperview();
-        if (auto* d = self->_delegate.get())
-            d->alertViewDidDismissWithButtonIndex(self, index);
-        if (self)
-            self->deleteLater();
-    };
-    if (animated && _visible)
-        View::animateWithDuration(
-            0.2, [this]() { setAlpha(0); }, done);
-    else
-        done(true);
+    ButtonOverlay::fadeOut(this, animated && _visible, [this, index]() {
+        _visible = false;
+        shownAlerts().removeAll(this);
+        removeFromSuperview();
+        if (auto* d = _delegate.get())
+            d->alertViewDidDismissWithButtonIndex(this, index);
+    });
 }
 
 QList<AlertView*> AlertView::visibleAlertViews()

@@ -2,6 +2,23 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <initializer_list>
+
+namespace
+{
+
+// The chevron and the check mark: one round-capped stroke through the points.
+void strokeThrough(QPainter& p, const QColor& color, std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.moveTo(*points.begin());
+    for (auto it = points.begin() + 1; it != points.end(); ++it)
+        path.lineTo(*it);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+}
+
+} // namespace
 
 AccessoryGlyph::AccessoryGlyph(Kind kind)
     : View(QRectF(QPointF(), sizeFor(kind)))
@@ -48,24 +65,12 @@ void AccessoryGlyph::drawContent(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = _color.toQColor();
     switch (_kind) {
-    case Kind::Disclosure: {
-        QPainterPath path;
-        path.moveTo(1.5, 1.5);
-        path.lineTo(6.5, 6.5);
-        path.lineTo(1.5, 11.5);
-        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(path);
+    case Kind::Disclosure:
+        strokeThrough(p, c, { { 1.5, 1.5 }, { 6.5, 6.5 }, { 1.5, 11.5 } });
         break;
-    }
-    case Kind::Checkmark: {
-        QPainterPath path;
-        path.moveTo(1.5, 5.5);
-        path.lineTo(5, 9.5);
-        path.lineTo(12.5, 1.5);
-        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(path);
+    case Kind::Checkmark:
+        strokeThrough(p, c, { { 1.5, 5.5 }, { 5, 9.5 }, { 12.5, 1.5 } });
         break;
-    }
     case Kind::Detail:
         p.setPen(QPen(c, 1.2));
         p.drawEllipse(QRectF(1, 1, 20, 20));

@@ -40,53 +40,49 @@ void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
     for (const auto& r : std::as_const(_recognizers))
         if (r)
             r->touchBegan(_touch);
-    if (_touchView && !_touchCancelled) {
-        if (_touchView->embeddedInputWidget())
-            forwardToInput(QEvent::MouseButtonPress, windowPoint);
-        else
-            _touchView->touchesBegan(_touch);
-    }
+    deliver(QEvent::MouseButtonPress, &View::touchesBegan, _touch, windowPoint);
 }
 
 void TouchDispatcher::move(const QPointF& windowPoint)
 {
     if (!_active)
         return;
-    _touch.previousWindowLocation = _touch.windowLocation;
-    _touch.windowLocation = windowPoint;
-    const auto recognizers = _recognizers;
-    for (const auto& r : recognizers)
-        if (r && r->state() != GestureRecognizer::State::Failed)
-            r->touchMoved(_touch);
-    if (_touchView && !_touchCancelled) {
-        if (_touchView->embeddedInputWidget())
-            forwardToInput(QEvent::MouseMove, windowPoint);
-        else
-            _touchView->touchesMoved(_touch);
-    }
+    advance(windowPoint, &GestureRecognizer::touchMoved);
+    deliver(QEvent::MouseMove, &View::touchesMoved, _touch, windowPoint);
 }
 
 void TouchDispatcher::release(const QPointF& windowPoint)
 {
     if (!_active)
         return;
-    _touch.previousWindowLocation = _touch.windowLocation;
-    _touch.windowLocation = windowPoint;
-    const auto recognizers = _recognizers;
-    for (const auto& r : recognizers)
-        if (r && r->state() != GestureRecognizer::State::Failed)
-            r->touchEnded(_touch);
-    QPointer<View> touchView = _touchView;
-    const bool cancelled = _touchCancelled;
+    advance(windowPoint, &GestureRecognizer::touchEnded);
+    // The touch is over before the view hears of it, so that a new one may start from there.
     const Touch touch = _touch;
     _active = false;
     _recognizers.clear();
-    if (touchView && !cancelled) {
-        if (touchView->embeddedInputWidget())
-            forwardToInput(QEvent::MouseButtonRelease, windowPoint);
-        else
-            touchView->touchesEnded(touch);
-    }
+    deliver(QEvent::MouseButtonRelease, &View::touchesEnded, touch, windowPoint);
+}
+
+void TouchDispatcher::advance(const QPointF& windowPoint, void (GestureRecognizer::*step)(const Touch&))
+{
+    _touch.previousWindowLocation = _touch.windowLocation;
+    _touch.windowLocation = windowPoint;
+    // A copy: what a recognizer sets off may change the list.
+    const auto recognizers = _recognizers;
+    for (const auto& r : recognizers)
+        if (r && r->state() != GestureRecognizer::State::Failed)
+            (r.data()->*step)(_touch);
+}
+
+void TouchDispatcher::deliver(
+    QEvent::Type inputEvent, void (View::*handler)(const Touch&), const Touch& touch, const QPointF& windowPoint)
+{
+    if (!_touchView || _touchCancelled)
+        return;
+    if (_touchView->embeddedInputWidget())
+        forwardToInput(inputEvent, windowPoint);
+    else
+        (_touchView.data()->*handler)(touch);
 }
 
 void TouchDispatcher::cancel()

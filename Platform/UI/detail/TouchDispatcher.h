@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -27,6 +28,12 @@ public:
     bool isTracking() const { return _active; }
 
 private:
+    // Moves the touch to `windowPoint` and tells the recognizers still in the running.
+    void advance(const QPointF& windowPoint, void (GestureRecognizer::*step)(const Touch&));
+    // Hands the touch to the touched view, or its raw mouse event to the text input inside it,
+    // unless a recognizer has taken the touch.
+    void deliver(
+        QEvent::Type inputEvent, void (View::*handler)(const Touch&), const Touch& touch, const QPointF& windowPoint);
     void forwardToInput(int type, const QPointF& windowPoint);
     void cancelTouchInView();
 

@@ -50,6 +50,20 @@ QEasingCurve easing(View::AnimationCurve curve)
     return QEasingCurve::InOutQuad;
 }
 
+// One value of the transaction moving from `from` to `to` in `group`, shown by `show` at each step.
+template <typename Show>
+void addAnimation(
+    QParallelAnimationGroup* group, const Transaction& t, const QVariant& from, const QVariant& to, const Show& show)
+{
+    auto* anim = new QVariantAnimation(group);
+    anim->setStartValue(from);
+    anim->setEndValue(to);
+    anim->setDuration(static_cast<int>(t.duration * 1000));
+    anim->setEasingCurve(easing(t.curve));
+    QObject::connect(anim, &QVariantAnimation::valueChanged, group, show);
+    group->addAnimation(anim);
+}
+
 } // namespace
 
 namespace Animation
@@ -105,34 +119,22 @@ void ViewAnimator::commit(const std::function<void(bool)>& completion)
         if (!change.view)
             continue;
         const quint64 generation = ++change.view->_frameGeneration;
-        auto* anim = new QVariantAnimation(group);
-        anim->setStartValue(change.from);
-        anim->setEndValue(change.to);
-        anim->setDuration(static_cast<int>(t.duration * 1000));
-        anim->setEasingCurve(easing(t.curve));
         QPointer<View> view = change.view;
-        QObject::connect(anim, &QVariantAnimation::valueChanged, group, [view, generation](const QVariant& value) {
+        addAnimation(group, t, change.from, change.to, [view, generation](const QVariant& value) {
             if (view && view->_frameGeneration == generation && view->widget())
                 view->placeWidgetAt(value.toRectF());
         });
-        group->addAnimation(anim);
         view->placeWidgetAt(change.from);
     }
     for (const AlphaChange& change : t.alphas) {
         if (!change.view)
             continue;
         const quint64 generation = ++change.view->_alphaGeneration;
-        auto* anim = new QVariantAnimation(group);
-        anim->setStartValue(change.from);
-        anim->setEndValue(change.to);
-        anim->setDuration(static_cast<int>(t.duration * 1000));
-        anim->setEasingCurve(easing(t.curve));
         QPointer<View> view = change.view;
-        QObject::connect(anim, &QVariantAnimation::valueChanged, group, [view, generation](const QVariant& value) {
+        addAnimation(group, t, change.from, change.to, [view, generation](const QVariant& value) {
             if (view && view->_alphaGeneration == generation)
                 view->showAlpha(value.toDouble());
         });
-        group->addAnimation(anim);
         view->showAlpha(change.from);
     }
     QObject::connect(group, &QAbstractAnimation::finished, group, [group, completion, t]() {

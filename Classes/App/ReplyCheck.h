@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// How a screen judges a reply of the city's real-time server: the body must be a JSON object
+// whose "success", read as an integer, is not 0 (so 1, 2 and "1" pass; 0, "0", a missing or
+// null "success" fail). The payload is the object under "result", or the whole reply when
+// it has none.
+class ReplyCheck
+{
+public:
+    // The reply body as a JSON object; none when it is not one.
+    static std::optional<QJsonObject> replyObject(const QString& body);
+    static bool isSuccess(const QString& body);
+    static bool isSuccess(const QJsonObject& reply);
+    // "result" when it is an object; the reply itself when "result" is missing or null; an
+    // empty object when "result" is something else (a list or a text is read by the caller).
+    static QJsonObject payloadOf(const QJsonObject& reply);
+};
