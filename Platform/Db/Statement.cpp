@@ -138,9 +138,12 @@ bool Statement::isNull(int column) const
 
 QString Statement::text(int column) const
 {
-    if (isNull(column))
+    if (!_stmt || column < 0 || column >= columnCount())
         return {};
+    // No pointer for NULL, a pointer to "" for an empty text: no type query needed per value.
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
+    if (!bytes)
+        return {};
     const int size = sqlite3_column_bytes(_stmt, column);
     if (size == 0)
         return QStringLiteral("");  // empty but not null: the value is present

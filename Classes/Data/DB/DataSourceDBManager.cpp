@@ -1,0 +1,39 @@
+#include "Classes/Data/DB/DataSourceDBManager.h"
+
+#include "Classes/Data/DB/CityLocalDBName.h"
+
+DataSourceDBManager::DataSourceDBManager(const QString& tableName, const QString& cityCode)
+    : BaseDBManager(CityLocalDBName::fileName(cityCode), tableName)
+{
+    createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (CODE TEXT,DATA_SOURCE TEXT,TECH_SUPPORT TEXT,"
+                                 u"TEL TEXT,WEIBO TEXT,WEIBO_URL TEXT,PRIMARY KEY(CODE))"));
+}
+
+DataSourceDBManager DataSourceDBManager::initWithCityCode(const QString& cityCode)
+{
+    return DataSourceDBManager(QString::fromLatin1(kTableName), cityCode);
+}
+
+bool DataSourceDBManager::saveCity(const BusSupport& support, const QString& cityCode) const
+{
+    return exeSqlStmt(sqlText(u"INSERT INTO %@ (CODE,DATA_SOURCE ,TECH_SUPPORT ,TEL ,WEIBO ,WEIBO_URL) "
+                              u"VALUES(?,?,?,?,?,?)"),
+                      {cityCode, support.data_source, support.tech_support, support.tel, support.weibo,
+                       support.weibo_url});
+}
+
+QList<BusSupport> DataSourceDBManager::getAllRecord() const
+{
+    return queryList(sqlText(u"SELECT * from %@ "), {}, &DataSourceDBManager::getSta2StaCollectionFromDBWith);
+}
+
+BusSupport DataSourceDBManager::getSta2StaCollectionFromDBWith(const Statement& row)
+{
+    BusSupport support;
+    support.data_source = text(row, u"DATA_SOURCE");
+    support.tech_support = text(row, u"TECH_SUPPORT");
+    support.tel = text(row, u"TEL");
+    support.weibo = text(row, u"WEIBO");
+    support.weibo_url = text(row, u"WEIBO_URL");
+    return support;
+}

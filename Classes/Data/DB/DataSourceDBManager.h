@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "Classes/Data/DB/BaseDBManager.h"
+#include "Classes/Data/Model/BusSupport.h"
+
+// The data source of a city and who supports it, in that city's file; the About screen lists it.
+class DataSourceDBManager : public BaseDBManager {
+public:
+    static constexpr const char* kTableName = "data_source";
+
+    // The manager of `tableName` in the file of `cityCode`; creates the table when missing.
+    DataSourceDBManager(const QString& tableName, const QString& cityCode);
+    static DataSourceDBManager initWithCityCode(const QString& cityCode);
+
+    // A city keeps one entry, the first saved since the table was emptied; later ones answer false.
+    bool saveCity(const BusSupport& support, const QString& cityCode) const;
+    // Table order.
+    QList<BusSupport> getAllRecord() const;
+
+private:
+    static BusSupport getSta2StaCollectionFromDBWith(const Statement& row);
+};
