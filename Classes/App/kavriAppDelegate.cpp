@@ -16,6 +16,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 
+namespace {
+constexpr int kImportGraceMs = 5000;
+}  // namespace
+
 // The launch and the application's state. The handshake, the start-screen pictures and the
 // static-data download are in files of their own.
 
@@ -30,8 +34,10 @@ kavriAppDelegate::kavriAppDelegate()
 
 kavriAppDelegate::~kavriAppDelegate()
 {
-    // Picture jobs still waiting for an answer give up; the queue then ends.
+    // Picture jobs still waiting for an answer give up; the queue then ends. An import that is
+    // under way is given a moment to commit; one cut off is rolled back by the database.
     _stopping->store(true);
+    waitForStaticDataImport(kImportGraceMs);
     _startScreenQueue->quit();
     _startScreenQueue->wait();
     _netWorkUtils.reset();

@@ -96,6 +96,10 @@ public:
     void loadCityBusLineDataWithCity(const AreaDetail& city);
     void didFinishLoadCityBusLine(const NetworkRequest& request, const AreaDetail& city, quint64 download);
     void didFailLoadCityBusLine(const NetworkRequest& request);
+    // An import thread is running.
+    bool isImporting() const { return _importsRunning->load() > 0; }
+    // Waits, at most `timeoutMs`, for running imports to end; answers whether none runs.
+    bool waitForStaticDataImport(int timeoutMs);
 
     // ---- what screens read and set
     Window* window() const { return _window; }
@@ -193,6 +197,7 @@ private:
 
     // Static-data downloads are numbered; only the latest one may mark the city complete.
     quint64 _staticDataDownload = 0;
+    std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);
     // Start-screen jobs run here, one after the other.
     std::unique_ptr<WorkerThread> _startScreenQueue;
     std::shared_ptr<std::atomic<bool>> _stopping;

@@ -1,5 +1,8 @@
 #include "Classes/App/kavriAppDelegate.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include "Classes/App/LaunchRequests.h"
 #include "Classes/App/ServerAddress.h"
 #include "Classes/App/StaticDataImport.h"
@@ -39,8 +42,11 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
 {
     const QByteArray body = request.responseString.toUtf8();
     QPointer<kavriAppDelegate> guard(this);
-    Dispatch::detachThread([guard, body, city, download] {
+    std::shared_ptr<std::atomic<int>> running = _importsRunning;
+    running->fetch_add(1);
+    Dispatch::detachThread([guard, running, body, city, download] {
         const StaticDataImport::Outcome outcome = StaticDataImport::importBody(body, city.code);
+        running->fetch_sub(1);
         if (outcome == StaticDataImport::Outcome::NothingToImport)
             return;
         Dispatch::toMainThread([guard, city, download, outcome] {
@@ -48,6 +54,14 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
                 guard->didEndStaticDataImport(city, download, int(outcome));
         });
     });
+}
+
+bool kavriAppDelegate::waitForStaticDataImport(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isImporting() && !deadline.hasExpired())
+        QThread::msleep(10);
+    return !isImporting();
 }
 
 void kavriAppDelegate::didFailLoadCityBusLine(const NetworkRequest& request)
