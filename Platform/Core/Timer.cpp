@@ -1,6 +1,7 @@
 #include "Platform/Core/Timer.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <cmath>
 
 namespace
@@ -11,10 +12,18 @@ int toMs(double seconds)
     return static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0));
 }
 
+// Without an owner a timer of the main thread belongs to the application; one made on a worker
+// thread (which runs its own event loop) cannot, and stays unowned.
+QObject* defaultOwner()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread() ? app : nullptr;
+}
+
 } // namespace
 
 Timer::Timer(double seconds, bool repeats, QObject* owner)
-    : QObject(owner ? owner : QCoreApplication::instance())
+    : QObject(owner ? owner : defaultOwner())
     , _interval(seconds)
     , _repeats(repeats)
 {
@@ -58,5 +67,9 @@ void Timer::invalidate()
 
 void Timer::after(double seconds, QObject* context, const std::function<void()>& action)
 {
-    QTimer::singleShot(toMs(seconds), context ? context : QCoreApplication::instance(), action);
+    QObject* target = context ? context : defaultOwner();
+    if (target)
+        QTimer::singleShot(toMs(seconds), target, action);
+    else
+        QTimer::singleShot(toMs(seconds), action);
 }

@@ -5,9 +5,10 @@
 #include <QTimer>
 #include <functional>
 
-// A timer on the thread that makes it (the main thread for screens): repeating or one-shot,
-// fire now, invalidate. Owned by its target (or the given owner), so it never outlives the
-// object it calls; an invalidated timer stays a harmless object until then.
+// A timer on the thread that makes it (the main thread for screens, or a worker thread that runs
+// its own event loop): repeating or one-shot, fire now, invalidate. Owned by its target (or the
+// given owner, which must live on the same thread), so it never outlives the object it calls;
+// an invalidated timer stays a harmless object until then.
 class Timer : public QObject
 {
     Q_OBJECT

@@ -5,21 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "Platform/UI/ActionSheetDelegate.h"
 #include "Platform/UI/Delegate.h"
 #include "Platform/UI/View.h"
 
 class ActionSheet;
 class Button;
 class Label;
-
-// Optional callbacks of an action sheet.
-class ActionSheetDelegate
-{
-public:
-    virtual ~ActionSheetDelegate() = default;
-    virtual void actionSheetClickedButtonAtIndex(ActionSheet*, int /*buttonIndex*/) { }
-    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet*, int) { }
-};
 
 // A list of choices sliding up from the bottom of the window. Button indexes: the destructive
 // button first (when there is one), then the others in order, the cancel button last; the

@@ -5,23 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "Platform/UI/AlertViewDelegate.h"
 #include "Platform/UI/Delegate.h"
 #include "Platform/UI/View.h"
 
 class AlertView;
 class Button;
 class Label;
-
-// Optional callbacks of an alert.
-class AlertViewDelegate
-{
-public:
-    virtual ~AlertViewDelegate() = default;
-    // The rider tapped a button (not sent for dismissWithClickedButtonIndex).
-    virtual void alertViewClickedButtonAtIndex(AlertView*, int /*buttonIndex*/) { }
-    virtual void alertViewWillDismissWithButtonIndex(AlertView*, int) { }
-    virtual void alertViewDidDismissWithButtonIndex(AlertView*, int) { }
-};
 
 // A modal alert: title, message, buttons (the cancel button is index 0 when there is one, the
 // others follow in order), an optional content view between the message and the buttons.

@@ -5,7 +5,8 @@
 #include <QString>
 #include <functional>
 
-class View;
+#include "Platform/UI/View.h"
+
 class Button;
 
 // An item of the navigation bar: a custom view (usually a button) or a titled button.

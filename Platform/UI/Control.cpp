@@ -1,6 +1,6 @@
 #include "Platform/UI/Control.h"
 
-#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/TapGestureRecognizer.h"
 
 Control::Control(const QRectF& frame)
     : View(frame)

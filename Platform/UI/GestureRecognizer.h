@@ -3,28 +3,12 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <vector>
 
 #include "Platform/UI/Delegate.h"
+#include "Platform/UI/GestureRecognizerDelegate.h"
 #include "Platform/UI/View.h"
-
-class GestureRecognizer;
-
-// Optional hooks of a recognizer (every method has a default answer).
-class GestureRecognizerDelegate
-{
-public:
-    virtual ~GestureRecognizerDelegate() = default;
-    virtual bool gestureRecognizerShouldBegin(GestureRecognizer*) { return true; }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-        GestureRecognizer*, GestureRecognizer*)
-    {
-        return false;
-    }
-    virtual bool gestureRecognizerShouldReceiveTouch(GestureRecognizer*, const Touch&) { return true; }
-};
 
 // Recognises a gesture in the touches on its view (and the view's subviews) and calls its
 // actions. Owned by the view it is added to.
@@ -88,53 +72,4 @@ private:
     bool _cancelsTouchesInView = true;
     DelegateRef<GestureRecognizerDelegate> _delegate;
     std::vector<std::function<void(GestureRecognizer*)>> _actions;
-};
-
-class TapGestureRecognizer : public GestureRecognizer
-{
-    Q_OBJECT
-public:
-    TapGestureRecognizer() = default;
-    void touchMoved(const Touch& touch) override;
-    void touchEnded(const Touch& touch) override;
-};
-
-// Recognised after the touch stays down `minimumPressDuration` seconds (0.5 by default).
-class LongPressGestureRecognizer : public GestureRecognizer
-{
-    Q_OBJECT
-public:
-    LongPressGestureRecognizer();
-    double minimumPressDuration() const { return _minimumPressDuration; }
-    void setMinimumPressDuration(double seconds) { _minimumPressDuration = seconds; }
-    void touchBegan(const Touch& touch) override;
-    void touchMoved(const Touch& touch) override;
-    void touchEnded(const Touch& touch) override;
-    void touchCancelled(const Touch& touch) override;
-    void reset() override;
-
-private:
-    double _minimumPressDuration = 0.5;
-    QTimer _timer;
-};
-
-// Begins when the touch moves 10 points; reports the translation since then.
-class PanGestureRecognizer : public GestureRecognizer
-{
-    Q_OBJECT
-public:
-    PanGestureRecognizer() = default;
-    QPointF translationInView(const View* view) const;
-    void setTranslation(const QPointF& translation, const View* view);
-    // Points per second, from the last moves.
-    QPointF velocityInView(const View* view) const;
-    void touchMoved(const Touch& touch) override;
-    void touchEnded(const Touch& touch) override;
-    void touchCancelled(const Touch& touch) override;
-    void reset() override;
-
-private:
-    QPointF _translationBase;
-    QPointF _velocity;
-    qint64 _lastMoveMs = 0;
 };

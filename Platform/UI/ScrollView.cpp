@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 
 ScrollView::ScrollView(const QRectF& frame)

@@ -3,23 +3,12 @@
 #include <QPointer>
 
 #include "Platform/UI/Delegate.h"
+#include "Platform/UI/ScrollViewDelegate.h"
 #include "Platform/UI/View.h"
 
 class ScrollView;
 class PanGestureRecognizer;
 class QAbstractAnimation;
-
-// Optional callbacks of a scroll view.
-class ScrollViewDelegate
-{
-public:
-    virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView*) { }
-    virtual void scrollViewWillBeginDragging(ScrollView*) { }
-    virtual void scrollViewDidEndDragging(ScrollView*, bool /*willDecelerate*/) { }
-    virtual void scrollViewDidEndDecelerating(ScrollView*) { }
-    virtual void scrollViewDidEndScrollingAnimation(ScrollView*) { }
-};
 
 // A view whose content is larger than itself: dragged with the mouse (a pan) or moved by the
 // wheel; bounces at the edges, pages when paging is on. Subviews are placed in content

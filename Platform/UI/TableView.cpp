@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "Platform/UI/Button.h"
-#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/detail/TableHeaderView.h"
 #include "Platform/UI/detail/TableIndexBar.h"
 

@@ -13,6 +13,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TableViewDataSource.h"
+#include "Platform/UI/TableViewDelegate.h"
 #include "Platform/UI/detail/TableLayout.h"
 
 class TableIndexBar;

@@ -8,20 +8,10 @@
 #include "Platform/UI/Delegate.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/TextFieldDelegate.h"
 
 class TextField;
 class LineEdit;
-
-// Optional callbacks of a text field.
-class TextFieldDelegate
-{
-public:
-    virtual ~TextFieldDelegate() = default;
-    virtual void textFieldDidBeginEditing(TextField*) { }
-    virtual void textFieldDidEndEditing(TextField*) { }
-    // Return pressed; the field sends EditingDidEndOnExit whatever the answer.
-    virtual bool textFieldShouldReturn(TextField*) { return true; }
-};
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };

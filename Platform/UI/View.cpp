@@ -80,6 +80,8 @@ void View::applyFrame(const QRectF& frame, bool animated)
         placeWidget();
     }
     if (old.size() != frame.size()) {
+        if (_clipsToBounds && _cornerRadius > 0)
+            updateEffects();
         resizeSubviews(old.size());
         setNeedsLayout();
         setNeedsDisplay();

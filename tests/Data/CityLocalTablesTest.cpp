@@ -5,6 +5,7 @@
 
 #include "Classes/Data/DB/AllCityNameAndCodeDBmanager.h"
 #include "Classes/Data/DB/CityBusLineDBManeger.h"
+#include "Classes/Data/DB/CustomPOIManager.h"
 #include "Classes/Data/DB/DataSourceDBManager.h"
 #include "Classes/Data/DB/HistoryDBManger.h"
 #include "Classes/Data/DB/LineCollectionDBManager.h"
@@ -12,6 +13,7 @@
 #include "Classes/Data/DB/PresetDBManager.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
+#include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "tests/Data/LocalDBTestSupport.h"
 
 namespace {
@@ -28,6 +30,8 @@ TEST(CityLocalTablesTest, EachManagerCreatesItsTableAsWrittenInItsFile)
     DataSourceDBManager sources = DataSourceDBManager::initWithCityCode(kCode);
     PoiCategoryDBManager categories(kCode);
     HistoryDBManger history(QStringLiteral("history"));
+    TLNoticeDBManager notices;
+    CustomPOIManager hubPoints(QStringLiteral("custom_poi"));
     PresetDBManager preset = PresetDBManager::initWithTableName(QStringLiteral("preset"));
     AllCityNameAndCodeDBmanager allCities(QStringLiteral("all_city"));
     CityBusLineDBManeger busLines(QStringLiteral("bus_line"), QStringLiteral("lines"));
@@ -50,6 +54,9 @@ TEST(CityLocalTablesTest, EachManagerCreatesItsTableAsWrittenInItsFile)
          "WEIBO_URL TEXT,PRIMARY KEY(CODE))"},
         {kCity, QStringLiteral("poi_category"), "CREATE TABLE poi_category (CODE T TEXT PRIMARY KEY,NAME TEXT)"},
         {kCity, QStringLiteral("history"), "CREATE TABLE history (NAME TEXT PRIMARY KEY, TIME TEXT)"},
+        {kCity, QStringLiteral("notice"),
+         "CREATE TABLE notice (NOTICE_ID INTEGER PRIMARY KEY, CATEGORY INTEGER ,CONTENT TEXT ,RECORD_TIME TEXT,TITLE TEXT)"},
+        {kCity, QStringLiteral("custom_poi"), "CREATE TABLE custom_poi (name TEXT, type INTEGER)"},
         {QStringLiteral("_Preset_DB_v1.db"), QStringLiteral("preset"),
          "CREATE TABLE preset (_ID INTEGER,name TEXT,PINYIN TEXT,PRIMARY KEY(_ID))"},
         {QStringLiteral("all_cities.db"), QStringLiteral("all_city"),
@@ -92,6 +99,9 @@ TEST(CityLocalTablesTest, ACityCodeThatIsNoPlainTokenOpensNoFile)
             [] { return Sta2StaCollectionDBManager(QStringLiteral("sta2sta_collection")).saveToDBIfSuccess({}); },
             [] { return LineCollectionDBManager(QStringLiteral("line_collection")).saveToDBIfSuccess({}); },
             [] { return HistoryDBManger(QStringLiteral("history")).saveToDBIfSuccess(QStringLiteral("n")); },
+            [] { return TLNoticeDBManager().saveNotice({}); },
+            [] { return CustomPOIManager(QStringLiteral("custom_poi")).insert(CustomPoi::initWithName(QStringLiteral("家"), 5)); },
+            [] { return CustomPOIManager(QStringLiteral("custom_poi")).updateWithNewValue(QStringLiteral("a"), QStringLiteral("b")); },
             [&] { return DataSourceDBManager::initWithCityCode(code).saveCity({}, code); },
             [&] { return PoiCategoryDBManager(code).savePoiCategory(category); },
             [&] { return PoiCategoryDBManager(code).deleteAllRecord(); },
@@ -102,6 +112,8 @@ TEST(CityLocalTablesTest, ACityCodeThatIsNoPlainTokenOpensNoFile)
         EXPECT_TRUE(StationCollectionDBManager(QStringLiteral("station_collection"))
                         .getRecordByStationName(QStringLiteral("n")).staName.isEmpty());
         EXPECT_TRUE(DataSourceDBManager::initWithCityCode(code).getAllRecord().isEmpty());
+        EXPECT_TRUE(TLNoticeDBManager().getAllRecord().isEmpty());
+        EXPECT_TRUE(CustomPOIManager(QStringLiteral("custom_poi")).getAllData().isEmpty());
         EXPECT_TRUE(databaseFilesUnder(city.home.path()).isEmpty()) << databaseFilesUnder(city.home.path()).join(' ').toStdString();
     }
 }

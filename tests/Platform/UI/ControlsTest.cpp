@@ -6,15 +6,17 @@
 
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
-#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NetworkActivityIndicator.h"
+#include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/Switch.h"
+#include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -247,6 +249,9 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
     ui.typeText(QStringLiteral("K1"));
     EXPECT_EQ(field->text(), QStringLiteral("K1"));
     EXPECT_EQ(edits, (QStringList { "K", "K1" }));
+    ui.pressBackspace();
+    ui.typeText(QStringLiteral("路夜班"));
+    EXPECT_EQ(field->text(), QStringLiteral("K路夜班"));
     ui.saveScreenshot(QStringLiteral("text_field_keyboard"));
     ui.pressReturn();
     EXPECT_EQ(edits.last(), QStringLiteral("return"));

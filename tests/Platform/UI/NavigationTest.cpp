@@ -39,7 +39,9 @@ protected:
         view()->addSubview(label);
         auto* next = new Button(QRectF(20, 80, 280, 44));
         next->setTitle(QStringLiteral("下一页"));
-        next->setBackgroundImage(Image::named(QStringLiteral("bg_search_n")));
+        next->setBackgroundImage(
+            Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({ 5, 5, 5, 5 }));
+        next->setTitleColor(Color::fromHex(QStringLiteral("#40b5eb")));
         next->setTag(7);
         next->addTarget(this, &LoggingScreen::openNext, ControlEventTouchUpInside);
         view()->addSubview(next);

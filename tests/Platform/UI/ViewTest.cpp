@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
+#include <atomic>
 
 #include "tests/Platform/UI/Printers.h"
 
@@ -214,4 +216,31 @@ TEST(Timer, repeatsFiresAndInvalidates)
     }
     ui.pump(50);
     EXPECT_FALSE(later); // its context went first
+}
+
+TEST(Timer, runsOnAWorkerThreadsOwnLoop)
+{
+    QThread worker;
+    worker.start();
+    QObject owner;
+    owner.moveToThread(&worker);
+    std::atomic<int> ticks { 0 };
+    std::atomic<bool> onWorker { false };
+    QMetaObject::invokeMethod(&owner, [&] {
+        Timer::scheduledTimerWithTimeInterval(
+            0.01, &owner,
+            [&] {
+                onWorker = QThread::currentThread() == &worker;
+                ++ticks;
+            },
+            true);
+    });
+    UIDriver ui(nullptr);
+    EXPECT_TRUE(ui.pumpUntil([&] { return ticks.load() >= 2; }, 2000));
+    EXPECT_TRUE(onWorker.load());
+    // The timer goes with its owner, on the owner's thread.
+    QMetaObject::invokeMethod(
+        &owner, [&] { qDeleteAll(owner.findChildren<Timer*>()); }, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
 }

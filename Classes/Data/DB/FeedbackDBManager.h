@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+
+#include "Classes/Data/DB/BaseDBManager.h"
+#include "Classes/Data/Model/Feedback.h"
+
+// The rider's feedback threads, in the shared local database. The replies of each thread are
+// kept by FeedbackRecordDBManager.
+class FeedbackDBManager : public BaseDBManager {
+public:
+    static constexpr const char* kTableName = "feed_back";
+
+    FeedbackDBManager();
+
+    // Table order; without the replies.
+    QList<Feedback> getAllRecord() const;
+    // false when the thread is stored already; the stored one stays as it was.
+    bool saveFeedback(const Feedback& feedback) const;
+
+private:
+    static Feedback getSta2StaCollectionFromDBWith(const Statement& row);
+};

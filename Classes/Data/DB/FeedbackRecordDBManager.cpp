@@ -1,0 +1,33 @@
+#include "Classes/Data/DB/FeedbackRecordDBManager.h"
+
+#include "Classes/Data/DB/FeedbackDBManager.h"
+
+FeedbackRecordDBManager::FeedbackRecordDBManager()
+    : BaseDBManager(QString::fromLatin1(kLocalDBName), QString::fromLatin1(kTableName))
+{
+    createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (FBID  INTEGER,ID INTEGER,IS_SELF INTEGER,CONTENT TEXT,"
+                                 u"RECORD_TIME TEXT,PRIMARY KEY(FBID,ID),FOREIGN KEY(FBID) REFERENCES %@(FBID))",
+                                 {QString::fromLatin1(FeedbackDBManager::kTableName)}));
+}
+
+QList<UnloadFeedback> FeedbackRecordDBManager::getAllRecordWith(int fbid) const
+{
+    return queryList(sqlText(u"SELECT * from %@ WHERE FBID = ? Order by ID"), {fbid},
+                     &FeedbackRecordDBManager::getSta2StaCollectionFromDBWith);
+}
+
+bool FeedbackRecordDBManager::saveunloadFeedback(const UnloadFeedback& message, int fbid) const
+{
+    return exeSqlStmt(sqlText(u"INSERT INTO %@ (FBID,ID, IS_SELF ,CONTENT ,RECORD_TIME) VALUES(?,?,?,?,?)"),
+                      {fbid, message._id, message.isself, message.content, message.recordTime});
+}
+
+UnloadFeedback FeedbackRecordDBManager::getSta2StaCollectionFromDBWith(const Statement& row)
+{
+    UnloadFeedback message;
+    message._id = intValue(row, u"ID");
+    message.isself = intValue(row, u"IS_SELF");
+    message.content = text(row, u"CONTENT");
+    message.recordTime = text(row, u"RECORD_TIME");
+    return message;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+#include "Classes/Data/DB/BaseDBManager.h"
+#include "Classes/Data/Model/UnloadFeedback.h"
+
+// The messages of the rider's feedback threads, in the shared local database.
+class FeedbackRecordDBManager : public BaseDBManager {
+public:
+    static constexpr const char* kTableName = "feed_back_record_v1";
+
+    FeedbackRecordDBManager();
+
+    // The messages of one thread by ascending id.
+    QList<UnloadFeedback> getAllRecordWith(int fbid) const;
+    // false when the thread has a message of that id already.
+    bool saveunloadFeedback(const UnloadFeedback& message, int fbid) const;
+
+private:
+    static UnloadFeedback getSta2StaCollectionFromDBWith(const Statement& row);
+};

@@ -1,0 +1,33 @@
+#include "Classes/Data/DB/TLNoticeDBManager.h"
+
+#include "Classes/Data/DB/CityLocalDBName.h"
+
+TLNoticeDBManager::TLNoticeDBManager()
+    : BaseDBManager(CityLocalDBName::forCurrentCity(), QString::fromLatin1(kTableName))
+{
+    createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (NOTICE_ID INTEGER PRIMARY KEY, CATEGORY INTEGER ,"
+                                 u"CONTENT TEXT ,RECORD_TIME TEXT,TITLE TEXT)"));
+}
+
+bool TLNoticeDBManager::saveNotice(const TLNotice& notice) const
+{
+    return exeSqlStmt(sqlText(u"INSERT INTO %@ (NOTICE_ID, CATEGORY ,CONTENT ,RECORD_TIME,TITLE) VALUES(?,?,?,?,?)"),
+                      {notice._id, notice.category, notice.content, notice.recordTime, notice.title});
+}
+
+QList<TLNotice> TLNoticeDBManager::getAllRecord() const
+{
+    return queryList(sqlText(u"SELECT * from %@ Order by NOTICE_ID DESC"), {},
+                     &TLNoticeDBManager::getSta2StaCollectionFromDBWith);
+}
+
+TLNotice TLNoticeDBManager::getSta2StaCollectionFromDBWith(const Statement& row)
+{
+    TLNotice notice;
+    notice._id = intValue(row, u"NOTICE_ID");
+    notice.category = intValue(row, u"CATEGORY");
+    notice.content = text(row, u"CONTENT");
+    notice.recordTime = text(row, u"RECORD_TIME");
+    notice.title = text(row, u"TITLE");
+    return notice;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+#include "Classes/Data/DB/BaseDBManager.h"
+#include "Classes/Data/Model/TLNotice.h"
+
+// The notices of the city current when the manager is made, in that city's file.
+class TLNoticeDBManager : public BaseDBManager {
+public:
+    static constexpr const char* kTableName = "notice";
+
+    TLNoticeDBManager();
+
+    // false when the notice is stored already; the stored one stays as it was.
+    bool saveNotice(const TLNotice& notice) const;
+    // Newest id first.
+    QList<TLNotice> getAllRecord() const;
+
+private:
+    static TLNotice getSta2StaCollectionFromDBWith(const Statement& row);
+};
