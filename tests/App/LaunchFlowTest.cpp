@@ -3,7 +3,9 @@
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
+#include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "Classes/Data/DB/StartScreenDBManager.h"
+#include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Location/LocationManager.h"
@@ -113,6 +115,12 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_TRUE(QFile::exists(defaultBackground));
     EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
+
+    // What else the later reply carries is kept for the city.
+    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(), qsizetype(std::min<qsizetype>(20, sim->city().notices.size())));
+    EXPECT_EQ(PoiCategoryDBManager(sim->city().code).getAllRecord().size(), sim->city().placeCategories.size());
+    EXPECT_GT(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 0);
+    EXPECT_FALSE(HomeCell::unarchiveFind().isEmpty());
 }
 
 TEST_F(LaunchFlowTest, ChangedChecksumDownloadsAgainAndStoresItOnlyAfterTheImport)
