@@ -25,17 +25,11 @@ CityChooseViewController* CityChooseViewController::initWithIsFirstRun(bool isFi
     return chooser;
 }
 
-CityChooseViewController::~CityChooseViewController()
-{
-    if (baseNetworkUtils)
-        baseNetworkUtils->cancelRequest();
-}
-
 void CityChooseViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
-    view()->setBackgroundColor(Color::rgb(241, 241, 241));
-    navigationItem()->setTitle(QStringLiteral("城市选择"));
+    BaseTitleClickableViewController::viewDidLoad();
+    setTitleViewWithTitleTextWithoutIcon(QStringLiteral("城市选择"));
+    setUpBarButtonWithType(BarButtonKindRefresh, &CityChooseViewController::refreshCityChooseAction);
     setUpData();
     refreshCityChooseAction();
     if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
@@ -44,7 +38,7 @@ void CityChooseViewController::viewDidLoad()
 
 void CityChooseViewController::viewDidAppear(bool animated)
 {
-    ViewController::viewDidAppear(animated);
+    BaseTitleClickableViewController::viewDidAppear(animated);
     if (_isFirstRun)
         navigationItem()->setLeftBarButtonItem(nullptr);
 }
@@ -100,10 +94,12 @@ void CityChooseViewController::refreshCityChooseAction()
 void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    const std::optional<QJsonObject> reply = ReplyCheck::successfulReply(request);
+    if (!baseNetWorkFinishSuccess(request))
+        return;
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
     if (!reply)
         return;
-    const AreaList list = AreaList::initWithDictionary(ReplyCheck::payload(*reply));
+    const AreaList list = AreaList::initWithDictionary(ReplyCheck::payloadOf(*reply));
     const CityDBManager table(QString::fromLatin1(CityDBManager::kTableName));
     bool emptied = false;
     for (const Country& country : list.countries) {
@@ -145,14 +141,15 @@ void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode
 
 void CityChooseViewController::didFailSingleArea(const NetworkRequest& request)
 {
-    Q_UNUSED(request);
-    NetworkActivityIndicator::setVisible(false);
+    netWorkRequestFail(request);
 }
 
 void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    const std::optional<QJsonObject> reply = ReplyCheck::successfulReply(request);
+    if (!baseNetWorkFinishSuccess(request))
+        return;
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
     if (!reply)
         return;
     const std::optional<SingleArea> area = SingleArea::initWithDictionary(*reply);

@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "Classes/App/BaseTitleClickableViewController.h"
 #include "Classes/App/CallBackDelegate.h"
 #include "Classes/Data/Model/City.h"
 #include "Classes/Data/NetworkUtils.h"
 #include "Platform/Core/DelegatePointer.h"
-#include "Platform/UI/ViewController.h"
 
 // Choosing the city the app serves: fetches the chosen city's record ("SingleArea.ashx") and
 // makes it the current city, with its static bus data, start-screen pictures, data sources and
@@ -18,14 +18,10 @@
 //
 // The splash of a first launch makes it hidden (initWithIsFirstRun) to load the edition's city
 // and never shows it. The visible list of cities comes with the screens that open it.
-//
-// Interim base: derives from the platform's ViewController until the app's base screens land;
-// it then derives from BaseTitleClickableViewController.
-class CityChooseViewController : public ViewController, public CallBackDelegate {
+class CityChooseViewController : public BaseTitleClickableViewController, public CallBackDelegate {
     Q_OBJECT
 public:
     static CityChooseViewController* initWithIsFirstRun(bool isFirstRun);
-    ~CityChooseViewController() override;
 
     void getSingleCityWithCityCode(const QString& cityCode);
     void refreshCityChooseAction();
@@ -38,7 +34,7 @@ public:
     void didFinishSingleArea(const NetworkRequest& request);
     void didFailSingleArea(const NetworkRequest& request);
 
-    void vctrlBack();
+    void vctrlBack() override;
 
     void callBackWithGeoCityName(const QString& cityName) override;
     void callBackLocation() override {}
@@ -64,7 +60,6 @@ private:
     void updataLocationCity();
 
     bool _isFirstRun = false;
-    std::unique_ptr<NetworkUtils> baseNetworkUtils;
     QList<City> _cities;
     QString _currentLocCityCode;
 };

@@ -1,20 +1,28 @@
 #include "Classes/App/ReplyCheck.h"
 
+#include "Classes/Data/BaseModel.h"
 #include "Classes/Data/Json.h"
 
-namespace ReplyCheck {
-
-std::optional<QJsonObject> successfulReply(const NetworkRequest& request)
+std::optional<QJsonObject> ReplyCheck::replyObject(const QString& body)
 {
-    const std::optional<QJsonObject> reply = Json::parseObject(request.responseString.toUtf8());
-    if (!reply || Json::intValue(*reply, QLatin1StringView("success")) == 0)
-        return std::nullopt;
-    return reply;
+    return Json::parseObject(body.toUtf8());
 }
 
-QJsonObject payload(const QJsonObject& reply)
+bool ReplyCheck::isSuccess(const QString& body)
 {
-    return Json::has(reply, QLatin1StringView("result")) ? Json::object(reply, QLatin1StringView("result")) : reply;
+    const auto reply = replyObject(body);
+    return reply && isSuccess(*reply);
 }
 
-}  // namespace ReplyCheck
+bool ReplyCheck::isSuccess(const QJsonObject& reply)
+{
+    return BaseModel::successOf(reply) != 0;
+}
+
+QJsonObject ReplyCheck::payloadOf(const QJsonObject& reply)
+{
+    const QLatin1StringView key("result");
+    if (!Json::has(reply, key))
+        return reply;
+    return Json::object(reply, key);
+}

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QString>
 #include <optional>
 
-#include "Classes/Data/NetworkUtils.h"
-
-// The check every screen applies to a configuration-server reply before it reads it.
-namespace ReplyCheck {
-
-// The reply's object when its body is JSON and its "success", read as an integer, is not 0.
-std::optional<QJsonObject> successfulReply(const NetworkRequest& request);
-
-// What the reply carries: its "result", or the object itself when it has none.
-QJsonObject payload(const QJsonObject& reply);
-
-}  // namespace ReplyCheck
+// How a screen judges a reply of the city's real-time server: the body must be a JSON object
+// whose "success", read as an integer, is not 0 (so 1, 2 and "1" pass; 0, "0", a missing or
+// null "success" fail). The payload is the object under "result", or the whole reply when
+// it has none.
+class ReplyCheck
+{
+public:
+    // The reply body as a JSON object; none when it is not one.
+    static std::optional<QJsonObject> replyObject(const QString& body);
+    static bool isSuccess(const QString& body);
+    static bool isSuccess(const QJsonObject& reply);
+    // "result" when it is an object; the reply itself when "result" is missing or null; an
+    // empty object when "result" is something else (a list or a text is read by the caller).
+    static QJsonObject payloadOf(const QJsonObject& reply);
+};

@@ -92,8 +92,7 @@ void SplashViewController::setWaitSeconds(double seconds)
 
 void SplashViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
-    view()->setBackgroundColor(Color::rgb(241, 241, 241));
+    BaseViewController::viewDidLoad();
     _imageView = new ImageView(view()->bounds());
 
     const QSizeF pixels = Device::current().screenSize() * Device::current().screenScale();
@@ -121,6 +120,7 @@ void SplashViewController::viewDidLoad()
     view()->addSubview(_imageView);
 }
 
+// The base screen's bar colour and back button are not wanted here: the bar is hidden.
 void SplashViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
@@ -130,7 +130,7 @@ void SplashViewController::viewWillAppear(bool animated)
 
 void SplashViewController::viewDidDisappear(bool animated)
 {
-    ViewController::viewDidDisappear(animated);
+    BaseViewController::viewDidDisappear(animated);
     if (NavigationController* nav = navigationController())
         nav->setNavigationBarHidden(false, false);
 }

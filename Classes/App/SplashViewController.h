@@ -5,10 +5,10 @@
 #include <QString>
 #include <functional>
 
+#include "Classes/App/BaseViewController.h"
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/Model/City.h"
 #include "Platform/Core/Timer.h"
-#include "Platform/UI/ViewController.h"
 
 class ImageView;
 class StartScreenDBManager;
@@ -17,10 +17,7 @@ class StartScreenDBManager;
 // screen. On a normal launch the picture is the city's start-screen background; otherwise the
 // app's launch picture, and the edition's city is loaded (through a city chooser that is never
 // shown) before the home screen comes.
-//
-// Interim base: derives from the platform's ViewController until the app's base screen lands;
-// it then derives from BaseViewController.
-class SplashViewController : public ViewController {
+class SplashViewController : public BaseViewController {
     Q_OBJECT
 public:
     // 0 first launch, 1 no current city, 2 normal launch (LaunchRules::SplashType).
@@ -47,6 +44,7 @@ public:
     // Moves on: the home screen (normal launch), or the edition's city first.
     void pushViewController();
     void dismiss() {}
+    bool shouldAutorotate() const override { return false; }
 
     // What the picture shows: a file path, a launch picture's name, or the empty text.
     QString shownPicture() const { return _shownPicture; }
