@@ -7,7 +7,9 @@
 #include "Classes/Data/DB/StartScreenDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "LaunchFixture.h"
+#include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Core/testing/FakeDevice.h"
 #include "Platform/Location/LocationManager.h"
 #include "Platform/Map/MapManager.h"
 #include "Platform/UI/testing/UIDriver.h"
@@ -182,5 +184,47 @@ TEST_P(FailedDownloadTest, MarksNothingComplete)
 INSTANTIATE_TEST_SUITE_P(Replies, FailedDownloadTest,
                          ::testing::Values(citysim::FaultKind::Http500, citysim::FaultKind::NotJson,
                                            citysim::FaultKind::Failure));
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchFlowTest, LaterLaunchWithoutACitySendsNoHandshakeAndLoadsTheCityFromTheList)
+{
+    UserDefaults::standard().setBool(QStringLiteral("isNotfirstTime"), true);
+    kavriAppDelegate& app = launch();
+    EXPECT_EQ(app.splashViewController()->type(), 1);
+    EXPECT_EQ(app.currentCityCode(), QString());
+    // No city list is stored either: the splash asks for it, then loads the city.
+    ASSERT_TRUE(reachesHome(10000));
+    EXPECT_TRUE(requests("StartFirst.ashx").isEmpty());
+    EXPECT_TRUE(requests("StartRecord.ashx").isEmpty());
+    EXPECT_FALSE(requests("AreaList.ashx").isEmpty());
+    EXPECT_EQ(requests("SingleArea.ashx").size(), 1);
+    EXPECT_EQ(app.currentCityCode(), sim->city().code);
+}
+
+TEST_F(LaunchFlowTest, ApplicationStateCallbacksClearTheBadge)
+{
+    launch();
+    application.setApplicationIconBadgeNumber(3);
+    application.enterBackground();
+    application.enterForeground();
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    application.setApplicationIconBadgeNumber(2);
+    application.receiveLocalNotification(LocalNotification());
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(LaunchFlowTest, OlderSystemAsksNoPermissionAndLeavesTheIdleTimer)
+{
+    FakeDevice older;
+    older.version = QStringLiteral("7.1");
+    ScopedService<Device> useDevice(older);
+    kavriAppDelegate& app = launch();
+    EXPECT_FALSE(application.isIdleTimerDisabled());
+    EXPECT_EQ(app.locationManager(), nullptr);
+    EXPECT_TRUE(app.mapManager()->isStarted());
+}
 
 }  // namespace
