@@ -126,13 +126,7 @@ void CityChooseViewController::didFailAllArea(const NetworkRequest& request)
 
 void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode)
 {
-    const UserDefaults& defaults = UserDefaults::standard();
-    LaunchRequests::RiderValues rider;
-    rider.userId = defaults.integerForKey(QStringLiteral("UserId"));
-    rider.validMd5 = defaults.stringForKey(QStringLiteral("valid_md5"));
-    rider.noticeId = defaults.integerForKey(QStringLiteral("NewestNoticeId"));
-    rider.bgId = defaults.integerForKey(QStringLiteral("bgId"));
-    rider.logoId = defaults.integerForKey(QStringLiteral("logoId"));
+    const LaunchRequests::RiderValues rider = LaunchRequests::RiderValues::stored();
     const QString url = LaunchRequests::singleAreaUrl(ServerAddress::configServerBase(), rider, cityCode,
                                                       Config::shared().value(Config::kSignSalt));
     loadDataWithUrlStr(QUrl(url), &CityChooseViewController::didFinishSingleArea,
@@ -155,9 +149,8 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
     const std::optional<SingleArea> area = SingleArea::initWithDictionary(*reply);
     if (!area)
         return;
+    HomeCell::archiveFind(area->find);
     kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
-    if (app)
-        app->saveFindData(area->find);
 
     const AreaDetail& city = area->area_detail;
     if (!city.code.isEmpty()) {

@@ -55,13 +55,7 @@ void kavriAppDelegate::otherTimeslaunch()
     const std::optional<AreaDetail> current = CurrenCityDBManager().getRecord();
     if (!current || current->code.isEmpty())
         return;
-    const UserDefaults& defaults = UserDefaults::standard();
-    LaunchRequests::RiderValues rider;
-    rider.userId = defaults.integerForKey(QStringLiteral("UserId"));
-    rider.validMd5 = defaults.stringForKey(QStringLiteral("valid_md5"));
-    rider.noticeId = defaults.integerForKey(QStringLiteral("NewestNoticeId"));
-    rider.bgId = defaults.integerForKey(QStringLiteral("bgId"));
-    rider.logoId = defaults.integerForKey(QStringLiteral("logoId"));
+    const LaunchRequests::RiderValues rider = LaunchRequests::RiderValues::stored();
     const QString url = LaunchRequests::startRecordUrl(ServerAddress::configServerBase(), Device::current().appVersion(),
                                                        CommonUtils::getCarrier(), rider, current->code, salt());
     loadDataWithUrlStr(QUrl(url), &kavriAppDelegate::didFinishOtherTimeLauch, &kavriAppDelegate::didFailOtherTimeLauch);
