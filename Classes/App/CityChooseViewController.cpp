@@ -11,7 +11,6 @@
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
 #include "Platform/Core/Config.h"
-#include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Toast.h"
