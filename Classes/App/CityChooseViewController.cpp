@@ -8,7 +8,6 @@
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/DataSourceDBManager.h"
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
-#include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
 #include "Platform/Core/Config.h"
 #include "Platform/UI/NavigationItem.h"
