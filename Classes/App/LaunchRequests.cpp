@@ -1,6 +1,7 @@
 #include "Classes/App/LaunchRequests.h"
 
 #include "Classes/App/RequestSigner.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Net/UrlQuery.h"
 
 namespace LaunchRequests {
@@ -20,6 +21,18 @@ QString withQuery(const QString& base, const QString& handler, const UrlQuery& q
 }
 
 }  // namespace
+
+RiderValues RiderValues::stored()
+{
+    const UserDefaults& defaults = UserDefaults::standard();
+    RiderValues rider;
+    rider.userId = defaults.integerForKey(QStringLiteral("UserId"));
+    rider.validMd5 = defaults.stringForKey(QStringLiteral("valid_md5"));
+    rider.noticeId = defaults.integerForKey(QStringLiteral("NewestNoticeId"));
+    rider.bgId = defaults.integerForKey(QStringLiteral("bgId"));
+    rider.logoId = defaults.integerForKey(QStringLiteral("logoId"));
+    return rider;
+}
 
 QString queryValue(const QString& value)
 {

@@ -28,6 +28,9 @@ struct RiderValues {
     int noticeId = 0;  // "NewestNoticeId", "bgId", "logoId": nothing writes them, so 0
     int bgId = 0;
     int logoId = 0;
+
+    // The values as the user defaults hold them now.
+    static RiderValues stored();
 };
 
 // A value made safe for a query: UTF-8, percent-encoded on its own. Letters, digits and "-._~"

@@ -1,0 +1,245 @@
+#include "Classes/App/SplashViewController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+
+#include "Classes/App/CityChooseViewController.h"
+#include "Classes/App/LaunchRules.h"
+#include "Classes/App/SplashRules.h"
+#include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Data/DB/CityDBManager.h"
+#include "Classes/Data/DB/StartScreenDBManager.h"
+#include "Platform/Core/AppPaths.h"
+#include "Platform/Core/Clock.h"
+#include "Platform/Core/Device.h"
+#include "Platform/Core/Dispatch.h"
+#include "Platform/Core/Timer.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+
+namespace {
+
+std::atomic<double>& waitSecondsSlot()
+{
+    static std::atomic<double> seconds{3.0};
+    return seconds;
+}
+
+SplashViewController::HomeScreenMaker& homeMakerSlot()
+{
+    static SplashViewController::HomeScreenMaker maker;
+    return maker;
+}
+
+ViewController* plainHomeScreen()
+{
+    auto* home = new ViewController();
+    home->setTitle(SplashViewController::homeTitle());
+    // The splash below it is no screen to go back to.
+    home->navigationItem()->setHidesBackButton(true);
+    home->view()->setBackgroundColor(Color::rgb(241, 241, 241));
+    return home;
+}
+
+// Only our own pictures are ever removed: files directly in the documents folder.
+bool isStoredPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    return QDir(file.absolutePath()) == QDir(AppPaths::documentsPath())
+           && AppPaths::isSafeFileToken(file.completeBaseName()) && file.suffix() == QLatin1String("png");
+}
+
+// How often the splash looks for the edition's city while it waits for it.
+constexpr double kCityCheckSeconds = 0.25;
+
+}  // namespace
+
+SplashViewController::SplashViewController(int type) : _type(type) {}
+
+SplashViewController* SplashViewController::initWithType(int type)
+{
+    return new SplashViewController(type);
+}
+
+void SplashViewController::setHomeScreenMaker(HomeScreenMaker maker)
+{
+    homeMakerSlot() = std::move(maker);
+}
+
+ViewController* SplashViewController::makeHomeScreen()
+{
+    const HomeScreenMaker& maker = homeMakerSlot();
+    return maker ? maker() : plainHomeScreen();
+}
+
+double SplashViewController::waitSeconds()
+{
+    return waitSecondsSlot().load();
+}
+
+void SplashViewController::setWaitSeconds(double seconds)
+{
+    waitSecondsSlot().store(seconds);
+}
+
+void SplashViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    _imageView = new ImageView(view()->bounds());
+
+    const QSizeF pixels = Device::current().screenSize() * Device::current().screenScale();
+    const QString launchPicture = SplashRules::launchPictureName(pixels);
+    if (_type == LaunchRules::kSplashNormal) {
+        sleepToDissmiss();
+        // The logo table is tidied as well; its picture is not shown.
+        getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
+        QString path = getBgLogoWithBgLogoArray(StartScreenDBManager::initWithBG());
+        if (path.isEmpty())
+            path = UserDefaults::standard().stringForKey(QStringLiteral("def_bg"));
+        if (path.isEmpty()) {
+            _imageView->setImage(Image::named(launchPicture));
+            _shownPicture = launchPicture;
+        } else {
+            // A stored file that cannot be read leaves the picture empty.
+            _imageView->setImage(Image::fromFile(path));
+            _shownPicture = path;
+        }
+    } else if (_type == LaunchRules::kSplashFirstLaunch || _type == LaunchRules::kSplashNoCity) {
+        _imageView->setImage(Image::named(launchPicture));
+        _shownPicture = launchPicture;
+        sleepToDissmiss();
+    }
+    view()->addSubview(_imageView);
+}
+
+// The base screen's bar colour and back button are not wanted here: the bar is hidden.
+void SplashViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
+}
+
+void SplashViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false, false);
+}
+
+QString SplashViewController::getBgLogoWithBgLogoArray(const StartScreenDBManager& table)
+{
+    const QList<Bg_Logo> rows = table.getAllRecord();
+    QStringList ends;
+    for (const Bg_Logo& row : rows)
+        ends.append(row.end);
+    const SplashRules::StartScreenPick pick = SplashRules::pickStartScreen(ends, Clock::shared().now());
+    for (int index : pick.expired) {
+        const Bg_Logo& row = rows.at(index);
+        table.deleteRecordWithID(row._id, QStringLiteral("_ID"));
+        if (isStoredPicture(row.path))
+            QFile::remove(row.path);
+    }
+    return pick.chosen < 0 ? QString() : rows.at(pick.chosen).path;
+}
+
+void SplashViewController::sleepToDissmiss()
+{
+    QPointer<SplashViewController> guard(this);
+    const unsigned long ms = static_cast<unsigned long>(waitSeconds() * 1000.0);
+    Dispatch::detachThread([guard, ms] {
+        QThread::msleep(ms);
+        Dispatch::toMainThread([guard] {
+            if (guard)
+                guard->pushViewController();
+        });
+    });
+}
+
+void SplashViewController::pushViewController()
+{
+    if (_movedOn)
+        return;
+    if (_type == LaunchRules::kSplashNormal) {
+        _movedOn = true;
+        if (NavigationController* nav = navigationController())
+            nav->pushViewController(makeHomeScreen(), false);
+        return;
+    }
+    if (_type != LaunchRules::kSplashFirstLaunch && _type != LaunchRules::kSplashNoCity)
+        return;
+    const QList<City> cities = CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord();
+    const int index = SplashRules::indexOfEditionCity(cities);
+    if (index >= 0)
+        goOnWithEditionCity(cities.at(index));
+    else
+        waitForEditionCity();
+}
+
+void SplashViewController::goOnWithEditionCity(const City& city)
+{
+    _movedOn = true;
+    if (_cityWait)
+        _cityWait->invalidate();
+    if (!_chooser) {
+        _chooser = CityChooseViewController::initWithIsFirstRun(true);
+        _chooser->setParent(this);
+    }
+    // Loading the view starts the chooser's own city-list refresh, which the city request
+    // below replaces.
+    _chooser->view()->setHidden(true);
+    _chooser->getSingleCityWithCityCode(city.code);
+    QPointer<SplashViewController> guard(this);
+    _chooser->selectedCityCallback = [guard] {
+        if (guard && guard->navigationController())
+            guard->navigationController()->pushViewController(makeHomeScreen(), false);
+    };
+}
+
+// The city list does not name the edition's city yet (the first-run reply is late, failed or
+// lists no such city). The splash stays and asks again, with a growing pause, and goes on as
+// soon as the city is in the list.
+void SplashViewController::waitForEditionCity()
+{
+    if (_cityWait)
+        return;
+    _waitingFor.start();
+    _nextRetryMs = LaunchRules::handshakeRetryPauseMs(0);
+    _cityWait = Timer::scheduledTimerWithTimeInterval(kCityCheckSeconds, this,
+                                                      &SplashViewController::checkForEditionCity, true);
+}
+
+void SplashViewController::checkForEditionCity()
+{
+    const QList<City> cities = CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord();
+    const int index = SplashRules::indexOfEditionCity(cities);
+    if (index >= 0) {
+        goOnWithEditionCity(cities.at(index));
+        return;
+    }
+    if (_waitingFor.elapsed() < _nextRetryMs)
+        return;
+    ++_retryAttempt;
+    _nextRetryMs = _waitingFor.elapsed() + LaunchRules::handshakeRetryPauseMs(_retryAttempt);
+    if (_type == LaunchRules::kSplashFirstLaunch) {
+        if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
+            app->firstTimeLaunch();
+    } else {
+        // Without a current city there is no later-run handshake; the city list alone is asked.
+        if (!_chooser) {
+            _chooser = CityChooseViewController::initWithIsFirstRun(true);
+            _chooser->setParent(this);
+            _chooser->view()->setHidden(true);
+        } else {
+            _chooser->refreshCityChooseAction();
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "Classes/App/BaseViewController.h"
+#include "Classes/App/CityChooseViewController.h"
+#include "Classes/Data/Model/City.h"
+#include "Platform/Core/Timer.h"
+
+class ImageView;
+class StartScreenDBManager;
+
+// The root of the navigation stack: one full-screen picture for a few seconds, then the home
+// screen. On a normal launch the picture is the city's start-screen background; otherwise the
+// app's launch picture, and the edition's city is loaded (through a city chooser that is never
+// shown) before the home screen comes.
+class SplashViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    // 0 first launch, 1 no current city, 2 normal launch (LaunchRules::SplashType).
+    static SplashViewController* initWithType(int type);
+
+    // The screen pushed when the splash moves on. Until the home screen is built it is a plain
+    // screen titled "嵘洲公交".
+    using HomeScreenMaker = std::function<ViewController*()>;
+    static void setHomeScreenMaker(HomeScreenMaker maker);
+    static ViewController* makeHomeScreen();
+    static QString homeTitle() { return QStringLiteral("嵘洲公交"); }
+
+    // How long the picture stays, 3 s; tests shorten it.
+    static double waitSeconds();
+    static void setWaitSeconds(double seconds);
+
+    int type() const { return _type; }
+
+    // The picture to show from a start-screen table: its file's path, or the empty text.
+    // Removes the rows passed over as expired, with their files.
+    QString getBgLogoWithBgLogoArray(const StartScreenDBManager& table);
+    // The wait, on a thread of its own; then pushViewController on the main thread.
+    void sleepToDissmiss();
+    // Moves on: the home screen (normal launch), or the edition's city first.
+    void pushViewController();
+    void dismiss() {}
+    bool shouldAutorotate() const override { return false; }
+
+    // What the picture shows: a file path, a launch picture's name, or the empty text.
+    QString shownPicture() const { return _shownPicture; }
+    CityChooseViewController* cityChooser() const { return _chooser; }
+    // Handshakes repeated while waiting for a city list that names the edition's city.
+    int handshakeRetries() const { return _retryAttempt; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    explicit SplashViewController(int type);
+
+    void goOnWithEditionCity(const City& city);
+    void waitForEditionCity();
+    void checkForEditionCity();
+
+    int _type;
+    ImageView* _imageView = nullptr;
+    QString _shownPicture;
+    bool _movedOn = false;
+    QPointer<CityChooseViewController> _chooser;
+    QPointer<Timer> _cityWait;
+    QElapsedTimer _waitingFor;
+    qint64 _nextRetryMs = 0;
+    int _retryAttempt = 0;
+};

@@ -1,0 +1,189 @@
+#include "Classes/App/kavriAppDelegate.h"
+
+#include "Classes/App/LaunchRules.h"
+#include "Classes/App/LocalTablesMigration.h"
+#include "Classes/App/SplashViewController.h"
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Data/DataContext.h"
+#include "Platform/Core/Config.h"
+#include "Platform/Core/Device.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/Core/WorkerThread.h"
+#include "Platform/Location/LocationManager.h"
+#include "Platform/Map/MapLocationService.h"
+#include "Platform/Map/MapManager.h"
+#include "Platform/Share/AnalyticsClient.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+namespace {
+constexpr int kImportGraceMs = 5000;
+}  // namespace
+
+// The launch and the application's state. The handshake, the start-screen pictures and the
+// static-data download are in files of their own.
+
+kavriAppDelegate::kavriAppDelegate()
+    : _startScreenQueue(std::make_unique<WorkerThread>(QStringLiteral("start-screen"))),
+      _stopping(std::make_shared<std::atomic<bool>>(false))
+{
+    setIsNewDB(true);
+    SystemPoisSink::setShared(this);
+    _startScreenQueue->start();
+}
+
+kavriAppDelegate::~kavriAppDelegate()
+{
+    // Picture jobs still waiting for an answer give up; the queue then ends. An import that is
+    // under way is given a moment to commit; one cut off is rolled back by the database.
+    _stopping->store(true);
+    waitForStaticDataImport(kImportGraceMs);
+    _startScreenQueue->quit();
+    _startScreenQueue->wait();
+    _netWorkUtils.reset();
+    if (_mapManager)
+        _mapManager->stop();
+    if (_bmkLocation)
+        _bmkLocation->stopUserLocationService();
+    delete _window;
+}
+
+kavriAppDelegate* kavriAppDelegate::sharedDelegate()
+{
+    return dynamic_cast<kavriAppDelegate*>(Application::sharedApplication().delegate());
+}
+
+bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* application, const LaunchOptions& options)
+{
+    Q_UNUSED(options);
+    // 1. The screen stays on; the location permission is asked for.
+    if (Device::current().systemVersion().toFloat() >= 8.0f) {
+        application->setIdleTimerDisabled(true);
+        _locationManager = std::make_unique<LocationManager>();
+        _locationManager->requestAlwaysAuthorization();
+        _locationManager->requestWhenInUseAuthorization();
+    }
+    // 2. The window.
+    _window = new Window();
+
+    // 3.-5. The local tables, migrated by their layout version, and the splash they call for.
+    int splashType = LaunchRules::kSplashFirstLaunch;
+    migrateAndPickSplash(splashType);
+
+    // 6. The splash as the root of the navigation stack.
+    _splashViewController = SplashViewController::initWithType(splashType);
+    _navigationVctrl = NavigationController::initWithRootViewController(_splashViewController);
+    _window->setRootViewController(_navigationVctrl);
+    _window->makeKeyAndVisible();
+
+    // 7.-10. Map kit, position, handshake, analytics: in this order.
+    startMapViewManager();
+    startLocating();
+    launchInterface();
+    AnalyticsClient& analytics = AnalyticsClient::shared();
+    analytics.startWithAppkey(Config::shared().value(Config::kAnalyticsKey), AnalyticsClient::kReportPolicySendInterval,
+                              QString());
+    analytics.setAppVersion(Device::current().appVersion());
+    return true;
+}
+
+void kavriAppDelegate::migrateAndPickSplash(int& splashType)
+{
+    const CurrenCityDBManager cities;  // creates "current_city" when missing
+    const QString migratedCode = LocalTablesMigration::run();
+    if (!migratedCode.isEmpty())
+        setCurrentCityCode(migratedCode);
+
+    const bool notFirstTime = UserDefaults::standard().boolForKey(QStringLiteral("isNotfirstTime"));
+    std::optional<AreaDetail> current;
+    if (notFirstTime) {
+        current = cities.getRecord();
+        if (current)
+            _currenSelectedCityName = current->name;
+    }
+    splashType = LaunchRules::splashType(notFirstTime, current.has_value());
+}
+
+void kavriAppDelegate::applicationDidBecomeActive(Application* application)
+{
+    application->setApplicationIconBadgeNumber(0);
+}
+
+void kavriAppDelegate::applicationWillEnterForeground(Application* application)
+{
+    if (_testTimer && _testTimer->isValid())
+        _testTimer->invalidate();
+    application->setApplicationIconBadgeNumber(0);
+}
+
+void kavriAppDelegate::applicationDidReceiveLocalNotification(Application* application, const LocalNotification&)
+{
+    application->setApplicationIconBadgeNumber(0);
+}
+
+void kavriAppDelegate::startMapViewManager()
+{
+    _mapManager = std::make_unique<MapManager>();
+    _mapManager->start(this);
+}
+
+void kavriAppDelegate::onGetNetworkState(int state)
+{
+    Q_UNUSED(state);
+}
+
+void kavriAppDelegate::startLocating()
+{
+    _bmkLocation = std::make_unique<MapLocationService>();
+    _bmkLocation->setDelegate(this);
+    _bmkLocation->startUserLocationService();
+}
+
+void kavriAppDelegate::stopLoacting()
+{
+    if (_bmkLocation)
+        _bmkLocation->stopUserLocationService();
+}
+
+void kavriAppDelegate::didUpdateUserLocation(const UserLocation& location)
+{
+    _userLocation = location;
+    _lat = location.latitude();
+    _lon = location.longitude();
+    DataContext::setCurrentLat(_lat);
+    DataContext::setCurrentLon(_lon);
+}
+
+double kavriAppDelegate::lat() const
+{
+    return _lat == 0.0 ? 1.0 : _lat;
+}
+
+double kavriAppDelegate::lon() const
+{
+    return _lon == 0.0 ? 1.0 : _lon;
+}
+
+void kavriAppDelegate::setCurrentCityCode(const QString& code)
+{
+    _currentCityCode = code;
+    DataContext::setCurrentCityCode(code);
+}
+
+void kavriAppDelegate::setIsNewDB(bool isNewDB)
+{
+    _isNewDB = isNewDB;
+    DataContext::setIsNewDB(isNewDB);
+}
+
+void kavriAppDelegate::launchInterface()
+{
+    if (!UserDefaults::standard().boolForKey(QStringLiteral("isNotfirstTime"))) {
+        firstTimeLaunch();
+        return;
+    }
+    if (const std::optional<AreaDetail> current = CurrenCityDBManager().getRecord()) {
+        setCurrentCityCode(current->code);
+        otherTimeslaunch();
+    }
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "Classes/App/CallBackDelegate.h"
+#include "Classes/App/SplashViewController.h"
+#include "Classes/Data/Model/AreaDetail.h"
+#include "Classes/Data/Model/AreaList.h"
+#include "Classes/Data/Model/CustomPoi.h"
+#include "Classes/Data/Model/HomeCell.h"
+#include "Classes/Data/Model/StartScreen.h"
+#include "Classes/Data/NetworkUtils.h"
+#include "Classes/Data/SystemPoisSink.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/ApplicationDelegate.h"
+#include "Platform/Core/DelegatePointer.h"
+#include "Platform/Core/Timer.h"
+#include "Platform/Map/MapGeneralDelegate.h"
+#include "Platform/Map/MapLocationServiceDelegate.h"
+#include "Platform/Map/UserLocation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewController.h"
+
+class LocationManager;
+class MapLocationService;
+class MapManager;
+class Window;
+class WorkerThread;
+
+// The process-wide service object: it owns the window and the navigation stack, the map kit,
+// the position, the current city, the launch handshake and the static-data download, and five
+// listener slots through which screens hear of events. Screens reach it through
+// sharedDelegate(). Everything here runs on the main thread unless a method says otherwise.
+class kavriAppDelegate : public QObject,
+                         public ApplicationDelegate,
+                         public CallBackDelegate,
+                         public SystemPoisSink,
+                         private MapGeneralDelegate,
+                         private MapLocationServiceDelegate {
+    Q_OBJECT
+public:
+    kavriAppDelegate();
+    ~kavriAppDelegate() override;
+
+    // The delegate of the shared application; nullptr when the app was not launched with one.
+    static kavriAppDelegate* sharedDelegate();
+
+    // ---- application state
+    bool applicationDidFinishLaunchingWithOptions(Application* application, const LaunchOptions& options) override;
+    void applicationDidBecomeActive(Application* application) override;
+    void applicationWillEnterForeground(Application* application) override;
+    void applicationDidReceiveLocalNotification(Application* application, const LocalNotification&) override;
+
+    void startMapViewManager();
+    void startLocating();
+    void stopLoacting();
+    // Sends the launch handshake: the first-run one until a first run was answered, otherwise
+    // the later one for the current city (nothing without one).
+    void launchInterface();
+
+    // ---- launch handshake
+    void firstTimeLaunch();
+    void otherTimeslaunch();
+    // The delegate's one GET: a new one cancels the one pending.
+    void loadDataWithUrlStr(const QUrl& url, void (kavriAppDelegate::*finishAction)(const NetworkRequest&),
+                            void (kavriAppDelegate::*failAtion)(const NetworkRequest&));
+    void didFinishFirtTime(const NetworkRequest& request);
+    void didFailFirtTime(const NetworkRequest& request);
+    void didFinishOtherTimeLauch(const NetworkRequest& request);
+    void didFailOtherTimeLauch(const NetworkRequest& request);
+    void finishOtherTimeLauchDoInBackground(const NetworkRequest& request);
+    // Stores the list's checksum (when not empty) and its cities (when it has any). Answers
+    // whether the list held no city.
+    bool saveAreaList(const AreaList& areaList);
+    void saveFindData(const QList<QList<HomeCell>>& find);
+
+    // ---- start-screen pictures
+    // Queues the pictures' download and storage off the main thread. The jobs of the handshake
+    // and of a city choice run one after the other, in the order they were queued.
+    void startScreenWithData(const StartScreen& startScreen, bool isReplace);
+    // Fetches one picture and stores it as PNG under "bg<id>.png" (type 1) or "logo<id>.png";
+    // answers the file's path, or the empty text. Blocks its thread: never on the main thread.
+    QString filePathWithLoadBgLogoAndSaveWithUrl(const QString& url, int imgId, int imgType);
+    // Waits until every queued picture job has run (tests, and the app's end).
+    void waitForStartScreenJobs();
+
+    // ---- static bus data
+    // Downloads the city's lines and stations and imports them on a thread of their own. The
+    // caller has already stored the empty checksum for the city.
+    void loadCityBusLineDataWithCity(const AreaDetail& city);
+    void didFinishLoadCityBusLine(const NetworkRequest& request, const AreaDetail& city, quint64 download);
+    void didFailLoadCityBusLine(const NetworkRequest& request);
+    // An import thread is running.
+    bool isImporting() const { return _importsRunning->load() > 0; }
+    // Waits, at most `timeoutMs`, for running imports to end; answers whether none runs.
+    bool waitForStaticDataImport(int timeoutMs);
+
+    // ---- what screens read and set
+    Window* window() const { return _window; }
+    NavigationController* navigationVctrl() const { return _navigationVctrl; }
+    SplashViewController* splashViewController() const { return _splashViewController; }
+    LocationManager* locationManager() const { return _locationManager.get(); }
+    MapManager* mapManager() const { return _mapManager.get(); }
+    MapLocationService* bmkLocation() const { return _bmkLocation.get(); }
+    UserLocation userLocation() const { return _userLocation; }
+
+    // The last position; 1 stands for "no fix".
+    double lat() const;
+    double lon() const;
+
+    QString currentCityCode() const { return _currentCityCode; }
+    void setCurrentCityCode(const QString& code);
+    QString currenSelectedCityName() const { return _currenSelectedCityName; }
+    void setCurrenSelectedCityName(const QString& name) { _currenSelectedCityName = name; }
+    QString currentLocationCity() const { return _currentLocationCity; }
+    bool isGettingLocationCityName() const { return _isGettingLocationCityName; }
+
+    bool isNewDB() const { return _isNewDB; }
+    void setIsNewDB(bool isNewDB);
+    bool isAskedDownloadedMap() const { return _isAskedDownloadedMap; }
+    void setIsAskedDownloadedMap(bool asked) { _isAskedDownloadedMap = asked; }
+
+    // The city's hub points; every successful start-up or city reply replaces them.
+    QList<CustomPoi> systemPois() const { return _systemPois; }
+    void setSystemPois(const QList<CustomPoi>& pois) override { _systemPois = pois; }
+
+    int offID() const { return _offID; }
+    bool needBackgroundExec() const { return _needBackgroundExec; }
+    void setNeedBackgroundExec(bool need) { _needBackgroundExec = need; }
+    Timer* busArrayNotifyTimer() const { return _busArrayNotifyTimer; }
+    void setBusArrayNotifyTimer(Timer* timer) { _busArrayNotifyTimer = timer; }
+    QString caller() const { return _caller; }
+    unsigned shareType() const { return _shareType; }
+    void setShareType(unsigned type) { _shareType = type; }
+    ViewController* sinaWeiboShareViewController() const { return _sinaWeiboShareViewController; }
+    void setSinaWeiboShareViewController(ViewController* controller) { _sinaWeiboShareViewController = controller; }
+    QVariantMap userInfo() const { return _userInfo; }
+    QVariantList statuses() const { return _statuses; }
+
+    // The listener slots: one listener each; setting one replaces the previous. A listener that
+    // is a QObject leaves its slot empty when it goes away.
+    DelegatePointer<CallBackDelegate> delegate;
+    DelegatePointer<CallBackDelegate> finishLoadlineStationDelegate;
+    DelegatePointer<CallBackDelegate> locationUpdateCallbackDelegate;
+    DelegatePointer<CallBackDelegate> loadWeatherCallbackDelegate;
+    DelegatePointer<CallBackDelegate> updateCurrentCityDelegate;
+
+private:
+    void onGetNetworkState(int state) override;
+    void didUpdateUserLocation(const UserLocation& location) override;
+
+    void migrateAndPickSplash(int& splashType);
+    void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
+    void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
+
+    Window* _window = nullptr;  // owned; deleted at teardown
+    QPointer<NavigationController> _navigationVctrl;
+    QPointer<SplashViewController> _splashViewController;
+    std::unique_ptr<LocationManager> _locationManager;
+    std::unique_ptr<MapManager> _mapManager;
+    std::unique_ptr<MapLocationService> _bmkLocation;
+    UserLocation _userLocation;
+    double _lat = 0;
+    double _lon = 0;
+    bool _isGettingLocationCityName = false;
+    QString _currentLocationCity;
+    QString _currentCityCode;
+    QString _currenSelectedCityName;
+    AreaDetail _currentAreaDetail;
+    std::unique_ptr<NetworkUtils> _netWorkUtils;
+    bool _isNewDB = true;
+    bool _isAskedDownloadedMap = false;
+    QList<CustomPoi> _systemPois;
+
+    // The off-station reminder and the background keep-alive.
+    int _offid = 0;
+    float _offLat = 0;
+    float _offLon = 0;
+    QString _offStaName;
+    int _offID = 0;
+    bool _needBackgroundExec = false;
+    BackgroundTaskIdentifier _bgTask = kBackgroundTaskInvalid;
+    QPointer<Timer> _testTimer;
+    QPointer<Timer> _busArrayNotifyTimer;
+
+    QString _caller;
+    unsigned _shareType = 0;
+    QPointer<ViewController> _sinaWeiboShareViewController;
+    QVariantMap _userInfo;
+    QVariantList _statuses;
+
+    // Static-data downloads are numbered; only the latest one may mark the city complete.
+    quint64 _staticDataDownload = 0;
+    std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);
+    // Start-screen jobs run here, one after the other.
+    std::unique_ptr<WorkerThread> _startScreenQueue;
+    std::shared_ptr<std::atomic<bool>> _stopping;
+};

@@ -1,0 +1,128 @@
+#include "Classes/App/kavriAppDelegate.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QSaveFile>
+#include <QSemaphore>
+#include <QUrl>
+
+#include "Classes/Data/DB/StartScreenDBManager.h"
+#include "Platform/Core/AppPaths.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/Core/WorkerThread.h"
+#include "Platform/Net/HttpClient.h"
+
+// The start-screen pictures: fetched and stored off the main thread, one job after the other.
+
+namespace {
+
+constexpr double kImageTimeoutSeconds = 20.0;
+// Pictures are a few hundred kilobytes; anything much bigger is not one of ours.
+constexpr qsizetype kMostImageBytes = 4 * 1024 * 1024;
+
+const QString kDefBg = QStringLiteral("def_bg");
+const QString kDefLogo = QStringLiteral("def_logo");
+const QString kDefCopyright = QStringLiteral("def_copyright");
+
+// A picture's address comes from the server: only web addresses are fetched.
+bool isFetchable(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+// One GET from a worker thread, waiting for the answer the client hands to the main thread.
+// Gives up when `stopping` is set (the app is going away) or the answer never comes.
+std::optional<QByteArray> fetchBlocking(const QUrl& url, const std::shared_ptr<std::atomic<bool>>& stopping)
+{
+    HttpRequest request = HttpRequest::get(url);
+    request.timeoutSeconds = kImageTimeoutSeconds;
+    auto done = std::make_shared<QSemaphore>();
+    auto body = std::make_shared<std::optional<QByteArray>>();
+    HttpClient::shared().send(request, [done, body](const HttpResponse& response) {
+        if (!response.failed && response.statusCode == 200 && response.responseData.size() <= kMostImageBytes)
+            *body = response.responseData;
+        done->release();
+    });
+    // A little longer than the client's own time-out, which answers first.
+    for (int waited = 0; waited < int(kImageTimeoutSeconds * 1000) + 5000; waited += 100) {
+        if (done->tryAcquire(1, 100))
+            return *body;
+        if (stopping->load())
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void kavriAppDelegate::startScreenWithData(const StartScreen& startScreen, bool isReplace)
+{
+    // The queue ends (and waits for its jobs) before the delegate goes.
+    _startScreenQueue->post([this, startScreen, isReplace] { runStartScreenJob(startScreen, isReplace); });
+}
+
+void kavriAppDelegate::waitForStartScreenJobs()
+{
+    QSemaphore drained;
+    _startScreenQueue->post([&drained] { drained.release(); });
+    while (!drained.tryAcquire(1, 20))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void kavriAppDelegate::runStartScreenJob(const StartScreen& startScreen, bool isReplace)
+{
+    const StartScreenDBManager backgrounds = StartScreenDBManager::initWithBG();
+    const StartScreenDBManager logos = StartScreenDBManager::initWithLOGO();
+    UserDefaults& defaults = UserDefaults::standard();
+    if (isReplace) {
+        defaults.removeObjectForKey(kDefBg);
+        defaults.removeObjectForKey(kDefCopyright);
+        backgrounds.deleteAllRecord();
+    }
+    defaults.setString(kDefCopyright, startScreen.copyright.isEmpty() ? QStringLiteral("     ") : startScreen.copyright);
+    if (isReplace) {
+        defaults.removeObjectForKey(kDefLogo);
+        logos.deleteAllRecord();
+    }
+
+    auto store = [&](const QList<Bg_Logo>& pictures, int type, const QString& defaultKey,
+                     const StartScreenDBManager& table) {
+        for (Bg_Logo picture : pictures) {
+            if (_stopping->load())
+                return;
+            QString path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
+            if (path.isEmpty())
+                path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
+            picture.path = path;
+            if (picture.end.isEmpty())
+                defaults.setString(defaultKey, path);
+            else
+                table.saveBglogo(picture, startScreen.copyright);
+        }
+    };
+    store(startScreen.bg, 1, kDefBg, backgrounds);
+    store(startScreen.logo, 2, kDefLogo, logos);
+    defaults.synchronize();
+}
+
+QString kavriAppDelegate::filePathWithLoadBgLogoAndSaveWithUrl(const QString& url, int imgId, int imgType)
+{
+    const QString path = AppPaths::documentFile(
+        QStringLiteral("%1%2.png").arg(imgType == 1 ? QStringLiteral("bg") : QStringLiteral("logo")).arg(imgId));
+    const QUrl address(url);
+    if (!isFetchable(address))
+        return QString();
+    const std::optional<QByteArray> bytes = fetchBlocking(address, _stopping);
+    if (!bytes)
+        return QString();
+    const QImage image = QImage::fromData(*bytes);
+    if (image.isNull())
+        return QString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return QString();
+    return path;
+}

@@ -1,0 +1,82 @@
+#include "Classes/App/kavriAppDelegate.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include "Classes/App/LaunchRequests.h"
+#include "Classes/App/ServerAddress.h"
+#include "Classes/App/StaticDataImport.h"
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Platform/Core/Config.h"
+#include "Platform/Core/Dispatch.h"
+
+// The city's static bus data: downloaded without blocking anything, imported on a thread of
+// its own, and marked complete on the main thread when the import succeeded.
+
+namespace {
+constexpr double kStaticDataTimeoutSeconds = 60.0;
+}  // namespace
+
+void kavriAppDelegate::loadCityBusLineDataWithCity(const AreaDetail& city)
+{
+    _currentAreaDetail = city;
+    const quint64 download = ++_staticDataDownload;
+    const QUrl url(LaunchRequests::staticDataUrl(ServerAddress::staticDataBase(), city.code));
+    // This drops a handshake still pending on the transport. The old object may be the one
+    // whose callback is running now; it is let go once that callback has returned.
+    if (_netWorkUtils) {
+        _netWorkUtils->cancelRequest();
+        std::shared_ptr<NetworkUtils> replaced(_netWorkUtils.release());
+        Dispatch::toMainThread([replaced] {});
+    }
+    _netWorkUtils = std::make_unique<NetworkUtils>();
+    const QString authorization = QStringLiteral("Basic ") + Config::shared().value(Config::kStaticCredential);
+    _netWorkUtils->requestWithUrl(
+        url,
+        [this, city, download](const NetworkRequest& request) { didFinishLoadCityBusLine(request, city, download); },
+        NetworkUtils::action(this, &kavriAppDelegate::didFailLoadCityBusLine), this, nullptr, authorization,
+        kStaticDataTimeoutSeconds, true);
+}
+
+void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, const AreaDetail& city, quint64 download)
+{
+    const QByteArray body = request.responseString.toUtf8();
+    QPointer<kavriAppDelegate> guard(this);
+    std::shared_ptr<std::atomic<int>> running = _importsRunning;
+    running->fetch_add(1);
+    Dispatch::detachThread([guard, running, body, city, download] {
+        const StaticDataImport::Outcome outcome = StaticDataImport::importBody(body, city.code);
+        running->fetch_sub(1);
+        if (outcome == StaticDataImport::Outcome::NothingToImport)
+            return;
+        Dispatch::toMainThread([guard, city, download, outcome] {
+            if (guard)
+                guard->didEndStaticDataImport(city, download, int(outcome));
+        });
+    });
+}
+
+bool kavriAppDelegate::waitForStaticDataImport(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (isImporting() && !deadline.hasExpired())
+        QThread::msleep(10);
+    return !isImporting();
+}
+
+void kavriAppDelegate::didFailLoadCityBusLine(const NetworkRequest& request)
+{
+    Q_UNUSED(request);
+}
+
+void kavriAppDelegate::didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome)
+{
+    // A later download (another city, or this one again) decides for itself; this one must
+    // not store its checksum over the one that download's caller has just blanked.
+    if (outcome == int(StaticDataImport::Outcome::Complete) && download == _staticDataDownload) {
+        CurrenCityDBManager().updateCurrentCityWithCity(city, city.static_data_md5);
+        setIsNewDB(true);
+    }
+    if (CallBackDelegate* listener = finishLoadlineStationDelegate.get())
+        listener->callBack();
+}

@@ -1,0 +1,52 @@
+// The process entry of 嵘洲公交: the application's main loop with kavriAppDelegate as its
+// delegate.
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Classes/App/kavriAppDelegate.h"
+#include "DemoScreenshots.h"
+#include "Platform/Core/Application.h"
+
+namespace {
+
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM (a closed terminal, scripts/run's time limit) end the loop as closing
+// the window does, so the app's state is written and its threads end.
+void quitOnStopSignals(QObject* context)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] { QCoreApplication::quit(); });
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication qtApplication(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("kavri"));
+    QApplication::setApplicationName(QStringLiteral("RongzhouBus"));
+    QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));
+    quitOnStopSignals(&qtApplication);
+
+    int result = 0;
+    {
+        kavriAppDelegate delegate;
+        DemoScreenshots screenshots;
+        result = Application::main(&delegate);
+    }
+    return result;
+}

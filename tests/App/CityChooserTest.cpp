@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "Classes/App/CityChooseViewController.h"
+#include "Classes/Data/DB/CityDBManager.h"
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Data/DB/DataSourceDBManager.h"
+#include "Classes/Data/DB/PoiCategoryDBManager.h"
+#include "LaunchFixture.h"
+#include "Platform/UI/Toast.h"
+
+namespace {
+
+class CityChooserTest : public LaunchFixture {
+protected:
+    // A launched app whose city is complete, and the chooser its splash made.
+    CityChooseViewController* chooserOfCompleteCity()
+    {
+        launch();
+        if (!reachesHome())
+            return nullptr;
+        const QString md5 = sim->city().staticDocumentMd5();
+        TestSupport::waitUntil([&] {
+            const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+            return city && city->static_data_md5 == md5;
+        });
+        return delegate->splashViewController()->cityChooser();
+    }
+};
+
+TEST_F(CityChooserTest, ChoosingTheCurrentCityAgainRefreshesWithoutDownloading)
+{
+    CityChooseViewController* chooser = chooserOfCompleteCity();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isFirstRun());
+    sim->log().clear();
+    const QString code = sim->city().code;
+    DataSourceDBManager::initWithCityCode(code).deleteAllRecord();
+    PoiCategoryDBManager(code).deleteAllRecord();
+
+    int chosen = 0;
+    chooser->selectedCityCallback = [&] { ++chosen; };
+    chooser->getSingleCityWithCityCode(code);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 1; }));
+    delegate->waitForStartScreenJobs();
+
+    EXPECT_EQ(requests("SingleArea.ashx").size(), 1);
+    EXPECT_TRUE(requests("StaticBusData.json").isEmpty());
+    EXPECT_EQ(CurrenCityDBManager().getRecord()->static_data_md5, sim->city().staticDocumentMd5());
+    // A city keeps one data-source entry.
+    EXPECT_EQ(DataSourceDBManager::initWithCityCode(code).getAllRecord().size(), 1);
+    EXPECT_EQ(PoiCategoryDBManager(code).getAllRecord().size(), sim->city().placeCategories.size());
+    // The first-run chooser is never shown, so it does not go away after a choice.
+    EXPECT_EQ(delegate->navigationVctrl()->presentedViewController(), nullptr);
+}
+
+TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)
+{
+    CityChooseViewController* chooser = chooserOfCompleteCity();
+    ASSERT_NE(chooser, nullptr);
+    const CityDBManager cities(QStringLiteral("cities"));
+    const qsizetype listed = cities.getAllRecord().size();
+    ASSERT_GT(listed, 0);
+    cities.deleteAllRecord();
+    chooser->refreshCityChooseAction();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !cities.getAllRecord().isEmpty(); }));
+    EXPECT_EQ(cities.getAllRecord().size(), listed);
+    EXPECT_EQ(chooser->cities().size(), listed);
+
+    // No server at all: the rider is told, the stored list stays.
+    sim->stop();
+    chooser->refreshCityChooseAction();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Toast::current() != nullptr; }));
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("获取失败"));
+    EXPECT_EQ(cities.getAllRecord().size(), listed);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Data/DB/StartScreenDBManager.h"
+#include "Platform/Core/AppPaths.h"
+#include "Platform/Core/UserDefaults.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+Bg_Logo picture(int id, const QString& url, const QString& end)
+{
+    Bg_Logo p;
+    p._id = id;
+    p.url = url;
+    p.start = QStringLiteral("2024-01-01");
+    p.end = end;
+    return p;
+}
+
+QByteArray jpeg()
+{
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+int requestsFor(const TestSupport::LoopbackServer& server, const std::string& target)
+{
+    int n = 0;
+    for (int i = 0; i < server.requestCount(); ++i)
+        n += server.request(i).target == target ? 1 : 0;
+    return n;
+}
+
+class StartScreenTest : public ::testing::Test {
+protected:
+    void store(const StartScreen& data, bool isReplace)
+    {
+        app.startScreenWithData(data, isReplace);
+        app.waitForStartScreenJobs();
+    }
+
+    TestSupport::ScopedAppHome home;
+    TestSupport::LoopbackServer server;
+    kavriAppDelegate app;
+};
+
+TEST_F(StartScreenTest, DefaultPictureCopyrightBlanksRetryAndJpegStoredAsPng)
+{
+    server.setReply(jpeg(), "image/jpeg");
+    StartScreen data;
+    data.bg = {picture(5, server.url(QStringLiteral("/reply")), QString()),
+               picture(6, server.url(QStringLiteral("/reply")), QStringLiteral("2099-12-31"))};
+    data.logo = {picture(7, server.url(QStringLiteral("/broken.png")), QStringLiteral("2099-01-01"))};
+    store(data, false);
+
+    const UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("def_copyright")), QStringLiteral("     "));
+    const QString bg5 = AppPaths::documentFile(QStringLiteral("bg5.png"));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("def_bg")), bg5);
+    QFile file(bg5);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+    EXPECT_EQ(QImage(bg5).size(), QSize(40, 60));
+
+    const QList<Bg_Logo> backgrounds = StartScreenDBManager::initWithBG().getAllRecord();
+    ASSERT_EQ(backgrounds.size(), 1);
+    EXPECT_EQ(backgrounds.first()._id, 6);
+    EXPECT_EQ(backgrounds.first().path, AppPaths::documentFile(QStringLiteral("bg6.png")));
+
+    // A body that is no picture is asked for twice, then stored without a file.
+    EXPECT_EQ(requestsFor(server, "/broken.png"), 2);
+    const QList<Bg_Logo> logos = StartScreenDBManager::initWithLOGO().getAllRecord();
+    ASSERT_EQ(logos.size(), 1);
+    EXPECT_EQ(logos.first().path, QString());
+    EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("logo7.png"))));
+}
+
+TEST_F(StartScreenTest, OnlyWebAddressesAreFetched)
+{
+    for (const QString& url : {QStringLiteral("file:///etc/hostname"), QStringLiteral("ftp://127.0.0.1/x.png"),
+                               QStringLiteral("javascript:alert(1)"), QString()})
+        EXPECT_EQ(app.filePathWithLoadBgLogoAndSaveWithUrl(url, 1, 1), QString()) << url.toStdString();
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(StartScreenTest, ReplacingClearsTheTablesAndDefaults)
+{
+    server.setReply(jpeg(), "image/jpeg");
+    StartScreen first;
+    first.copyright = QStringLiteral("©甲");
+    first.bg = {picture(1, server.url(QStringLiteral("/reply")), QString()),
+                picture(2, server.url(QStringLiteral("/reply")), QStringLiteral("2099-12-31"))};
+    first.logo = {picture(3, server.url(QStringLiteral("/reply")), QString())};
+    store(first, false);
+    ASSERT_FALSE(UserDefaults::standard().stringForKey(QStringLiteral("def_logo")).isEmpty());
+
+    StartScreen second;
+    second.copyright = QStringLiteral("©乙");
+    second.bg = {picture(9, server.url(QStringLiteral("/reply")), QStringLiteral("2099-12-31"))};
+    store(second, true);
+    const UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_FALSE(defaults.hasKey(QStringLiteral("def_bg")));
+    EXPECT_FALSE(defaults.hasKey(QStringLiteral("def_logo")));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©乙"));
+    const QList<Bg_Logo> backgrounds = StartScreenDBManager::initWithBG().getAllRecord();
+    ASSERT_EQ(backgrounds.size(), 1);
+    EXPECT_EQ(backgrounds.first()._id, 9);
+    EXPECT_TRUE(StartScreenDBManager::initWithLOGO().getAllRecord().isEmpty());
+}
+
+}  // namespace
