@@ -5,6 +5,7 @@
 #include "Classes/App/SplashViewController.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DataContext.h"
+#include "Classes/Data/ToastHook.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Core/Device.h"
 #include "Platform/Core/UserDefaults.h"
@@ -14,6 +15,7 @@
 #include "Platform/Map/MapManager.h"
 #include "Platform/Share/AnalyticsClient.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 
 namespace {
@@ -38,6 +40,7 @@ kavriAppDelegate::~kavriAppDelegate()
     // under way is given a moment to commit; one cut off is rolled back by the database.
     _stopping->store(true);
     waitForStaticDataImport(kImportGraceMs);
+    ToastHook::install(nullptr);
     _startScreenQueue->quit();
     _startScreenQueue->wait();
     _netWorkUtils.reset();
@@ -63,8 +66,9 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
         _locationManager->requestAlwaysAuthorization();
         _locationManager->requestWhenInUseAuthorization();
     }
-    // 2. The window.
+    // 2. The window, and the data layer's messages to the rider shown on it.
     _window = new Window();
+    ToastHook::install([](const QString& text) { Toast::showText(text); });
 
     // 3.-5. The local tables, migrated by their layout version, and the splash they call for.
     int splashType = LaunchRules::kSplashFirstLaunch;

@@ -6,6 +6,8 @@
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "Classes/Data/DB/StartScreenDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
+#include "Classes/Data/ToastHook.h"
+#include "Platform/UI/Toast.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
@@ -225,6 +227,18 @@ TEST_F(LaunchFlowTest, OlderSystemAsksNoPermissionAndLeavesTheIdleTimer)
     EXPECT_FALSE(application.isIdleTimerDisabled());
     EXPECT_EQ(app.locationManager(), nullptr);
     EXPECT_TRUE(app.mapManager()->isStarted());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchFlowTest, DataLayerMessagesShowAsToasts)
+{
+    launch();
+    ToastHook::postToMainThread(QStringLiteral("异常啦＋＋＋＋＋＋＋＋"));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Toast::current() != nullptr; }));
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("异常啦＋＋＋＋＋＋＋＋"));
 }
 
 }  // namespace
