@@ -37,14 +37,21 @@ SplashViewController::HomeScreenMaker& homeMakerSlot()
     return maker;
 }
 
+// The first screen until the real home screen is plugged in: the app's bar and background.
+class PlainHomeScreen : public BaseViewController {
+protected:
+    void viewDidLoad() override
+    {
+        BaseViewController::viewDidLoad();
+        setTitle(SplashViewController::homeTitle());
+    }
+    // The splash below it is no screen to go back to.
+    void selfNavigationBackItem() override { navigationItem()->setHidesBackButton(true); }
+};
+
 ViewController* plainHomeScreen()
 {
-    auto* home = new ViewController();
-    home->setTitle(SplashViewController::homeTitle());
-    // The splash below it is no screen to go back to.
-    home->navigationItem()->setHidesBackButton(true);
-    home->view()->setBackgroundColor(Color::rgb(241, 241, 241));
-    return home;
+    return new PlainHomeScreen();
 }
 
 // Only our own pictures are ever removed: files directly in the documents folder.
