@@ -99,19 +99,7 @@ void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
         return;
     const AreaList list = AreaList::initWithDictionary(ReplyCheck::payloadOf(*reply));
     const CityDBManager table(QString::fromLatin1(CityDBManager::kTableName));
-    bool emptied = false;
-    for (const Country& country : list.countries) {
-        for (const Province& province : country.provinces) {
-            for (const City& city : province.cities) {
-                if (!emptied) {
-                    table.deleteAllRecord();
-                    emptied = true;
-                }
-                table.saveCity(city);
-            }
-        }
-    }
-    if (emptied)
+    if (table.saveCitiesOfAreaList(list))
         setUpData();
 }
 

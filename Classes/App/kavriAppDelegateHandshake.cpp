@@ -161,19 +161,7 @@ bool kavriAppDelegate::saveAreaList(const AreaList& areaList)
         UserDefaults::standard().synchronize();
     }
     const CityDBManager table(QString::fromLatin1(CityDBManager::kTableName));
-    bool emptied = false;
-    for (const Country& country : areaList.countries) {
-        for (const Province& province : country.provinces) {
-            for (const City& city : province.cities) {
-                if (!emptied) {
-                    table.deleteAllRecord();
-                    emptied = true;
-                }
-                table.saveCity(city);
-            }
-        }
-    }
-    return !emptied;
+    return !table.saveCitiesOfAreaList(areaList);
 }
 
 void kavriAppDelegate::saveFindData(const QList<QList<HomeCell>>& find)

@@ -42,3 +42,20 @@ bool CityDBManager::saveCity(const City& city) const
                       {city.code, city.name, city.status, city.wap, city.data_source, city.provinceCode,
                        city.provinceName, city.countryCode, city.countryName, city.hot, city.offer_level});
 }
+
+bool CityDBManager::saveCitiesOfAreaList(const AreaList& list) const
+{
+    bool emptied = false;
+    for (const Country& country : list.countries) {
+        for (const Province& province : country.provinces) {
+            for (const City& city : province.cities) {
+                if (!emptied) {
+                    deleteAllRecord();
+                    emptied = true;
+                }
+                saveCity(city);
+            }
+        }
+    }
+    return emptied;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "Classes/Data/DB/BaseDBManager.h"
+#include "Classes/Data/Model/AreaList.h"
 #include "Classes/Data/Model/City.h"
 
 // The area list as the city chooser reads it: one row per city, in the shared local database.
@@ -22,6 +23,10 @@ public:
     QList<City> getAllRecord() const;
     // false when the code is stored already; callers empty the table before refilling it.
     bool saveCity(const City& city) const;
+    // The table becomes the cities of `list`, visited country by country, province by
+    // province, in reply order: every row is deleted before the first city is saved, so a list
+    // without any city leaves the table as it is. Answers whether the list held a city.
+    bool saveCitiesOfAreaList(const AreaList& list) const;
 
 private:
     static City getSta2StaCollectionFromDBWith(const Statement& row);
