@@ -20,6 +20,11 @@ QMutex& importMutex()
 
 Outcome importBody(const QByteArray& body, const QString& cityCode)
 {
+    return importBody(body, cityCode, [] { return true; });
+}
+
+Outcome importBody(const QByteArray& body, const QString& cityCode, const std::function<bool()>& stillWanted)
+{
     const std::optional<QJsonObject> reply = Json::parseObject(body);
     if (!reply || Json::intValue(*reply, QLatin1StringView("success")) != 1)
         return Outcome::NotComplete;
@@ -30,6 +35,8 @@ Outcome importBody(const QByteArray& body, const QString& cityCode)
         return Outcome::NothingToImport;
 
     QMutexLocker lock(&importMutex());
+    if (stillWanted && !stillWanted())
+        return Outcome::NotComplete;
     FMDBCityStaticBusData staticData;
     // The object opens the file of the city current now; another city's lines must never go
     // into it.

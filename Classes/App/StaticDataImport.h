@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The import of a city's static-data document ("/IGet/StaticBusData.json"), run on a thread of
 // its own once the whole reply has arrived. Imports never overlap: a second one waits for the
@@ -21,5 +22,8 @@ enum class Outcome {
 // Imports `body` into the static database of `cityCode`. The database is the current city's
 // file, so a city that stopped being current before the import began is left alone.
 Outcome importBody(const QByteArray& body, const QString& cityCode);
+// The same, but once its turn comes (and only then, one import at a time) `stillWanted` is
+// asked whether to go ahead: a document older than one already imported must not be.
+Outcome importBody(const QByteArray& body, const QString& cityCode, const std::function<bool()>& stillWanted);
 
 }  // namespace StaticDataImport

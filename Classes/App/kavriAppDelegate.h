@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
 #include <memory>
 
 #include "Classes/App/CallBackDelegate.h"
@@ -197,6 +198,8 @@ private:
 
     // Static-data downloads are numbered; only the latest one may mark the city complete.
     quint64 _staticDataDownload = 0;
+    // The number of the newest download whose import has begun; import threads share it.
+    std::shared_ptr<std::atomic<quint64>> _newestImport = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);
     // Start-screen jobs run here, one after the other.
     std::unique_ptr<WorkerThread> _startScreenQueue;

@@ -43,9 +43,17 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
     const QByteArray body = request.responseString.toUtf8();
     QPointer<kavriAppDelegate> guard(this);
     std::shared_ptr<std::atomic<int>> running = _importsRunning;
+    std::shared_ptr<std::atomic<quint64>> newest = _newestImport;
     running->fetch_add(1);
-    Dispatch::detachThread([guard, running, body, city, download] {
-        const StaticDataImport::Outcome outcome = StaticDataImport::importBody(body, city.code);
+    Dispatch::detachThread([guard, running, newest, body, city, download] {
+        // Waiting imports get their turn in no set order: one that comes after the import of a
+        // later download would put the older tables back under the later checksum.
+        const StaticDataImport::Outcome outcome = StaticDataImport::importBody(body, city.code, [&] {
+            if (download < newest->load())
+                return false;
+            newest->store(download);
+            return true;
+        });
         running->fetch_sub(1);
         if (outcome == StaticDataImport::Outcome::NothingToImport)
             return;

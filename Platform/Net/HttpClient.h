@@ -7,7 +7,8 @@
 #include "Platform/Net/HttpResponse.h"
 
 // The process's HTTP client. Results are delivered on the main thread. A cancelled request
-// delivers nothing, not even a failure.
+// delivers nothing, not even a failure. A request with headers of its own follows redirects
+// only to its own scheme, host and port; any other redirect fails it.
 class HttpClient {
 public:
     using RequestId = quint64;  // 0 is never a request

@@ -107,6 +107,10 @@ void QtHttpClient::start(Job& job)
     QNetworkRequest request(job.request.url);
     for (const auto& [name, value] : job.request.headers)
         request.setRawHeader(name, value);
+    // Qt copies our headers onto a redirected request, whatever its host: a credential meant
+    // for one server must not be handed to whichever server that one points at.
+    if (!job.request.headers.isEmpty())
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     const RequestId id = job.id;
     // QTimer counts in int milliseconds: anything beyond that is as good as no limit.

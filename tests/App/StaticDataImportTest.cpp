@@ -65,4 +65,18 @@ TEST_F(StaticDataImportTest, AnotherCitysDataNeverGoesIntoTheCurrentFile)
     EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("xiamen"))));
 }
 
+TEST_F(StaticDataImportTest, AnImportOvertakenByALaterDownloadLeavesTheNewerTables)
+{
+    // The newer document got its turn first; the older one, let in after it, must not put the
+    // older tables back under the newer checksum.
+    const QByteArray older = document(1, kLine, kStation);
+    QByteArray newer = older;
+    newer.replace("12路", "15路");
+    ASSERT_EQ(StaticDataImport::importBody(newer, QStringLiteral("rongzhou")), Outcome::Complete);
+    EXPECT_EQ(StaticDataImport::importBody(older, QStringLiteral("rongzhou"), [] { return false; }),
+              Outcome::NotComplete);
+    EXPECT_EQ(FMDBCityStaticBusData().selectLineWithLineName(QStringLiteral("12")).size(), 0);
+    EXPECT_EQ(FMDBCityStaticBusData().selectLineWithLineName(QStringLiteral("15")).size(), 1);
+}
+
 }  // namespace

@@ -207,6 +207,65 @@ TEST(QtHttpClientTest, HttpErrorsAreRepliesAndConnectionErrorsAreFailures)
     EXPECT_EQ(client.inFlightCount(), 0);
 }
 
+// A server on another loopback address: "/start" is sent on to `location`, "/moved" to its own
+// "/here", which answers the Authorization header it got.
+class Redirector {
+public:
+    explicit Redirector(const std::string& location)
+    {
+        _server.Get("/start", [location](const httplib::Request&, httplib::Response& res) { res.set_redirect(location); });
+        _server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/here"); });
+        _server.Get("/here", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Authorization"), "text/plain");
+        });
+        _port = _server.bind_to_any_port("127.0.0.2");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Redirector()
+    {
+        _server.stop();
+        _thread.join();
+    }
+    QString url(const char* path = "/start") const
+    {
+        return QStringLiteral("http://127.0.0.2:%1%2").arg(_port).arg(QLatin1String(path));
+    }
+
+private:
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = 0;
+};
+
+TEST(QtHttpClientTest, CredentialNeverFollowsARedirectToAnotherHost)
+{
+    LoopbackServer elsewhere;
+    Redirector redirector(elsewhere.url(QStringLiteral("/landed")).toStdString());
+    QtHttpClient client;
+    Outcome plain, authorised;
+    client.send(HttpRequest::get(QUrl(redirector.url())), plain.completion());
+    ASSERT_TRUE(waitUntil([&] { return plain.calls == 1; }));
+    ASSERT_EQ(elsewhere.requestCount(), 1);  // a request without a secret still follows
+    EXPECT_FALSE(plain.response.failed);
+    EXPECT_EQ(plain.response.responseString, QStringLiteral("ok"));
+
+    client.send(getWithHeader(redirector.url(), "Authorization", "Basic c2VjcmV0"), authorised.completion());
+    ASSERT_TRUE(waitUntil([&] { return authorised.calls == 1; }));
+    for (int i = 0; i < elsewhere.requestCount(); ++i)
+        EXPECT_FALSE(elsewhere.request(i).hasHeader("Authorization")) << i;
+    EXPECT_EQ(elsewhere.requestCount(), 1);
+    EXPECT_TRUE(authorised.response.failed);
+
+    // On its own server the request still follows, header and all.
+    Outcome moved;
+    client.send(getWithHeader(redirector.url("/moved"), "Authorization", "Basic c2VjcmV0"), moved.completion());
+    ASSERT_TRUE(waitUntil([&] { return moved.calls == 1; }));
+    EXPECT_FALSE(moved.response.failed);
+    EXPECT_EQ(moved.response.responseString, QStringLiteral("Basic c2VjcmV0"));
+}
+
 TEST(QtHttpClientTest, RequestFromAnotherThreadDeliversOnTheMainThread)
 {
     LoopbackServer server;
