@@ -39,10 +39,11 @@ std::optional<QByteArray> fetchBlocking(const QUrl& url, const std::shared_ptr<s
 {
     HttpRequest request = HttpRequest::get(url);
     request.timeoutSeconds = kImageTimeoutSeconds;
+    request.maxBodyBytes = kMostImageBytes;
     auto done = std::make_shared<QSemaphore>();
     auto body = std::make_shared<std::optional<QByteArray>>();
     HttpClient::shared().send(request, [done, body](const HttpResponse& response) {
-        if (!response.failed && response.statusCode == 200 && response.responseData.size() <= kMostImageBytes)
+        if (!response.failed && response.statusCode == 200)
             *body = response.responseData;
         done->release();
     });

@@ -8,7 +8,8 @@
 
 // The process's HTTP client. Results are delivered on the main thread. A cancelled request
 // delivers nothing, not even a failure. A request with headers of its own follows redirects
-// only to its own scheme, host and port; any other redirect fails it.
+// only to its own scheme, host and port; any other redirect fails it. A request with a body
+// limit fails, without its body, as soon as the reply announces or brings more than that.
 class HttpClient {
 public:
     using RequestId = quint64;  // 0 is never a request

@@ -18,9 +18,12 @@ struct HttpRequest {
     QList<Header> headers;
     QList<Field> formFields;      // POST only
     double timeoutSeconds = 0.0;  // 0: the client's default
+    // A reply announcing or bringing more body bytes than this fails as it comes in, so a
+    // server cannot make us hold whatever it sends. 0: no limit.
+    qint64 maxBodyBytes = 0;
 
-    static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0}; }
-    static HttpRequest postForm(const QUrl& url, const QList<Field>& fields) { return {Method::Post, url, {}, fields, 0.0}; }
+    static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0, 0}; }
+    static HttpRequest postForm(const QUrl& url, const QList<Field>& fields) { return {Method::Post, url, {}, fields, 0.0, 0}; }
 
     // "name=value&..." with every name and value percent-encoded as UTF-8; empty for no fields.
     static QByteArray formBody(const QList<Field>& fields);

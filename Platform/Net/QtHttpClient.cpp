@@ -128,6 +128,10 @@ void QtHttpClient::start(Job& job)
         job.reply = _manager->get(request);
     }
     connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
+    if (job.request.maxBodyBytes > 0) {
+        connect(job.reply, &QNetworkReply::metaDataChanged, this, [this, id] { checkBodySize(id); });
+        connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { checkBodySize(id); });
+    }
     // A reply that could not even start may be finished already; it still answers later,
     // never from inside send().
     if (job.reply->isFinished())
@@ -141,6 +145,23 @@ void QtHttpClient::timeOut(RequestId id)
         return;
     it->second->timedOut = true;
     it->second->reply->abort();  // emits finished, which delivers the failure
+}
+
+void QtHttpClient::checkBodySize(RequestId id)
+{
+    const auto it = _active.find(id);
+    if (it == _active.end() || !it->second->reply)
+        return;
+    Job& job = *it->second;
+    QNetworkReply* reply = job.reply;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    // What waits in the reply is the body as we would get it (after any decompression).
+    const bool over = (announced.isValid() && announced.toLongLong() > job.request.maxBodyBytes)
+                      || reply->bytesAvailable() > job.request.maxBodyBytes;
+    if (!over)
+        return;
+    job.tooLarge = true;
+    reply->abort();  // emits finished, which delivers the failure
 }
 
 void QtHttpClient::finished(RequestId id)
@@ -160,11 +181,23 @@ void QtHttpClient::finished(RequestId id)
     if (QNetworkReply* reply = job->reply) {
         response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        response.responseData = reply->readAll();
-        response.failed = job->timedOut || isTransportError(reply->error()) || response.statusCode == 0;
+        if (!job->tooLarge) {
+            response.responseData = reply->readAll();
+            // The last bytes may come with the end of the reply, without a readyRead of their own.
+            const qint64 limit = job->request.maxBodyBytes;
+            job->tooLarge = limit > 0 && response.responseData.size() > limit;
+        }
+        // Whatever came of a body past the limit is dropped, not handed on.
+        if (job->tooLarge)
+            response.responseData.clear();
+        response.failed = job->timedOut || job->tooLarge || isTransportError(reply->error()) || response.statusCode == 0;
         response.timedOut = job->timedOut;
-        if (response.failed)
-            response.errorString = job->timedOut ? QStringLiteral("The request timed out") : reply->errorString();
+        if (job->timedOut)
+            response.errorString = QStringLiteral("The request timed out");
+        else if (job->tooLarge)
+            response.errorString = QStringLiteral("The response is too large");
+        else if (response.failed)
+            response.errorString = reply->errorString();
         reply->disconnect(this);
         reply->deleteLater();
     } else {

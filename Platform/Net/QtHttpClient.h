@@ -40,6 +40,7 @@ private:
         QPointer<QNetworkReply> reply;
         QTimer* timer = nullptr;
         bool timedOut = false;
+        bool tooLarge = false;
     };
 
     void enqueue(std::unique_ptr<Job> job);
@@ -47,6 +48,7 @@ private:
     void startWaiting();
     void start(Job& job);
     void timeOut(RequestId id);
+    void checkBodySize(RequestId id);
     void finished(RequestId id);
     void discard(Job& job);
 

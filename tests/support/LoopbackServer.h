@@ -4,6 +4,10 @@
 // request and answers by path:
 //   /hold      waits until the test releases it (or the server stops), then answers "held"
 //   /reply     answers the body and content type set with setReply(), with its status
+//   /declared?bytes=N  announces a Content-Length of N, then holds until released before
+//                      sending a single byte of the body
+//   /chunked?bytes=N   sends N bytes chunked, with no Content-Length, then holds until
+//                      released before ending the body
 //   anything   answers "ok" as text/plain
 // Header-only: link PkgConfig::HTTPLIB into the test binary that includes it.
 
@@ -12,6 +16,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -57,11 +62,34 @@ public:
         };
         auto hold = [this, record](const httplib::Request& req, httplib::Response& res) {
             record(req);
-            std::unique_lock lock(_mutex);
-            _released.wait(lock, [this] { return _permits > 0 || _stopping; });
-            if (_permits > 0)
-                --_permits;
+            awaitRelease();
             res.set_content("held", "text/plain");
+        };
+        auto declared = [this, record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            const size_t size = std::stoul(req.get_param_value("bytes"));
+            res.set_content_provider(size, "application/octet-stream",
+                                     [this, size](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0 && !awaitRelease())
+                                             return false;
+                                         const std::string piece(std::min(kPiece, size - offset), 'x');
+                                         return sink.write(piece.data(), piece.size());
+                                     });
+        };
+        auto chunked = [this, record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            const size_t size = std::stoul(req.get_param_value("bytes"));
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this, size](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset < size) {
+                                                     const std::string piece(std::min(kPiece, size - offset), 'x');
+                                                     return sink.write(piece.data(), piece.size());
+                                                 }
+                                                 if (!awaitRelease())
+                                                     return false;
+                                                 sink.done();
+                                                 return true;
+                                             });
         };
         auto reply = [this, record](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -75,6 +103,8 @@ public:
         };
         _server.Get("/hold", hold);
         _server.Get("/reply", reply);
+        _server.Get("/declared", declared);
+        _server.Get("/chunked", chunked);
         _server.Post("/reply", reply);
         _server.Get(".*", plain);
         _server.Post(".*", plain);
@@ -135,6 +165,19 @@ public:
     }
 
 private:
+    static constexpr size_t kPiece = 16 * 1024;
+
+    // Waits for releaseOne(); false when the server stops first.
+    bool awaitRelease()
+    {
+        std::unique_lock lock(_mutex);
+        _released.wait(lock, [this] { return _permits > 0 || _stopping; });
+        if (_permits == 0)
+            return false;
+        --_permits;
+        return true;
+    }
+
     httplib::Server _server;
     std::thread _thread;
     int _port = 0;

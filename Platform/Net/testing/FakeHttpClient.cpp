@@ -20,6 +20,13 @@ void FakeHttpClient::respond(RequestId id, const QByteArray& body, int statusCod
 {
     HttpResponse response;
     response.statusCode = statusCode;
+    const HttpRequest* request = requestOf(id);
+    if (request && request->maxBodyBytes > 0 && body.size() > request->maxBodyBytes) {
+        response.failed = true;
+        response.errorString = QStringLiteral("The response is too large");
+        deliver(id, response);
+        return;
+    }
     response.contentType = QByteArrayLiteral("application/json");
     response.responseData = body;
     response.responseString = HttpText::decode(body, response.contentType);
@@ -35,6 +42,15 @@ void FakeHttpClient::fail(RequestId id, bool timedOut)
     deliver(id, response);
 }
 
+const HttpRequest* FakeHttpClient::requestOf(RequestId id) const
+{
+    for (const Sent& s : _sent) {
+        if (s.id == id)
+            return &s.request;
+    }
+    return nullptr;
+}
+
 void FakeHttpClient::deliver(RequestId id, const HttpResponse& response)
 {
     const auto it = _pending.find(id);
@@ -42,13 +58,11 @@ void FakeHttpClient::deliver(RequestId id, const HttpResponse& response)
         return;
     Completion done = std::move(it->second);
     _pending.erase(it);
-    for (const Sent& s : _sent) {
-        if (s.id == id) {
-            HttpResponse withUrl = response;
-            withUrl.url = s.request.url;
-            if (done)
-                done(withUrl);
-            return;
-        }
-    }
+    const HttpRequest* request = requestOf(id);
+    if (!request)
+        return;
+    HttpResponse withUrl = response;
+    withUrl.url = request->url;
+    if (done)
+        done(withUrl);
 }

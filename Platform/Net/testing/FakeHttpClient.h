@@ -24,13 +24,15 @@ public:
     bool wasCancelled(RequestId id) const { return _cancelled.contains(id); }
     int pendingCount() const { return int(_pending.size()); }
 
-    // Delivers a complete reply with this body (UTF-8 JSON as a rule) to a pending request.
+    // Delivers a complete reply with this body (UTF-8 JSON as a rule) to a pending request; a
+    // body above the request's limit is delivered as the failure the real client gives.
     void respond(RequestId id, const QByteArray& body, int statusCode = 200);
     // Delivers a failure (no connection) to a pending request.
     void fail(RequestId id, bool timedOut = false);
 
 private:
     void deliver(RequestId id, const HttpResponse& response);
+    const HttpRequest* requestOf(RequestId id) const;
 
     QList<Sent> _sent;
     std::map<RequestId, Completion> _pending;

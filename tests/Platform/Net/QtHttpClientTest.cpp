@@ -167,6 +167,60 @@ TEST(QtHttpClientTest, FormPostKeepsFieldOrderAndUtf8)
     EXPECT_EQ(server.request(1).header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
 }
 
+constexpr qint64 kLimit = 64 * 1024;
+
+HttpRequest limited(const LoopbackServer& server, const QString& pathAndQuery)
+{
+    HttpRequest request = HttpRequest::get(QUrl(server.url(pathAndQuery)));
+    request.maxBodyBytes = kLimit;
+    return request;
+}
+
+TEST(QtHttpClientTest, BodyUpToTheLimitArrivesWhole)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    const char* paths[] = {"/declared?bytes=%1", "/chunked?bytes=%1"};
+    for (int i = 0; i < 2; ++i) {
+        Outcome outcome;
+        client.send(limited(server, QString::fromLatin1(paths[i]).arg(kLimit)), outcome.completion());
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount() == i + 1; })) << paths[i];
+        server.releaseOne();
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; })) << paths[i];
+        EXPECT_FALSE(outcome.response.failed) << paths[i];
+        EXPECT_EQ(outcome.response.responseData, QByteArray(kLimit, 'x')) << paths[i];
+    }
+}
+
+TEST(QtHttpClientTest, BodyOverTheLimitFailsAsItArrivesAndFreesItsSlot)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    // Neither server ever ends its body: only the limit can end these before the time-out.
+    const QString paths[] = {QStringLiteral("/declared?bytes=%1").arg(kLimit + 1),
+                             QStringLiteral("/declared?bytes=%1").arg(qint64(1) << 40),
+                             QStringLiteral("/chunked?bytes=%1").arg(kLimit + 1),
+                             QStringLiteral("/chunked?bytes=%1").arg(8 * kLimit)};
+    Outcome over[4], next;
+    for (int i = 0; i < 4; ++i)
+        client.send(limited(server, paths[i]), over[i].completion());
+    client.send(limited(server, QStringLiteral("/next")), next.completion());
+
+    ASSERT_TRUE(waitUntil([&] { return next.calls == 1; }));
+    EXPECT_FALSE(next.response.failed);
+    EXPECT_EQ(next.response.responseString, QStringLiteral("ok"));
+    ASSERT_TRUE(waitUntil([&] { return over[0].calls + over[1].calls + over[2].calls + over[3].calls == 4; }));
+    pump(200);
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = paths[i].toStdString();
+        EXPECT_EQ(over[i].calls, 1) << path;
+        EXPECT_TRUE(over[i].response.failed) << path;
+        EXPECT_FALSE(over[i].response.timedOut) << path;
+        EXPECT_TRUE(over[i].response.responseData.isEmpty()) << path;
+    }
+    EXPECT_EQ(client.inFlightCount(), 0);
+}
+
 TEST(QtHttpClientTest, HttpErrorsAreRepliesAndConnectionErrorsAreFailures)
 {
     LoopbackServer server;
