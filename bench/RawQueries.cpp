@@ -55,9 +55,10 @@ QList<PoiListItem> nearbyAsWritten(Database& db, double lat, double lon)
     QList<PoiListItem> items;
     const QString la = QString::number(lat, 'f', 6);
     const QString lo = QString::number(lon, 'f', 6);
-    Statement rows = db.prepare(QStringLiteral("select * from t_station where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
-                                               "group by name order by abs(lat - %1) + abs(lon - %2) limit 20")
-                                    .arg(la, lo));
+    Statement rows
+        = db.prepare(QStringLiteral("select * from t_station where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
+                                    "group by name order by abs(lat - %1) + abs(lon - %2) limit 20")
+                         .arg(la, lo));
     const int id = rows.columnIndex(QStringLiteral("id"));
     const int name = rows.columnIndex(QStringLiteral("name"));
     const int lonColumn = rows.columnIndex(QStringLiteral("lon"));

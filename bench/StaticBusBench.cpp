@@ -75,7 +75,9 @@ void BM_Import(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString code = freshCity();
-        { FMDBCityStaticBusData schema; }
+        {
+            FMDBCityStaticBusData schema;
+        }
         state.ResumeTiming();
         if (!importDocument(city->document))
             state.SkipWithError("import failed");
@@ -107,7 +109,9 @@ void BM_FloorInsert(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString code = freshCity();
-        { FMDBCityStaticBusData schema; }  // the same tables, indexes and journal
+        {
+            FMDBCityStaticBusData schema;
+        }  // the same tables, indexes and journal
         state.ResumeTiming();
         if (!city->floor->insertInto(AppPaths::documentFile(code)))
             state.SkipWithError("floor insert failed");
@@ -291,8 +295,8 @@ void printMemory(const BenchCity& c)
     removeCityFile(code);
     const double mb = 1024.0 * 1024.0;
     std::printf("import peak memory: %.1f MB over the baseline, %.2f x the document's %.1f MB (aim: below 3 x)%s\n",
-                peak.bytesOverBaseline / mb, peak.bytesOverBaseline / double(c.document.size()),
-                c.document.size() / mb, peak.measured ? "" : " [not measured on this system]");
+                peak.bytesOverBaseline / mb, peak.bytesOverBaseline / double(c.document.size()), c.document.size() / mb,
+                peak.measured ? "" : " [not measured on this system]");
 }
 
 void printSummary(const std::map<std::string, MedianReporter::Median>& m)

@@ -5,9 +5,9 @@
 #include <QJsonObject>
 
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
+#include "Classes/Data/Json.h"
 #include "Classes/Data/Model/BaseCityBusLine.h"
 #include "Classes/Data/Model/StationTypePos.h"
-#include "Classes/Data/Json.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ StaticImportFloor::StaticImportFloor(const QJsonArray& lines, const QJsonArray& 
             const qsizetype n = line.stations.size();
             _lines.push_back({line.direType, text(line._id), text(line.name.isNull() ? QStringLiteral("") : line.name),
                               text(line.pinyin), text(line.firstTime), text(line.lastTime), text(line.price),
-                              text(n > 0 ? line.stations.first() : QString()), text(n > 1 ? line.stations.last() : QString()),
+                              text(n > 0 ? line.stations.first() : QString()),
+                              text(n > 1 ? line.stations.last() : QString()),
                               FMDBCityStaticBusData::lineNumWithLineName(line.name)});
             for (qsizetype i = 0; i < n; ++i)
                 _stops.push_back({text(line._id), text(line.stations.at(i)), int(i)});
@@ -78,7 +79,8 @@ bool StaticImportFloor::insertInto(const QString& path) const
                        "insert into t_line (direction, id, name, pinyin, firstTime, lastTime, price, fromid, toid, "
                        "lineNum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        -1, &line, nullptr);
-    sqlite3_prepare_v2(db, "insert into t_lineStation (lineId, stationId, stationNO) values (?, ?, ?)", -1, &stop, nullptr);
+    sqlite3_prepare_v2(db, "insert into t_lineStation (lineId, stationId, stationNO) values (?, ?, ?)", -1, &stop,
+                       nullptr);
     sqlite3_prepare_v2(db, "insert into t_station (id, name, pinyin, lon, lat) values (?, ?, ?, ?, ?)", -1, &station,
                        nullptr);
     ok = ok && line && stop && station;

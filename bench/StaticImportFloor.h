@@ -23,9 +23,18 @@ public:
     size_t rowCount() const { return _lines.size() + _stops.size() + _stations.size(); }
 
 private:
-    struct LineRow { int direction; Text id, name, pinyin, firstTime, lastTime, price, fromid, toid; int lineNum; };
-    struct StopRow { Text lineId, stationId; int stationNO; };
-    struct StationRow { Text id, name, pinyin, lon, lat; };
+    struct LineRow {
+        int direction;
+        Text id, name, pinyin, firstTime, lastTime, price, fromid, toid;
+        int lineNum;
+    };
+    struct StopRow {
+        Text lineId, stationId;
+        int stationNO;
+    };
+    struct StationRow {
+        Text id, name, pinyin, lon, lat;
+    };
 
     std::vector<LineRow> _lines;
     std::vector<StopRow> _stops;

@@ -6,9 +6,9 @@
 // setUpBarButtonWithType). Screens may pass the number or the name; a number outside 0-17
 // gives a right button without images.
 enum BarButtonKind : int {
-    BarButtonKindDrawer = 0, // left: opens the side drawer
+    BarButtonKindDrawer = 0,  // left: opens the side drawer
     BarButtonKindMore = 1,
-    BarButtonKindBack = 2, // left: the back button every screen gets
+    BarButtonKindBack = 2,  // left: the back button every screen gets
     BarButtonKindWeather = 3,
     BarButtonKindPullDown = 4,
     BarButtonKindEdit = 5,
@@ -20,10 +20,10 @@ enum BarButtonKind : int {
     BarButtonKindHelp = 11,
     BarButtonKindMap = 12,
     BarButtonKindMapList = 13,
-    BarButtonKindSettingAndCollect = 14, // two buttons, made only with two actions
+    BarButtonKindSettingAndCollect = 14,  // two buttons, made only with two actions
     BarButtonKindSetting = 15,
     BarButtonKindSearch = 16,
-    BarButtonKindBackBlue = 17, // left: the blue arrow, for screens on a white bar
+    BarButtonKindBackBlue = 17,  // left: the blue arrow, for screens on a white bar
 };
 
 // The images of a kind (names as Image::named takes them; empty for none) and its side.

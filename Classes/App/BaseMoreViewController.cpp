@@ -9,4 +9,4 @@ void BaseMoreViewController::selfNavigationBackItem()
 }
 
 // No drawer holds this screen in this app; there is nothing to go back to.
-void BaseMoreViewController::vctrlBack() { }
+void BaseMoreViewController::vctrlBack() {}

@@ -9,18 +9,17 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 
-namespace
-{
+namespace {
 
 const char* const kArrow = "city_choose_arrow.png";
 const char* const kArrowSelected = "city_choose_arrow_selected.png";
 constexpr double kTitleHeight = 44;
 constexpr double kMinTitleWidth = 120;
 
-} // namespace
+}  // namespace
 
-Button* BaseTitleClickableViewController::makeTitleButton(
-    const QString& text, const Font& font, const Color& highlighted)
+Button* BaseTitleClickableViewController::makeTitleButton(const QString& text, const Font& font,
+                                                          const Color& highlighted)
 {
     const double width = std::max(font.sizeOfText(text).width(), kMinTitleWidth);
     auto* button = new Button(QRectF(0, 0, width, kTitleHeight));
@@ -80,8 +79,8 @@ void BaseTitleClickableViewController::setTitleViewWithButton(const QString& tex
         int tag;
     };
     const Half halves[] = {
-        { text, 0, "bg_bar_left_n.png", "bg_bar_left_p.png", kLeftTitleButtonTag },
-        { Button2, 90, "bg_bar_right_n.png", "bg_bar_right_p.png", kRightTitleButtonTag },
+        {text, 0, "bg_bar_left_n.png", "bg_bar_left_p.png", kLeftTitleButtonTag},
+        {Button2, 90, "bg_bar_right_n.png", "bg_bar_right_p.png", kRightTitleButtonTag},
     };
     for (const Half& half : halves) {
         auto* button = new Button(QRectF(half.x, 10, 90, 29));

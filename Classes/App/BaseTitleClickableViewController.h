@@ -11,8 +11,7 @@ class Button;
 // A screen whose navigation-bar title can be tapped: the title with a small arrow that turns
 // while the finger is down, and the two-part title. Heirs override titleClick to act on a tap
 // (and call the base's to put the arrow back).
-class BaseTitleClickableViewController : public BaseViewController
-{
+class BaseTitleClickableViewController : public BaseViewController {
     Q_OBJECT
 public:
     static constexpr int kTitleButtonTag = 2000;

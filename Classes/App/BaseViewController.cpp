@@ -74,8 +74,8 @@ void BaseViewController::vctrlBack()
 
 // ---- navigation bar
 
-Button* BaseViewController::makeBarButton(
-    const QRectF& frame, const QString& normal, const QString& pressed, const BarAction& action)
+Button* BaseViewController::makeBarButton(const QRectF& frame, const QString& normal, const QString& pressed,
+                                          const BarAction& action)
 {
     auto* button = new Button(frame);
     if (!normal.isEmpty())
@@ -115,14 +115,14 @@ void BaseViewController::setUpBarButtonWithType(int type, const BarAction& leftA
 {
     if (type != BarButtonKindSettingAndCollect || !leftAction || !rightAction)
         return;
-    Button* setting = makeBarButton(
-        QRectF(5, 0, 26, 26), QStringLiteral("icon_setting_n.png"), QStringLiteral("icon_setting_p.png"), leftAction);
+    Button* setting = makeBarButton(QRectF(5, 0, 26, 26), QStringLiteral("icon_setting_n.png"),
+                                    QStringLiteral("icon_setting_p.png"), leftAction);
     Button* collect
         = makeBarButton(QRectF(5, 0, 26, 26), QStringLiteral("icon_collection_n.png"), QString(), rightAction);
     collect->setImage(Image::named(QStringLiteral("icon_bus_collection_p.png")), ControlStateSelected);
     collect->setTag(kCollectButtonTag);
     navigationItem()->setRightBarButtonItems(
-        { BarButtonItem::initWithCustomView(setting), BarButtonItem::initWithCustomView(collect) });
+        {BarButtonItem::initWithCustomView(setting), BarButtonItem::initWithCustomView(collect)});
 }
 
 void BaseViewController::changeCollectImg(bool selected)
@@ -173,8 +173,8 @@ void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils
 
     baseNetworkUtils = std::make_unique<NetworkUtils>();
     baseNetworkUtils->requestWithUrl(url, finishAction,
-        NetworkUtils::action(this, &BaseViewController::netWorkRequestFail), this, nullptr,
-        QStringLiteral("Basic %1").arg(credential));
+                                     NetworkUtils::action(this, &BaseViewController::netWorkRequestFail), this, nullptr,
+                                     QStringLiteral("Basic %1").arg(credential));
 }
 
 void BaseViewController::failQuietly(const QUrl& url)

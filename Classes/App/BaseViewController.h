@@ -58,8 +58,7 @@ class Button;
 // alertViewClickedButtonAtIndex call the base's for the popping.
 //
 // Teardown (the destructor) cancels the pending request: no reply reaches a screen that is gone.
-class BaseViewController : public ViewController, public AlertViewDelegate, public AlertRecorder
-{
+class BaseViewController : public ViewController, public AlertViewDelegate, public AlertRecorder {
     Q_OBJECT
 public:
     static constexpr int kLoadingViewTag = 11111;
@@ -87,14 +86,16 @@ public:
     // Without an action the bar item of that side is removed instead. Kind 14 gives an empty
     // right button here; its two buttons come with the three-argument form.
     void setUpBarButtonWithType(int type, const BarAction& Action);
-    template <class T> void setUpBarButtonWithType(int type, void (T::*Action)())
+    template <class T>
+    void setUpBarButtonWithType(int type, void (T::*Action)())
     {
         setUpBarButtonWithType(type, bindAction(Action));
     }
     // Kind 14 with both actions: settings (rightmost, `leftAction`) and the favourite button
     // (tag 2323424, `rightAction`). Any other kind, or a missing action, does nothing.
     void setUpBarButtonWithType(int type, const BarAction& leftAction, const BarAction& rightAction);
-    template <class T> void setUpBarButtonWithType(int type, void (T::*leftAction)(), void (T::*rightAction)())
+    template <class T>
+    void setUpBarButtonWithType(int type, void (T::*leftAction)(), void (T::*rightAction)())
     {
         setUpBarButtonWithType(type, bindAction(leftAction), bindAction(rightAction));
     }
@@ -117,7 +118,8 @@ public:
     // record or a credential that deciphers, nothing is sent and netWorkRequestFail runs soon
     // after, as for a request that failed.
     void startNetWorkWithUrl(const QUrl& url, const NetworkUtils::Action& finishAction);
-    template <class T> void startNetWorkWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
+    template <class T>
+    void startNetWorkWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
     {
         startNetWorkWithUrl(url, NetworkUtils::action(static_cast<T*>(this), finishAction));
     }
@@ -144,14 +146,15 @@ public:
     // Every screen stays in portrait.
     virtual bool shouldAutorotate() const { return false; }
     // The side drawer these would set up does not exist in this app: they do nothing.
-    void setUpPPRevealSide() { }
-    void cancelPPRevealSide() { }
+    void setUpPPRevealSide() {}
+    void cancelPPRevealSide() {}
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    template <class T> BarAction bindAction(void (T::*action)())
+    template <class T>
+    BarAction bindAction(void (T::*action)())
     {
         if (!action)
             return {};

@@ -77,16 +77,17 @@ void CityChooseViewController::loadDataWithUrlStr(const QUrl& url,
     if (baseNetworkUtils)
         baseNetworkUtils->cancelRequest();
     baseNetworkUtils = std::make_unique<NetworkUtils>();
-    baseNetworkUtils->requestWithUrl(url, NetworkUtils::action(this, finishAction), NetworkUtils::action(this, failAtion),
-                                     this);
+    baseNetworkUtils->requestWithUrl(url, NetworkUtils::action(this, finishAction),
+                                     NetworkUtils::action(this, failAtion), this);
     NetworkActivityIndicator::setVisible(true);
 }
 
 void CityChooseViewController::refreshCityChooseAction()
 {
-    const QString url =
-        LaunchRequests::areaListUrl(ServerAddress::configServerBase(), Config::shared().value(Config::kSignSalt));
-    loadDataWithUrlStr(QUrl(url), &CityChooseViewController::didFinishAllArea, &CityChooseViewController::didFailAllArea);
+    const QString url
+        = LaunchRequests::areaListUrl(ServerAddress::configServerBase(), Config::shared().value(Config::kSignSalt));
+    loadDataWithUrlStr(QUrl(url), &CityChooseViewController::didFinishAllArea,
+                       &CityChooseViewController::didFailAllArea);
 }
 
 void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)

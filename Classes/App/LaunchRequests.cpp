@@ -105,8 +105,14 @@ QString startRecordUrl(const QString& base, const QString& ver, const QString& p
 
 QString singleAreaUrl(const QString& base, const RiderValues& rider, const QString& cityCode, const QString& salt)
 {
-    const QString sign =
-        RequestSigner().add(rider.userId).add(cityCode).add(kApp).addSalt().add(kApiVer).add(rider.validMd5).sign(salt);
+    const QString sign = RequestSigner()
+                             .add(rider.userId)
+                             .add(cityCode)
+                             .add(kApp)
+                             .addSalt()
+                             .add(kApiVer)
+                             .add(rider.validMd5)
+                             .sign(salt);
     UrlQuery query;
     query.add(QStringLiteral("mid"), rider.userId)
         .add(QStringLiteral("app"), kApp)

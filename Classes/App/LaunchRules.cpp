@@ -14,12 +14,9 @@ int splashType(bool isNotFirstTime, bool hasCurrentCity)
 Migration migrationFor(int busDBVersion)
 {
     switch (busDBVersion) {
-    case 0:
-        return Migration::BlankChecksumsAndMoveFavourites;
-    case 1:
-        return Migration::RebuildTables;
-    default:
-        return Migration::None;
+    case 0: return Migration::BlankChecksumsAndMoveFavourites;
+    case 1: return Migration::RebuildTables;
+    default: return Migration::None;
     }
 }
 

@@ -30,8 +30,8 @@ QString blankChecksumsAndMoveFavourites()
     if (!current)
         return QString();
     DataContext::setCurrentCityCode(current->code);
-    const QList<LineCollection> old =
-        LineCollectionDBManager(QString::fromLatin1(LineCollectionDBManager::kTableName)).getAllRecord();
+    const QList<LineCollection> old
+        = LineCollectionDBManager(QString::fromLatin1(LineCollectionDBManager::kTableName)).getAllRecord();
     if (!old.isEmpty()) {
         FMDBUserData userData;
         for (const LineCollection& line : old)
@@ -48,14 +48,11 @@ QString run()
     const QString key = QString::fromLatin1(kBusDBVersionKey);
     QString currentCode;
     switch (LaunchRules::migrationFor(defaults.integerForKey(key))) {
-    case LaunchRules::Migration::RebuildTables:
-        rebuildTables();
-        break;
+    case LaunchRules::Migration::RebuildTables: rebuildTables(); break;
     case LaunchRules::Migration::BlankChecksumsAndMoveFavourites:
         currentCode = blankChecksumsAndMoveFavourites();
         break;
-    case LaunchRules::Migration::None:
-        break;
+    case LaunchRules::Migration::None: break;
     }
     defaults.setInteger(key, LaunchRules::kCurrentLayout);
     defaults.synchronize();

@@ -8,8 +8,7 @@
 // whose "success", read as an integer, is not 0 (so 1, 2 and "1" pass; 0, "0", a missing or
 // null "success" fail). The payload is the object under "result", or the whole reply when
 // it has none.
-class ReplyCheck
-{
+class ReplyCheck {
 public:
     // The reply body as a JSON object; none when it is not one.
     static std::optional<QJsonObject> replyObject(const QString& body);

@@ -61,7 +61,7 @@ bool isStoredPicture(const QString& path)
         return false;
     const QFileInfo file(path);
     return QDir(file.absolutePath()) == QDir(AppPaths::documentsPath())
-           && AppPaths::isSafeFileToken(file.completeBaseName()) && file.suffix() == QLatin1String("png");
+        && AppPaths::isSafeFileToken(file.completeBaseName()) && file.suffix() == QLatin1String("png");
 }
 
 // How often the splash looks for the edition's city while it waits for it.

@@ -56,12 +56,14 @@ void kavriAppDelegate::otherTimeslaunch()
     if (!current || current->code.isEmpty())
         return;
     const LaunchRequests::RiderValues rider = LaunchRequests::RiderValues::stored();
-    const QString url = LaunchRequests::startRecordUrl(ServerAddress::configServerBase(), Device::current().appVersion(),
-                                                       CommonUtils::getCarrier(), rider, current->code, salt());
+    const QString url
+        = LaunchRequests::startRecordUrl(ServerAddress::configServerBase(), Device::current().appVersion(),
+                                         CommonUtils::getCarrier(), rider, current->code, salt());
     loadDataWithUrlStr(QUrl(url), &kavriAppDelegate::didFinishOtherTimeLauch, &kavriAppDelegate::didFailOtherTimeLauch);
 }
 
-void kavriAppDelegate::loadDataWithUrlStr(const QUrl& url, void (kavriAppDelegate::*finishAction)(const NetworkRequest&),
+void kavriAppDelegate::loadDataWithUrlStr(const QUrl& url,
+                                          void (kavriAppDelegate::*finishAction)(const NetworkRequest&),
                                           void (kavriAppDelegate::*failAtion)(const NetworkRequest&))
 {
     if (_netWorkUtils)

@@ -30,7 +30,7 @@ bool isFetchable(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+        && !url.host().isEmpty();
 }
 
 // One GET from a worker thread, waiting for the answer the client hands to the main thread.
@@ -83,27 +83,28 @@ void kavriAppDelegate::runStartScreenJob(const StartScreen& startScreen, bool is
         defaults.removeObjectForKey(kDefCopyright);
         backgrounds.deleteAllRecord();
     }
-    defaults.setString(kDefCopyright, startScreen.copyright.isEmpty() ? QStringLiteral("     ") : startScreen.copyright);
+    defaults.setString(kDefCopyright,
+                       startScreen.copyright.isEmpty() ? QStringLiteral("     ") : startScreen.copyright);
     if (isReplace) {
         defaults.removeObjectForKey(kDefLogo);
         logos.deleteAllRecord();
     }
 
-    auto store = [&](const QList<Bg_Logo>& pictures, int type, const QString& defaultKey,
-                     const StartScreenDBManager& table) {
-        for (Bg_Logo picture : pictures) {
-            if (_stopping->load())
-                return;
-            QString path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
-            if (path.isEmpty())
-                path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
-            picture.path = path;
-            if (picture.end.isEmpty())
-                defaults.setString(defaultKey, path);
-            else
-                table.saveBglogo(picture, startScreen.copyright);
-        }
-    };
+    auto store
+        = [&](const QList<Bg_Logo>& pictures, int type, const QString& defaultKey, const StartScreenDBManager& table) {
+              for (Bg_Logo picture : pictures) {
+                  if (_stopping->load())
+                      return;
+                  QString path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
+                  if (path.isEmpty())
+                      path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
+                  picture.path = path;
+                  if (picture.end.isEmpty())
+                      defaults.setString(defaultKey, path);
+                  else
+                      table.saveBglogo(picture, startScreen.copyright);
+              }
+          };
     store(startScreen.bg, 1, kDefBg, backgrounds);
     store(startScreen.logo, 2, kDefLogo, logos);
     defaults.synchronize();

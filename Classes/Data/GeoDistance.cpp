@@ -26,8 +26,7 @@ Point cartesian(double latDegrees, double lonDegrees)
         lon = kTwoPi - std::fabs(lon);
     if (lat > 0)
         lat = kHalfPi - std::fabs(lat);  // measured from the pole from here on
-    return {kRadius * std::cos(lon) * std::sin(lat), kRadius * std::sin(lon) * std::sin(lat),
-            kRadius * std::cos(lat)};
+    return {kRadius * std::cos(lon) * std::sin(lat), kRadius * std::sin(lon) * std::sin(lat), kRadius * std::cos(lat)};
 }
 
 }  // namespace

@@ -49,14 +49,10 @@ QString numberText(double value)
 QString text(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return numberText(value.toDouble());
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Double: return numberText(value.toDouble());
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return {};
     }
 }
 
@@ -78,8 +74,7 @@ int intValue(const QJsonValue& value, int absent)
 qint64 int64Value(const QJsonValue& value, qint64 absent)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
-        return clampToInt<qint64>(value.toDouble());
+    case QJsonValue::Double: return clampToInt<qint64>(value.toDouble());
     case QJsonValue::String: {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok);
@@ -88,42 +83,33 @@ qint64 int64Value(const QJsonValue& value, qint64 absent)
         const auto d = numberFromText(value.toString());
         return d ? clampToInt<qint64>(*d) : 0;
     }
-    case QJsonValue::Bool:
-        return value.toBool() ? 1 : 0;
+    case QJsonValue::Bool: return value.toBool() ? 1 : 0;
     case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return absent;
-    default:
-        return 0;
+    case QJsonValue::Undefined: return absent;
+    default: return 0;
     }
 }
 
 double doubleValue(const QJsonValue& value, double absent)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
-        return value.toDouble();
+    case QJsonValue::Double: return value.toDouble();
     case QJsonValue::String: {
         const auto d = numberFromText(value.toString());
         return d ? *d : 0.0;
     }
-    case QJsonValue::Bool:
-        return value.toBool() ? 1.0 : 0.0;
+    case QJsonValue::Bool: return value.toBool() ? 1.0 : 0.0;
     case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return absent;
-    default:
-        return 0.0;
+    case QJsonValue::Undefined: return absent;
+    default: return 0.0;
     }
 }
 
 bool boolValue(const QJsonValue& value, bool absent)
 {
     switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool();
-    case QJsonValue::Double:
-        return value.toDouble() != 0.0;
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Double: return value.toDouble() != 0.0;
     case QJsonValue::String: {
         const QString s = value.toString().trimmed();
         if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -132,10 +118,8 @@ bool boolValue(const QJsonValue& value, bool absent)
         return d && *d != 0.0;
     }
     case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        return absent;
-    default:
-        return false;
+    case QJsonValue::Undefined: return absent;
+    default: return false;
     }
 }
 

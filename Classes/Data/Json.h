@@ -20,14 +20,29 @@ qint64 int64Value(const QJsonValue& value, qint64 absent = 0);
 double doubleValue(const QJsonValue& value, double absent = 0.0);
 bool boolValue(const QJsonValue& value, bool absent = false);
 
-inline QString text(const QJsonObject& o, QLatin1StringView key) { return text(o.value(key)); }
+inline QString text(const QJsonObject& o, QLatin1StringView key)
+{
+    return text(o.value(key));
+}
 // The text, or `absent` when the key is missing or null (e.g. "" where a record wants the
 // empty text rather than none).
 QString text(const QJsonObject& o, QLatin1StringView key, const QString& absent);
-inline int intValue(const QJsonObject& o, QLatin1StringView key, int absent = 0) { return intValue(o.value(key), absent); }
-inline qint64 int64Value(const QJsonObject& o, QLatin1StringView key, qint64 absent = 0) { return int64Value(o.value(key), absent); }
-inline double doubleValue(const QJsonObject& o, QLatin1StringView key, double absent = 0.0) { return doubleValue(o.value(key), absent); }
-inline bool boolValue(const QJsonObject& o, QLatin1StringView key, bool absent = false) { return boolValue(o.value(key), absent); }
+inline int intValue(const QJsonObject& o, QLatin1StringView key, int absent = 0)
+{
+    return intValue(o.value(key), absent);
+}
+inline qint64 int64Value(const QJsonObject& o, QLatin1StringView key, qint64 absent = 0)
+{
+    return int64Value(o.value(key), absent);
+}
+inline double doubleValue(const QJsonObject& o, QLatin1StringView key, double absent = 0.0)
+{
+    return doubleValue(o.value(key), absent);
+}
+inline bool boolValue(const QJsonObject& o, QLatin1StringView key, bool absent = false)
+{
+    return boolValue(o.value(key), absent);
+}
 
 // True when the key is present and not null.
 bool has(const QJsonObject& o, QLatin1StringView key);

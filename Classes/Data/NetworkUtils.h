@@ -43,13 +43,14 @@ public:
     // the first. A synchronous start blocks the calling thread until the callable has run; on
     // the main thread it starts asynchronously instead, since nothing may block that thread.
     void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate);
-    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate, QObject* LoadingView);
-    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate, QObject* LoadingView,
-                        const QString& Authorization);
-    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate, QObject* LoadingView,
-                        const QString& Authorization, double timeOutSeconds);
-    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate, QObject* LoadingView,
-                        const QString& Authorization, double timeOutSeconds, bool isAsynchronous);
+    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate,
+                        QObject* LoadingView);
+    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate,
+                        QObject* LoadingView, const QString& Authorization);
+    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate,
+                        QObject* LoadingView, const QString& Authorization, double timeOutSeconds);
+    void requestWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate,
+                        QObject* LoadingView, const QString& Authorization, double timeOutSeconds, bool isAsynchronous);
 
     // Form POST, URL-encoded UTF-8, fields in the given order; no header, the default time-out.
     void postWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate, const FormData& Data,

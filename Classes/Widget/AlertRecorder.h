@@ -4,8 +4,7 @@
 
 // A screen that keeps the alerts it shows as their delegate, so that it can put them away
 // when it goes. DialogUtils hands every alert it shows to its delegate when the delegate is one.
-class AlertRecorder
-{
+class AlertRecorder {
 public:
     virtual ~AlertRecorder() = default;
     // Keeps the alert unless it is kept already.

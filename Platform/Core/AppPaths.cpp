@@ -62,8 +62,8 @@ bool isSafeFileToken(const QString& token)
         return false;
     for (const QChar c : token) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
-                        || u == '_' || u == '-';
+        const bool ok
+            = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
         if (!ok)
             return false;
     }

@@ -19,7 +19,7 @@ constexpr BackgroundTaskIdentifier kBackgroundTaskInvalid = 0;
 // main thread; the badge, the idle timer and background tasks may be used from any thread.
 class Application {
 public:
-    static Application& sharedApplication();  // first use on the main thread
+    static Application& sharedApplication();          // first use on the main thread
     static void setShared(Application* replacement);  // nullptr: the real one again
 
     // The process entry's work: launches with the delegate, then runs the event loop until

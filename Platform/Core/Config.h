@@ -10,13 +10,13 @@ class Config {
 public:
     // Hosts. The ports and paths of each server are constants of the code; a *_port key exists
     // only so that tests and the demo can put a server on another port.
-    static constexpr const char* kConfigHost = "config_host";      // configuration server
+    static constexpr const char* kConfigHost = "config_host";  // configuration server
     static constexpr const char* kConfigPort = "config_port";
-    static constexpr const char* kStaticHost = "static_host";      // static-data endpoint
+    static constexpr const char* kStaticHost = "static_host";  // static-data endpoint
     static constexpr const char* kStaticPort = "static_port";
-    static constexpr const char* kPoiHost = "poi_host";            // place endpoint
+    static constexpr const char* kPoiHost = "poi_host";  // place endpoint
     static constexpr const char* kPoiPort = "poi_port";
-    static constexpr const char* kReportHost = "report_host";      // error-report endpoint
+    static constexpr const char* kReportHost = "report_host";  // error-report endpoint
     static constexpr const char* kReportPort = "report_port";
 
     // Position: an NMEA log replayed as the device's position instead of the system's source.
@@ -28,7 +28,7 @@ public:
     static constexpr const char* kDesKey = "des_key";                      // web-safe Base64, 32 chars
     static constexpr const char* kDesIv = "des_iv";                        // Base64, 12 chars
     static constexpr const char* kAnalyticsKey = "analytics_key";
-    static constexpr const char* kDbPassphrase = "db_passphrase";          // storage engine's passphrase
+    static constexpr const char* kDbPassphrase = "db_passphrase";  // storage engine's passphrase
 
     // The process-wide configuration, read from AppPaths::configFile() on first use.
     static Config shared();

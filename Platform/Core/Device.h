@@ -16,16 +16,16 @@ public:
 
     virtual ~Device() = default;
 
-    virtual QString systemVersion() const = 0;      // "8.0"
-    virtual QString model() const = 0;              // the kind of device
+    virtual QString systemVersion() const = 0;  // "8.0"
+    virtual QString model() const = 0;          // the kind of device
     // The mobile network code of the carrier, "" without a SIM (always on a desktop).
     virtual QString carrierNetworkCode() const = 0;
     // A UUID made once per installation and kept: the same at every launch until the app's
     // data is removed.
     virtual QString identifierForInstall() const = 0;
-    virtual QSizeF screenSize() const = 0;          // points
+    virtual QSizeF screenSize() const = 0;  // points
     virtual double screenScale() const = 0;
-    virtual QString appVersion() const = 0;         // the build's short version text
+    virtual QString appVersion() const = 0;  // the build's short version text
 
     // The main window has the main screen's bounds.
     QString windowSizeText() const { return sizeText(screenSize()); }

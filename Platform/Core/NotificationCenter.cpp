@@ -27,9 +27,8 @@ void NotificationCenter::removeObserver(QObject* observer)
 void NotificationCenter::removeObserver(QObject* observer, const QString& name)
 {
     QMutexLocker lock(&_mutex);
-    _entries.removeIf([&](const Entry& e) {
-        return e.observer.isNull() || (e.observer == observer && e.name == name);
-    });
+    _entries.removeIf(
+        [&](const Entry& e) { return e.observer.isNull() || (e.observer == observer && e.name == name); });
 }
 
 void NotificationCenter::postNotificationName(const QString& name, QObject* object, const QVariantMap& userInfo)

@@ -34,7 +34,8 @@ private:
 
 ServiceSlot<Pasteboard>& slot()
 {
-    static ServiceSlot<Pasteboard> s([]() -> std::unique_ptr<Pasteboard> { return std::make_unique<SystemPasteboard>(); });
+    static ServiceSlot<Pasteboard> s(
+        []() -> std::unique_ptr<Pasteboard> { return std::make_unique<SystemPasteboard>(); });
     return s;
 }
 

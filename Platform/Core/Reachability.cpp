@@ -50,13 +50,10 @@ Reachability::NetworkStatus Reachability::statusFor(QNetworkInformation::Reachab
         return NotReachable;
     switch (medium) {
     case M::WiFi:
-    case M::Ethernet:
-        return ReachableViaWiFi;
+    case M::Ethernet: return ReachableViaWiFi;
     case M::Cellular:
-    case M::Bluetooth:
-        return ReachableViaWWAN;
-    case M::Unknown:
-        break;
+    case M::Bluetooth: return ReachableViaWWAN;
+    case M::Unknown: break;
     }
     return metered ? ReachableViaWWAN : ReachableViaWiFi;
 }

@@ -8,7 +8,7 @@ class Reachability {
 public:
     enum NetworkStatus { NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2 };
 
-    static Reachability& shared();  // first use on the main thread
+    static Reachability& shared();                     // first use on the main thread
     static void setShared(Reachability* replacement);  // nullptr: the system's monitor again
 
     // The status for what the system's network information reports. A fixed line counts as

@@ -63,7 +63,7 @@ ApplicationState SystemApplication::stateFromWindows()
     if (!anyShown)
         return ApplicationState::Background;
     return QGuiApplication::applicationState() == Qt::ApplicationActive ? ApplicationState::Active
-                                                                         : ApplicationState::Inactive;
+                                                                        : ApplicationState::Inactive;
 }
 
 ApplicationState SystemApplication::launchedState() const
@@ -80,11 +80,8 @@ bool SystemApplication::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::WindowStateChange:
-            scheduleUpdate();
-            break;
-        default:
-            break;
+        case QEvent::WindowStateChange: scheduleUpdate(); break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -4,8 +4,7 @@
 #include <QThread>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 int toMs(double seconds)
 {
@@ -20,12 +19,10 @@ QObject* defaultOwner()
     return app && app->thread() == QThread::currentThread() ? app : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Timer::Timer(double seconds, bool repeats, QObject* owner)
-    : QObject(owner ? owner : defaultOwner())
-    , _interval(seconds)
-    , _repeats(repeats)
+    : QObject(owner ? owner : defaultOwner()), _interval(seconds), _repeats(repeats)
 {
     _timer.setSingleShot(!repeats);
     _timer.setTimerType(Qt::PreciseTimer);
@@ -38,8 +35,8 @@ Timer::Timer(double seconds, bool repeats, QObject* owner)
     });
 }
 
-Timer* Timer::scheduledTimerWithTimeInterval(
-    double seconds, QObject* owner, const std::function<void()>& action, bool repeats)
+Timer* Timer::scheduledTimerWithTimeInterval(double seconds, QObject* owner, const std::function<void()>& action,
+                                             bool repeats)
 {
     auto* timer = new Timer(seconds, repeats, owner);
     timer->_action = action;

@@ -9,8 +9,7 @@
 // its own event loop): repeating or one-shot, fire now, invalidate. Owned by its target (or the
 // given owner, which must live on the same thread), so it never outlives the object it calls;
 // an invalidated timer stays a harmless object until then.
-class Timer : public QObject
-{
+class Timer : public QObject {
     Q_OBJECT
 public:
     // Starts at once; the first tick comes one interval later.
@@ -38,8 +37,8 @@ public:
         };
         return timer;
     }
-    static Timer* scheduledTimerWithTimeInterval(
-        double seconds, QObject* owner, const std::function<void()>& action, bool repeats);
+    static Timer* scheduledTimerWithTimeInterval(double seconds, QObject* owner, const std::function<void()>& action,
+                                                 bool repeats);
 
     // Runs the action now. A one-shot timer is invalidated by it; a repeating one keeps its schedule.
     void fire();

@@ -19,7 +19,7 @@ bool isPhoneNumber(const QString& number)
         return false;
     return std::all_of(number.cbegin(), number.cend(), [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-')
-               || c == QLatin1Char('*') || c == QLatin1Char('#');
+            || c == QLatin1Char('*') || c == QLatin1Char('#');
     });
 }
 

@@ -86,12 +86,30 @@ void UserDefaults::setObject(const QString& key, const QVariant& value)
     settings()->setValue(key, value);
 }
 
-void UserDefaults::setString(const QString& key, const QString& value) { setObject(key, value); }
-void UserDefaults::setInteger(const QString& key, int value) { setObject(key, value); }
-void UserDefaults::setBool(const QString& key, bool value) { setObject(key, value); }
-void UserDefaults::setDouble(const QString& key, double value) { setObject(key, value); }
-void UserDefaults::setData(const QString& key, const QByteArray& value) { setObject(key, value); }
-void UserDefaults::setStringList(const QString& key, const QStringList& value) { setObject(key, value); }
+void UserDefaults::setString(const QString& key, const QString& value)
+{
+    setObject(key, value);
+}
+void UserDefaults::setInteger(const QString& key, int value)
+{
+    setObject(key, value);
+}
+void UserDefaults::setBool(const QString& key, bool value)
+{
+    setObject(key, value);
+}
+void UserDefaults::setDouble(const QString& key, double value)
+{
+    setObject(key, value);
+}
+void UserDefaults::setData(const QString& key, const QByteArray& value)
+{
+    setObject(key, value);
+}
+void UserDefaults::setStringList(const QString& key, const QStringList& value)
+{
+    setObject(key, value);
+}
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {

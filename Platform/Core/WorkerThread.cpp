@@ -114,7 +114,8 @@ void WorkerThread::setFinishedHandler(std::function<void()> handler)
 void WorkerThread::quit()
 {
     // Queued behind the jobs already posted, so they still run.
-    QMetaObject::invokeMethod(_context, [this] { _thread->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _context, [this] { _thread->quit(); }, Qt::QueuedConnection);
 }
 
 bool WorkerThread::wait(int timeoutMs)

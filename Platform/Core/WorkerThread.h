@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QThread>
-#include <QMutex>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -53,7 +53,7 @@ private:
     void runFinished();
 
     std::unique_ptr<Loop> _thread;
-    QObject* _context = nullptr;           // lives on the worker thread; jobs are queued to it
+    QObject* _context = nullptr;  // lives on the worker thread; jobs are queued to it
     std::atomic<int> _nextTimerId{1};
     mutable QMutex _mutex;
     QSet<int> _validTimers;

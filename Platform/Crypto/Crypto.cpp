@@ -31,7 +31,8 @@ std::optional<QByteArray> tripleDesEcb(const QByteArray& input, const QByteArray
     int tail = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     if (EVP_CipherUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         int(input.size())) != 1)
+                         int(input.size()))
+        != 1)
         return std::nullopt;
     if (EVP_CipherFinal_ex(ctx.get(), dst + written, &tail) != 1)
         return std::nullopt;

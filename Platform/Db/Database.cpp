@@ -10,10 +10,7 @@ Database::~Database()
     close();
 }
 
-Database::Database(Database&& other) noexcept
-    : _db(std::exchange(other._db, nullptr)), _path(std::move(other._path))
-{
-}
+Database::Database(Database&& other) noexcept : _db(std::exchange(other._db, nullptr)), _path(std::move(other._path)) {}
 
 Database& Database::operator=(Database&& other) noexcept
 {
@@ -82,12 +79,9 @@ Statement Database::prepare(const QString& sql)
 bool Database::begin(TransactionKind kind)
 {
     switch (kind) {
-    case TransactionKind::Deferred:
-        return exec(QStringLiteral("BEGIN DEFERRED TRANSACTION"));
-    case TransactionKind::Immediate:
-        return exec(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
-    case TransactionKind::Exclusive:
-        return exec(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+    case TransactionKind::Deferred: return exec(QStringLiteral("BEGIN DEFERRED TRANSACTION"));
+    case TransactionKind::Immediate: return exec(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
+    case TransactionKind::Exclusive: return exec(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
     }
     return false;
 }

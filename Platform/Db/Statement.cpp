@@ -13,8 +13,7 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : _db(std::exchange(other._db, nullptr)),
-      _stmt(std::exchange(other._stmt, nullptr)),
+    : _db(std::exchange(other._db, nullptr)), _stmt(std::exchange(other._stmt, nullptr)),
       _failed(std::exchange(other._failed, false))
 {
 }
@@ -165,8 +164,23 @@ double Statement::doubleValue(int column) const
     return isNull(column) ? 0.0 : sqlite3_column_double(_stmt, column);
 }
 
-bool Statement::isNull(const QString& column) const { return isNull(columnIndex(column)); }
-QString Statement::text(const QString& column) const { return text(columnIndex(column)); }
-int Statement::intValue(const QString& column) const { return intValue(columnIndex(column)); }
-qint64 Statement::int64Value(const QString& column) const { return int64Value(columnIndex(column)); }
-double Statement::doubleValue(const QString& column) const { return doubleValue(columnIndex(column)); }
+bool Statement::isNull(const QString& column) const
+{
+    return isNull(columnIndex(column));
+}
+QString Statement::text(const QString& column) const
+{
+    return text(columnIndex(column));
+}
+int Statement::intValue(const QString& column) const
+{
+    return intValue(columnIndex(column));
+}
+qint64 Statement::int64Value(const QString& column) const
+{
+    return int64Value(columnIndex(column));
+}
+double Statement::doubleValue(const QString& column) const
+{
+    return doubleValue(columnIndex(column));
+}

@@ -68,8 +68,8 @@ bool DesktopNotifications::showOnDesktop(const LocalNotification& notification)
                                                        service, QStringLiteral("Notify"));
     const QString appName = QGuiApplication::applicationDisplayName();
     // app name, replaces id, icon, summary, body, actions, hints, time-out (server's default)
-    call << appName << quint32(0) << QString() << appName << notification.alertBody << QStringList()
-         << QVariantMap() << qint32(-1);
+    call << appName << quint32(0) << QString() << appName << notification.alertBody << QStringList() << QVariantMap()
+         << qint32(-1);
     return bus.send(call);
 #else
     Q_UNUSED(notification);

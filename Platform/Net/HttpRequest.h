@@ -23,9 +23,15 @@ struct HttpRequest {
     qint64 maxBodyBytes = 0;
 
     static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0, 0}; }
-    static HttpRequest postForm(const QUrl& url, const QList<Field>& fields) { return {Method::Post, url, {}, fields, 0.0, 0}; }
+    static HttpRequest postForm(const QUrl& url, const QList<Field>& fields)
+    {
+        return {Method::Post, url, {}, fields, 0.0, 0};
+    }
 
     // "name=value&..." with every name and value percent-encoded as UTF-8; empty for no fields.
     static QByteArray formBody(const QList<Field>& fields);
-    static QByteArray formContentType() { return QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"); }
+    static QByteArray formContentType()
+    {
+        return QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8");
+    }
 };

@@ -53,7 +53,8 @@ void QtHttpClient::cancel(RequestId id)
     if (QThread::currentThread() == thread())
         cancelHere(id);
     else
-        QMetaObject::invokeMethod(this, [this, id] { cancelHere(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { cancelHere(id); }, Qt::QueuedConnection);
 }
 
 void QtHttpClient::enqueue(std::unique_ptr<Job> job)
@@ -64,7 +65,8 @@ void QtHttpClient::enqueue(std::unique_ptr<Job> job)
 
 void QtHttpClient::cancelHere(RequestId id)
 {
-    const auto waiting = std::find_if(_waiting.begin(), _waiting.end(), [id](const auto& job) { return job->id == id; });
+    const auto waiting
+        = std::find_if(_waiting.begin(), _waiting.end(), [id](const auto& job) { return job->id == id; });
     if (waiting != _waiting.end()) {
         _waiting.erase(waiting);
         return;
@@ -135,7 +137,8 @@ void QtHttpClient::start(Job& job)
     // A reply that could not even start may be finished already; it still answers later,
     // never from inside send().
     if (job.reply->isFinished())
-        QMetaObject::invokeMethod(this, [this, id] { finished(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { finished(id); }, Qt::QueuedConnection);
 }
 
 void QtHttpClient::timeOut(RequestId id)
@@ -157,7 +160,7 @@ void QtHttpClient::checkBodySize(RequestId id)
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     // What waits in the reply is the body as we would get it (after any decompression).
     const bool over = (announced.isValid() && announced.toLongLong() > job.request.maxBodyBytes)
-                      || reply->bytesAvailable() > job.request.maxBodyBytes;
+        || reply->bytesAvailable() > job.request.maxBodyBytes;
     if (!over)
         return;
     job.tooLarge = true;
@@ -190,7 +193,8 @@ void QtHttpClient::finished(RequestId id)
         // Whatever came of a body past the limit is dropped, not handed on.
         if (job->tooLarge)
             response.responseData.clear();
-        response.failed = job->timedOut || job->tooLarge || isTransportError(reply->error()) || response.statusCode == 0;
+        response.failed
+            = job->timedOut || job->tooLarge || isTransportError(reply->error()) || response.statusCode == 0;
         response.timedOut = job->timedOut;
         if (job->timedOut)
             response.errorString = QStringLiteral("The request timed out");

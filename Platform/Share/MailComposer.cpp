@@ -27,5 +27,6 @@ QString MailComposer::mailtoUrl() const
 
 MailComposeResult MailComposer::send() const
 {
-    return UrlOpener::shared().openURL(mailtoUrl()) ? MailComposeResult::HandedToMailProgram : MailComposeResult::Failed;
+    return UrlOpener::shared().openURL(mailtoUrl()) ? MailComposeResult::HandedToMailProgram
+                                                    : MailComposeResult::Failed;
 }

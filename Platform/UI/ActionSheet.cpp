@@ -6,14 +6,12 @@
 #include "Platform/UI/detail/ButtonOverlay.h"
 #include "Platform/UI/detail/HairlineView.h"
 
-namespace
-{
+namespace {
 const double kMargin = 8;
 const double kButtonHeight = 44;
-} // namespace
+}  // namespace
 
-ActionSheet::ActionSheet()
-    : View(QRectF(0, 0, 320, 568))
+ActionSheet::ActionSheet() : View(QRectF(0, 0, 320, 568))
 {
     setBackgroundColor(Color::white(0, 0.4));
     _group = ButtonOverlay::addPanel(this, Color::white(0.97), 5);
@@ -29,7 +27,8 @@ ActionSheet::ActionSheet()
 ActionSheet::~ActionSheet() = default;
 
 ActionSheet* ActionSheet::initWithTitle(const QString& title, ActionSheetDelegate* delegate,
-    const QString& cancelButtonTitle, const QString& destructiveButtonTitle, const QStringList& otherButtonTitles)
+                                        const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
+                                        const QStringList& otherButtonTitles)
 {
     auto* sheet = new ActionSheet();
     sheet->_title = title;
@@ -68,8 +67,8 @@ void ActionSheet::rebuild()
     ButtonOverlay::clear(_buttons, _lines);
     for (int i = 0; i < _buttonTitles.size(); ++i) {
         const bool cancel = i == _cancelButtonIndex;
-        auto* button = ButtonOverlay::makeButton(_buttonTitles[i],
-            i == _destructiveButtonIndex ? Color::rgb(255, 59, 48) : Color::rgb(0, 122, 255),
+        auto* button = ButtonOverlay::makeButton(
+            _buttonTitles[i], i == _destructiveButtonIndex ? Color::rgb(255, 59, 48) : Color::rgb(0, 122, 255),
             cancel ? Font::boldSystemFontOfSize(20) : Font::systemFontOfSize(20),
             [this, i]() { finish(i, true, true); });
         (cancel ? _cancelGroup : _group)->addSubview(button);

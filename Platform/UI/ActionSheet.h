@@ -17,13 +17,12 @@ class Label;
 // button first (when there is one), then the others in order, the cancel button last; the
 // cancel button stands apart in bold. A tap on the dimmed area counts as cancel. Deleted once
 // dismissed: keep sheets in a QPointer.
-class ActionSheet : public View
-{
+class ActionSheet : public View {
     Q_OBJECT
 public:
     static ActionSheet* initWithTitle(const QString& title, ActionSheetDelegate* delegate,
-        const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
-        const QStringList& otherButtonTitles = {});
+                                      const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
+                                      const QStringList& otherButtonTitles = {});
     ~ActionSheet() override;
 
     QString title() const { return _title; }

@@ -3,10 +3,9 @@
 class ActionSheet;
 
 // Optional callbacks of an action sheet.
-class ActionSheetDelegate
-{
+class ActionSheetDelegate {
 public:
     virtual ~ActionSheetDelegate() = default;
-    virtual void actionSheetClickedButtonAtIndex(ActionSheet*, int /*buttonIndex*/) { }
-    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet*, int) { }
+    virtual void actionSheetClickedButtonAtIndex(ActionSheet*, int /*buttonIndex*/) {}
+    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet*, int) {}
 };

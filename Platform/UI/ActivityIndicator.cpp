@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style)
-    : _style(style)
+ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style) : _style(style)
 {
     setUserInteractionEnabled(false);
     setStyle(style);

@@ -8,8 +8,7 @@
 enum class ActivityIndicatorStyle { WhiteLarge, White, Gray };
 
 // The spinning wheel. Hidden while stopped unless hidesWhenStopped is off.
-class ActivityIndicator : public View
-{
+class ActivityIndicator : public View {
     Q_OBJECT
 public:
     explicit ActivityIndicator(ActivityIndicatorStyle style = ActivityIndicatorStyle::White);

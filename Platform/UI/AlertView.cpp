@@ -6,8 +6,7 @@
 #include "Platform/UI/detail/ButtonOverlay.h"
 #include "Platform/UI/detail/HairlineView.h"
 
-namespace
-{
+namespace {
 
 const double kPanelWidth = 270;
 const double kButtonHeight = 44;
@@ -19,10 +18,9 @@ QList<QPointer<AlertView>>& shownAlerts()
     return alerts;
 }
 
-} // namespace
+}  // namespace
 
-AlertView::AlertView()
-    : View(QRectF(0, 0, 320, 568))
+AlertView::AlertView() : View(QRectF(0, 0, 320, 568))
 {
     setBackgroundColor(Color::white(0, 0.4));
     _panel = ButtonOverlay::addPanel(this, Color::white(0.97), 7);
@@ -44,7 +42,7 @@ AlertView::~AlertView()
 }
 
 AlertView* AlertView::initWithTitle(const QString& title, const QString& message, AlertViewDelegate* delegate,
-    const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+                                    const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
 {
     auto* alert = new AlertView();
     alert->_title = title;
@@ -122,8 +120,9 @@ void AlertView::rebuild()
     ButtonOverlay::clear(_buttons, _lines);
     for (int i = 0; i < _buttonTitles.size(); ++i) {
         auto* button = ButtonOverlay::makeButton(_buttonTitles[i], kButtonColor,
-            i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(17),
-            [this, i]() { buttonTapped(i); });
+                                                 i == _cancelButtonIndex ? Font::boldSystemFontOfSize(17)
+                                                                         : Font::systemFontOfSize(17),
+                                                 [this, i]() { buttonTapped(i); });
         button->titleLabel()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
         _panel->addSubview(button);
         _buttons.append(button);

@@ -17,12 +17,11 @@ class Label;
 // others follow in order), an optional content view between the message and the buttons.
 // Shown over everything in the key window with the rest dimmed. Once dismissed it is deleted:
 // keep alerts in a QPointer.
-class AlertView : public View
-{
+class AlertView : public View {
     Q_OBJECT
 public:
     static AlertView* initWithTitle(const QString& title, const QString& message, AlertViewDelegate* delegate,
-        const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+                                    const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
     ~AlertView() override;
 
     QString title() const { return _title; }

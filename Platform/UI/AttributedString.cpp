@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 bool clampRange(int textLength, int& start, int& length)
 {
@@ -12,7 +11,7 @@ bool clampRange(int textLength, int& start, int& length)
     return length > 0;
 }
 
-} // namespace
+}  // namespace
 
 void AttributedString::addFont(const Font& font, int start, int length)
 {

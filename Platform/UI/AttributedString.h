@@ -9,8 +9,7 @@
 
 // A text whose ranges carry their own font or colour ("开往 " in 16 points, the station in 22).
 // Ranges are in UTF-16 units; what a range does not set comes from the label.
-class AttributedString
-{
+class AttributedString {
 public:
     struct Run {
         int start = 0;
@@ -20,10 +19,7 @@ public:
     };
 
     AttributedString() = default;
-    explicit AttributedString(const QString& text)
-        : _text(text)
-    {
-    }
+    explicit AttributedString(const QString& text) : _text(text) {}
 
     QString string() const { return _text; }
     int length() const { return static_cast<int>(_text.size()); }

@@ -11,13 +11,13 @@ class Button;
 
 // An item of the navigation bar: a custom view (usually a button) or a titled button.
 // Owned by the navigation item it is given to; it owns its view.
-class BarButtonItem : public QObject
-{
+class BarButtonItem : public QObject {
     Q_OBJECT
 public:
     static BarButtonItem* initWithCustomView(View* view);
     // A plain text button that calls `action` when tapped (guarded by `target`).
-    template <class T> static BarButtonItem* initWithTitle(const QString& title, T* target, void (T::*action)())
+    template <class T>
+    static BarButtonItem* initWithTitle(const QString& title, T* target, void (T::*action)())
     {
         QPointer<T> guard(target);
         return initWithTitle(title, [guard, action]() {

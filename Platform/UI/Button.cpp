@@ -5,14 +5,11 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
-namespace
-{
+namespace {
 const Color kSystemTint = Color::rgb(0, 122, 255);
 }
 
-Button::Button(const QRectF& frame, ButtonType type)
-    : Control(frame)
-    , _type(type)
+Button::Button(const QRectF& frame, ButtonType type) : Control(frame), _type(type)
 {
     _imageView = new ImageView();
     _imageView->setContentMode(ContentMode::ScaleToFill);
@@ -25,7 +22,8 @@ Button::Button(const QRectF& frame, ButtonType type)
     refresh();
 }
 
-template <class V> V Button::lookup(const QHash<unsigned, V>& table, unsigned state, const V& fallback) const
+template <class V>
+V Button::lookup(const QHash<unsigned, V>& table, unsigned state, const V& fallback) const
 {
     auto it = table.constFind(state);
     if (it != table.constEnd())
@@ -156,7 +154,7 @@ QSizeF Button::sizeThatFits(const QSizeF&) const
     if (!bg.isNull())
         size = size.expandedTo(bg.size());
     return QSizeF(size.width() + _contentInsets.left + _contentInsets.right,
-        size.height() + _contentInsets.top + _contentInsets.bottom);
+                  size.height() + _contentInsets.top + _contentInsets.bottom);
 }
 
 void Button::layoutSubviews()

@@ -17,8 +17,7 @@ enum class ContentHorizontalAlignment { Center, Left, Right };
 // selected, disabled; a state without its own value shows the normal one). The image sits
 // before the title, both centred. A custom button darkens its images while pressed unless it
 // has pressed images; a system button has blue titles that fade while pressed.
-class Button : public Control
-{
+class Button : public Control {
     Q_OBJECT
 public:
     explicit Button(const QRectF& frame = QRectF(), ButtonType type = ButtonType::Custom);
@@ -63,7 +62,8 @@ protected:
     void drawContent(QPainter& painter) override;
 
 private:
-    template <class V> V lookup(const QHash<unsigned, V>& table, unsigned state, const V& fallback) const;
+    template <class V>
+    V lookup(const QHash<unsigned, V>& table, unsigned state, const V& fallback) const;
     void refresh();
 
     ButtonType _type;

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 int hexPair(const QString& text, int from)
 {
@@ -21,16 +20,16 @@ int to255(double component)
     return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255.0));
 }
 
-} // namespace
+}  // namespace
 
 Color Color::rgb(int red, int green, int blue, double alpha)
 {
-    return { red / 255.0, green / 255.0, blue / 255.0, alpha };
+    return {red / 255.0, green / 255.0, blue / 255.0, alpha};
 }
 
 Color Color::white(double white, double alpha)
 {
-    return { white, white, white, alpha };
+    return {white, white, white, alpha};
 }
 
 Color Color::fromHex(const QString& text)
@@ -69,13 +68,13 @@ QColor Color::toQColor() const
 {
     QColor c;
     c.setRgbF(static_cast<float>(std::clamp(r, 0.0, 1.0)), static_cast<float>(std::clamp(g, 0.0, 1.0)),
-        static_cast<float>(std::clamp(b, 0.0, 1.0)), static_cast<float>(std::clamp(a, 0.0, 1.0)));
+              static_cast<float>(std::clamp(b, 0.0, 1.0)), static_cast<float>(std::clamp(a, 0.0, 1.0)));
     return c;
 }
 
 Color Color::fromQColor(const QColor& color)
 {
-    return { color.redF(), color.greenF(), color.blueF(), color.alphaF() };
+    return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
 }
 
 bool Color::operator==(const Color& other) const

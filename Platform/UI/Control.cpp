@@ -2,10 +2,7 @@
 
 #include "Platform/UI/TapGestureRecognizer.h"
 
-Control::Control(const QRectF& frame)
-    : View(frame)
-{
-}
+Control::Control(const QRectF& frame) : View(frame) {}
 
 void Control::setEnabled(bool enabled)
 {
@@ -47,13 +44,13 @@ unsigned Control::state() const
 
 void Control::addAction(unsigned events, const std::function<void(Control*)>& action, QObject* target)
 {
-    _actions.push_back({ events, action, target, target != nullptr });
+    _actions.push_back({events, action, target, target != nullptr});
 }
 
 void Control::removeTarget(QObject* target, unsigned events)
 {
-    std::erase_if(
-        _actions, [&](const Action& a) { return (target == nullptr || a.target == target) && (a.events & events); });
+    std::erase_if(_actions,
+                  [&](const Action& a) { return (target == nullptr || a.target == target) && (a.events & events); });
 }
 
 void Control::sendActionsForControlEvents(unsigned events)

@@ -31,8 +31,7 @@ enum ControlState : unsigned {
 
 // A view that tracks a touch and sends actions: touch down, up inside / outside, cancel.
 // Highlighted while the touch is down on it. Taps of superviews' recognizers don't take its touches.
-class Control : public View
-{
+class Control : public View {
     Q_OBJECT
 public:
     explicit Control(const QRectF& frame = QRectF());
@@ -47,7 +46,8 @@ public:
     bool isTracking() const { return _tracking; }
 
     // `action` runs on the events, guarded by `target` (never called once it is gone).
-    template <class T> void addTarget(T* target, void (T::*action)(), unsigned events)
+    template <class T>
+    void addTarget(T* target, void (T::*action)(), unsigned events)
     {
         QPointer<T> guard(target);
         addAction(
@@ -59,7 +59,8 @@ public:
             target);
     }
     // The same with the sending control as argument (cast to the action's parameter type).
-    template <class T, class S> void addTarget(T* target, void (T::*action)(S*), unsigned events)
+    template <class T, class S>
+    void addTarget(T* target, void (T::*action)(S*), unsigned events)
     {
         QPointer<T> guard(target);
         addAction(
@@ -83,7 +84,7 @@ public:
 
 protected:
     // The look follows the state.
-    virtual void stateDidChange() { }
+    virtual void stateDidChange() {}
 
 private:
     struct Action {

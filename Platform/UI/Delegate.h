@@ -9,11 +9,11 @@
 // An interface inherited privately cannot be traced back to its QObject: it is then held
 // plainly, which is safe for views inside the screen's own view tree (they go with it) but not
 // for alerts and sheets that may outlive their screen; screens inherit those publicly.
-template <class T> class DelegateRef
-{
+template <class T>
+class DelegateRef {
 public:
     DelegateRef() = default;
-    DelegateRef(T* pointer) { *this = pointer; } // NOLINT: implicit on purpose
+    DelegateRef(T* pointer) { *this = pointer; }  // NOLINT: implicit on purpose
     DelegateRef& operator=(T* pointer)
     {
         _pointer = pointer;

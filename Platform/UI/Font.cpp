@@ -13,7 +13,7 @@ QString Font::familyName()
 QFont Font::toQFont() const
 {
     QFont font;
-    font.setFamilies({ familyName(), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif") });
+    font.setFamilies({familyName(), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize))));
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -33,8 +33,8 @@ QSizeF Font::sizeOfText(const QString& text, double maxWidth) const
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (const QString& line : lines)
             width = std::max(width, metrics.horizontalAdvance(line));
-        return { std::ceil(width), std::ceil(metrics.height()) * lines.size() };
+        return {std::ceil(width), std::ceil(metrics.height()) * lines.size()};
     }
     const QRectF rect = metrics.boundingRect(QRectF(0, 0, maxWidth, 1e6), Qt::TextWordWrap, text);
-    return { std::ceil(rect.width()), std::ceil(rect.height()) };
+    return {std::ceil(rect.width()), std::ceil(rect.height())};
 }

@@ -11,8 +11,8 @@ struct Font {
     double pointSize = 17;
     bool bold = false;
 
-    static Font systemFontOfSize(double size) { return Font { size, false }; }
-    static Font boldSystemFontOfSize(double size) { return Font { size, true }; }
+    static Font systemFontOfSize(double size) { return Font{size, false}; }
+    static Font boldSystemFontOfSize(double size) { return Font{size, true}; }
 
     // Height of one line of text.
     double lineHeight() const;

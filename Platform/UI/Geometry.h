@@ -21,7 +21,7 @@ struct EdgeInsets {
 
 inline EdgeInsets EdgeInsetsMake(double top, double left, double bottom, double right)
 {
-    return EdgeInsets { top, left, bottom, right };
+    return EdgeInsets{top, left, bottom, right};
 }
 
 // The rectangle shrunk by the insets.

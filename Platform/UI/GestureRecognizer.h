@@ -12,8 +12,7 @@
 
 // Recognises a gesture in the touches on its view (and the view's subviews) and calls its
 // actions. Owned by the view it is added to.
-class GestureRecognizer : public QObject
-{
+class GestureRecognizer : public QObject {
     Q_OBJECT
 public:
     enum class State { Possible, Began, Changed, Ended, Cancelled, Failed };
@@ -34,7 +33,8 @@ public:
     QPointF locationInView(const View* view) const;
 
     // The action, guarded: it is not called once `target` is gone.
-    template <class T> void addTarget(T* target, void (T::*action)(GestureRecognizer*))
+    template <class T>
+    void addTarget(T* target, void (T::*action)(GestureRecognizer*))
     {
         QPointer<T> guard(target);
         addAction([guard, action](GestureRecognizer* sender) {

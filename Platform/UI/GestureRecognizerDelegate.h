@@ -5,13 +5,12 @@
 class GestureRecognizer;
 
 // Optional hooks of a recognizer (every method has a default answer).
-class GestureRecognizerDelegate
-{
+class GestureRecognizerDelegate {
 public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer*) { return true; }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-        GestureRecognizer*, GestureRecognizer*)
+    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer*,
+                                                                                     GestureRecognizer*)
     {
         return false;
     }

@@ -16,18 +16,17 @@ struct Image::Data {
     QString name;
     QSizeF size;
     std::shared_ptr<QSvgRenderer> svg;
-    QImage raster; // for bitmaps: the pixels; for SVG: a cache made on first stretched draw
+    QImage raster;  // for bitmaps: the pixels; for SVG: a cache made on first stretched draw
     double scale = 1;
     mutable QImage svgRaster;
     mutable QMutex mutex;
 };
 
-namespace
-{
+namespace {
 
 QString baseName(QString name)
 {
-    for (const char* ext : { ".png", ".PNG", ".jpg", ".jpeg", ".svg" }) {
+    for (const char* ext : {".png", ".PNG", ".jpg", ".jpeg", ".svg"}) {
         if (name.endsWith(QLatin1String(ext))) {
             name.chop(static_cast<int>(qstrlen(ext)));
             break;
@@ -41,9 +40,9 @@ QString baseName(QString name)
 QString findFile(const QString& base)
 {
     const QString root = AppResources::resourcesPath();
-    for (const QString& dir : { QStringLiteral("images"), QString() }) {
+    for (const QString& dir : {QStringLiteral("images"), QString()}) {
         const QDir folder(dir.isEmpty() ? root : QDir(root).filePath(dir));
-        for (const char* suffix : { ".svg", "@2x.png", ".png", "@2x.jpg", ".jpg" }) {
+        for (const char* suffix : {".svg", "@2x.png", ".png", "@2x.jpg", ".jpg"}) {
             const QString path = folder.filePath(base + QLatin1String(suffix));
             if (QFileInfo::exists(path))
                 return path;
@@ -52,7 +51,7 @@ QString findFile(const QString& base)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 Image Image::named(const QString& name)
 {
@@ -146,7 +145,7 @@ Image Image::stretchableImageWithLeftCapWidth(double leftCapWidth, double topCap
     const QSizeF s = size();
     const double right = leftCapWidth > 0 ? std::max(0.0, s.width() - leftCapWidth - 1) : 0;
     const double bottom = topCapHeight > 0 ? std::max(0.0, s.height() - topCapHeight - 1) : 0;
-    return resizableImageWithCapInsets({ topCapHeight, leftCapWidth, bottom, right });
+    return resizableImageWithCapInsets({topCapHeight, leftCapWidth, bottom, right});
 }
 
 QImage Image::toQImage(double scale) const
@@ -154,7 +153,7 @@ QImage Image::toQImage(double scale) const
     if (!_d)
         return {};
     const QSize pixels(std::max(1, static_cast<int>(std::lround(_d->size.width() * scale))),
-        std::max(1, static_cast<int>(std::lround(_d->size.height() * scale))));
+                       std::max(1, static_cast<int>(std::lround(_d->size.height() * scale))));
     if (!_d->svg)
         return _d->raster.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -225,14 +224,14 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool d
         t *= k;
         b *= k;
     }
-    const double xs[] = { 0, _caps.left, s.width() - _caps.right, s.width() };
-    const double ys[] = { 0, _caps.top, s.height() - _caps.bottom, s.height() };
-    const double xd[] = { target.left(), target.left() + l, target.right() - r, target.right() };
-    const double yd[] = { target.top(), target.top() + t, target.bottom() - b, target.bottom() };
+    const double xs[] = {0, _caps.left, s.width() - _caps.right, s.width()};
+    const double ys[] = {0, _caps.top, s.height() - _caps.bottom, s.height()};
+    const double xd[] = {target.left(), target.left() + l, target.right() - r, target.right()};
+    const double yd[] = {target.top(), target.top() + t, target.bottom() - b, target.bottom()};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const QRectF src(xs[col] * pxPerPoint, ys[row] * pxPerPoint, (xs[col + 1] - xs[col]) * pxPerPoint,
-                (ys[row + 1] - ys[row]) * pxPerPoint);
+                             (ys[row + 1] - ys[row]) * pxPerPoint);
             const QRectF dst(xd[col], yd[row], xd[col + 1] - xd[col], yd[row + 1] - yd[row]);
             if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0)
                 continue;

@@ -11,8 +11,7 @@ class QImage;
 
 // An image, by name from the app's resources or from a file. A value type: copies share the
 // pixels. An image may carry cap insets, then it stretches only its middle when drawn larger.
-class Image
-{
+class Image {
 public:
     Image() = default;
 
@@ -27,7 +26,7 @@ public:
     bool isNull() const { return !_d; }
     // The name it was asked for without ".png" or "@2x" ("icon_back_n"); the file name for a file.
     QString name() const;
-    QSizeF size() const; // in points
+    QSizeF size() const;  // in points
     double width() const { return size().width(); }
     double height() const { return size().height(); }
 

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 QRectF placed(const QRectF& bounds, const QSizeF& size, ContentMode mode)
 {
@@ -12,8 +11,7 @@ QRectF placed(const QRectF& bounds, const QSizeF& size, ContentMode mode)
         return bounds;
     double w = size.width(), h = size.height();
     switch (mode) {
-    case ContentMode::ScaleToFill:
-        return bounds;
+    case ContentMode::ScaleToFill: return bounds;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
         const double sx = bounds.width() / w, sy = bounds.height() / h;
@@ -22,8 +20,7 @@ QRectF placed(const QRectF& bounds, const QSizeF& size, ContentMode mode)
         h *= s;
         return QRectF(bounds.center().x() - w / 2, bounds.center().y() - h / 2, w, h);
     }
-    default:
-        break;
+    default: break;
     }
     double x = bounds.center().x() - w / 2, y = bounds.center().y() - h / 2;
     if (mode == ContentMode::Left || mode == ContentMode::TopLeft || mode == ContentMode::BottomLeft)
@@ -37,17 +34,14 @@ QRectF placed(const QRectF& bounds, const QSizeF& size, ContentMode mode)
     return QRectF(x, y, w, h);
 }
 
-} // namespace
+}  // namespace
 
-ImageView::ImageView(const QRectF& frame)
-    : View(frame)
+ImageView::ImageView(const QRectF& frame) : View(frame)
 {
     setUserInteractionEnabled(false);
 }
 
-ImageView::ImageView(const Image& image)
-    : View(QRectF(QPointF(0, 0), image.size()))
-    , _image(image)
+ImageView::ImageView(const Image& image) : View(QRectF(QPointF(0, 0), image.size())), _image(image)
 {
     setUserInteractionEnabled(false);
 }

@@ -19,8 +19,7 @@ enum class ContentMode {
 };
 
 // Shows an image; a stretchable image stretches by its caps. No touches by default.
-class ImageView : public View
-{
+class ImageView : public View {
     Q_OBJECT
 public:
     explicit ImageView(const QRectF& frame = QRectF());

@@ -8,7 +8,7 @@ struct IndexPath {
     int section = 0;
     int row = 0;
 
-    static IndexPath indexPathForRow(int row, int section) { return IndexPath { section, row }; }
+    static IndexPath indexPathForRow(int row, int section) { return IndexPath{section, row}; }
     auto operator<=>(const IndexPath&) const = default;
 };
 

@@ -13,14 +13,14 @@ Keyboard* Keyboard::instance()
     return keyboard;
 }
 
-QMetaObject::Connection Keyboard::addWillShowObserver(
-    QObject* context, const std::function<void(const KeyboardInfo&)>& observer)
+QMetaObject::Connection Keyboard::addWillShowObserver(QObject* context,
+                                                      const std::function<void(const KeyboardInfo&)>& observer)
 {
     return connect(instance(), &Keyboard::keyboardWillShow, context, observer);
 }
 
-QMetaObject::Connection Keyboard::addWillHideObserver(
-    QObject* context, const std::function<void(const KeyboardInfo&)>& observer)
+QMetaObject::Connection Keyboard::addWillHideObserver(QObject* context,
+                                                      const std::function<void(const KeyboardInfo&)>& observer)
 {
     return connect(instance(), &Keyboard::keyboardWillHide, context, observer);
 }

@@ -6,16 +6,15 @@
 #include <functional>
 
 struct KeyboardInfo {
-    double height = 216; // points
-    double animationDuration = 0.25; // seconds
-    QRectF endFrame; // in window coordinates
+    double height = 216;              // points
+    double animationDuration = 0.25;  // seconds
+    QRectF endFrame;                  // in window coordinates
 };
 
 // The on-screen keyboard. It shows (216 points at the bottom of the window) while a text input
 // has the focus; observers hear will-show and will-hide with its height. Moving the focus from
 // one input to another keeps it shown.
-class Keyboard : public QObject
-{
+class Keyboard : public QObject {
     Q_OBJECT
 public:
     static Keyboard* instance();
@@ -24,10 +23,10 @@ public:
     bool isVisible() const { return _visible; }
 
     // Observers are dropped when `context` is destroyed.
-    static QMetaObject::Connection addWillShowObserver(
-        QObject* context, const std::function<void(const KeyboardInfo&)>& observer);
-    static QMetaObject::Connection addWillHideObserver(
-        QObject* context, const std::function<void(const KeyboardInfo&)>& observer);
+    static QMetaObject::Connection addWillShowObserver(QObject* context,
+                                                       const std::function<void(const KeyboardInfo&)>& observer);
+    static QMetaObject::Connection addWillHideObserver(QObject* context,
+                                                       const std::function<void(const KeyboardInfo&)>& observer);
     static void removeObserver(const QMetaObject::Connection& connection) { QObject::disconnect(connection); }
 
     // For text inputs: one gained or lost the focus.

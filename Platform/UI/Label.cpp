@@ -4,8 +4,7 @@
 
 #include "Platform/UI/detail/TextRenderer.h"
 
-Label::Label(const QRectF& frame)
-    : View(frame)
+Label::Label(const QRectF& frame) : View(frame)
 {
     setUserInteractionEnabled(false);
 }
@@ -81,7 +80,7 @@ Color Label::currentTextColor() const
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
 {
-    TextStyle style { _font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode };
+    TextStyle style{_font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode};
     const double maxWidth = _numberOfLines == 1 ? 0 : size.width();
     return TextRenderer::measure(_text, style, maxWidth);
 }
@@ -93,6 +92,6 @@ void Label::drawContent(QPainter& painter)
 
 void Label::drawTextInRect(QPainter& painter, const QRectF& rect)
 {
-    TextStyle style { _font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode };
+    TextStyle style{_font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode};
     TextRenderer::draw(painter, rect, _text, style);
 }

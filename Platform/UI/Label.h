@@ -13,8 +13,7 @@ enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncatingHead, TruncatingT
 // A read-only text. Vertically centred in its bounds; one line unless numberOfLines says more
 // (0 for any number); truncated by lineBreakMode. Black system font 17 by default, clear
 // background, no touches.
-class Label : public View
-{
+class Label : public View {
     Q_OBJECT
 public:
     explicit Label(const QRectF& frame = QRectF());

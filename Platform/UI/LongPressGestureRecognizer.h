@@ -5,8 +5,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 
 // Recognised after the touch stays down `minimumPressDuration` seconds (0.5 by default).
-class LongPressGestureRecognizer : public GestureRecognizer
-{
+class LongPressGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 public:
     LongPressGestureRecognizer();

@@ -11,8 +11,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 
-namespace
-{
+namespace {
 
 const double kMargin = 10;
 const double kSpacing = 8;
@@ -41,7 +40,7 @@ bool isDark(const Color& c)
     return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 0.75;
 }
 
-} // namespace
+}  // namespace
 
 NavigationBar::NavigationBar()
     : View(QRectF(0, Screen::statusBarHeight(), Screen::bounds().width(), Screen::navigationBarHeight()))
@@ -53,7 +52,7 @@ NavigationBar::NavigationBar()
     _backButton = new Button();
     _backButton->setTitle(QStringLiteral("返回"));
     _backButton->titleLabel()->setFont(Font::systemFontOfSize(17));
-    _backButton->setTitleEdgeInsets({ 0, 6, 0, 0 });
+    _backButton->setTitleEdgeInsets({0, 6, 0, 0});
     _backButton->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
     _backButton->addAction(ControlEventTouchUpInside, [this](Control*) {
         if (_back)

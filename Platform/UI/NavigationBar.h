@@ -13,8 +13,7 @@ class Button;
 
 // The 44-point bar below the status bar: the top screen's left item (or a back button),
 // its title or title view, and its right items. Its tint also fills the status bar's strip.
-class NavigationBar : public View
-{
+class NavigationBar : public View {
     Q_OBJECT
 public:
     NavigationBar();
@@ -54,7 +53,7 @@ private:
     std::function<void()> _back;
     Button* _backButton = nullptr;
     Label* _titleLabel = nullptr;
-    QList<QPointer<View>> _itemViews; // placed item views, each returned to its owner on change
+    QList<QPointer<View>> _itemViews;  // placed item views, each returned to its owner on change
     QPointer<View> _left;
     QPointer<View> _titleView;
     QList<QPointer<View>> _rights;

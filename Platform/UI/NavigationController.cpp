@@ -15,7 +15,7 @@ NavigationController* NavigationController::initWithRootViewController(ViewContr
 {
     auto* nav = new NavigationController();
     if (root)
-        nav->setViewControllers({ root }, false);
+        nav->setViewControllers({root}, false);
     return nav;
 }
 
@@ -114,7 +114,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
         return nullptr;
     ViewController* from = stack.last();
     _stack.removeLast();
-    transition(from, stack[stack.size() - 2], animated, false, { from });
+    transition(from, stack[stack.size() - 2], animated, false, {from});
     return from;
 }
 
@@ -170,8 +170,8 @@ void NavigationController::finishRunningTransition()
     }
 }
 
-void NavigationController::transition(
-    ViewController* from, ViewController* to, bool animated, bool forward, const QList<ViewController*>& removed)
+void NavigationController::transition(ViewController* from, ViewController* to, bool animated, bool forward,
+                                      const QList<ViewController*>& removed)
 {
     View* container = view();
     const bool visible = isViewVisible();

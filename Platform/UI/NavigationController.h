@@ -14,8 +14,7 @@ class QAbstractAnimation;
 // A change of the stack during a running transition first finishes that transition.
 //
 // Screens' views fill the area below the bar (y 64, or the whole view when the bar is hidden).
-class NavigationController : public ViewController
-{
+class NavigationController : public ViewController {
     Q_OBJECT
 public:
     NavigationController();
@@ -44,8 +43,8 @@ protected:
     void loadView() override;
 
 private:
-    void transition(
-        ViewController* from, ViewController* to, bool animated, bool forward, const QList<ViewController*>& removed);
+    void transition(ViewController* from, ViewController* to, bool animated, bool forward,
+                    const QList<ViewController*>& removed);
     void finishRunningTransition();
     void layoutContent();
 

@@ -3,10 +3,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/View.h"
 
-NavigationItem::NavigationItem(QObject* owner)
-    : QObject(owner)
-{
-}
+NavigationItem::NavigationItem(QObject* owner) : QObject(owner) {}
 
 NavigationItem::~NavigationItem()
 {
@@ -82,7 +79,7 @@ BarButtonItem* NavigationItem::rightBarButtonItem() const
 
 void NavigationItem::setRightBarButtonItem(BarButtonItem* item)
 {
-    setRightBarButtonItems(item ? QList<BarButtonItem*> { item } : QList<BarButtonItem*> {});
+    setRightBarButtonItems(item ? QList<BarButtonItem*>{item} : QList<BarButtonItem*>{});
 }
 
 void NavigationItem::setHidesBackButton(bool hides, bool)

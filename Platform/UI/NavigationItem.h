@@ -13,8 +13,7 @@ class BarButtonItem;
 
 // What a screen shows in the navigation bar while it is on top. Owns its items and title view;
 // replacing one deletes the old one.
-class NavigationItem : public QObject
-{
+class NavigationItem : public QObject {
     Q_OBJECT
 public:
     explicit NavigationItem(QObject* owner);

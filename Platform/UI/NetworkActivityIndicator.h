@@ -2,10 +2,9 @@
 
 // The network-activity indicator in the status bar: shown while visible is set (a plain switch,
 // as on the phone: the last call wins).
-namespace NetworkActivityIndicator
-{
+namespace NetworkActivityIndicator {
 
 void setVisible(bool visible);
 bool isVisible();
 
-} // namespace NetworkActivityIndicator
+}  // namespace NetworkActivityIndicator

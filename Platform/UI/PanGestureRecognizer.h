@@ -3,8 +3,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 
 // Begins when the touch moves 10 points; reports the translation since then.
-class PanGestureRecognizer : public GestureRecognizer
-{
+class PanGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 public:
     PanGestureRecognizer() = default;

@@ -3,8 +3,7 @@
 #include <QRectF>
 
 // The phone's main screen: 320 x 568 points at two pixels per point.
-namespace Screen
-{
+namespace Screen {
 
 inline QRectF bounds()
 {
@@ -23,4 +22,4 @@ inline double navigationBarHeight()
     return 44.0;
 }
 
-} // namespace Screen
+}  // namespace Screen

@@ -7,8 +7,7 @@
 #include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 
-ScrollView::ScrollView(const QRectF& frame)
-    : View(frame)
+ScrollView::ScrollView(const QRectF& frame) : View(frame)
 {
     setClipsToBounds(true);
     _pan = new PanGestureRecognizer();
@@ -47,7 +46,7 @@ QPointF ScrollView::maximumContentOffset() const
 {
     const QPointF min = minimumContentOffset();
     return QPointF(std::max(min.x(), _contentSize.width() + _contentInset.right - width()),
-        std::max(min.y(), _contentSize.height() + _contentInset.bottom - height()));
+                   std::max(min.y(), _contentSize.height() + _contentInset.bottom - height()));
 }
 
 bool ScrollView::canScrollVertically() const
@@ -184,8 +183,7 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
         settle(v);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -202,7 +200,7 @@ void ScrollView::settle(const QPointF& velocity)
             return index * size;
         };
         target = QPointF(snap(current.x(), current.x(), page.x(), velocity.x()),
-            snap(current.y(), current.y(), page.y(), velocity.y()));
+                         snap(current.y(), current.y(), page.y(), velocity.y()));
         if (std::abs(velocity.x()) > 200)
             target.setX((std::floor(current.x() / page.x()) + (velocity.x() > 0 ? 1 : 0)) * page.x());
         if (std::abs(velocity.y()) > 200)
@@ -233,4 +231,4 @@ void ScrollView::settle(const QPointF& velocity)
         });
 }
 
-void ScrollView::drawContent(QPainter&) { }
+void ScrollView::drawContent(QPainter&) {}

@@ -13,8 +13,7 @@ class QAbstractAnimation;
 // A view whose content is larger than itself: dragged with the mouse (a pan) or moved by the
 // wheel; bounces at the edges, pages when paging is on. Subviews are placed in content
 // coordinates; bounds().topLeft() is the content offset.
-class ScrollView : public View
-{
+class ScrollView : public View {
     Q_OBJECT
 public:
     explicit ScrollView(const QRectF& frame = QRectF());
@@ -62,7 +61,7 @@ public:
 
 protected:
     // Called after every change of the offset (before the delegate hears of it).
-    virtual void contentOffsetDidChange() { }
+    virtual void contentOffsetDidChange() {}
     void drawContent(QPainter& painter) override;
 
 private:

@@ -9,8 +9,7 @@
 #include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Screen.h"
 
-namespace
-{
+namespace {
 
 bool gActivityShown = false;
 QList<QPointer<StatusBar>>& statusBars()
@@ -19,10 +18,9 @@ QList<QPointer<StatusBar>>& statusBars()
     return bars;
 }
 
-} // namespace
+}  // namespace
 
-namespace NetworkActivityIndicator
-{
+namespace NetworkActivityIndicator {
 
 void setVisible(bool visible)
 {
@@ -37,10 +35,9 @@ bool isVisible()
     return gActivityShown;
 }
 
-} // namespace NetworkActivityIndicator
+}  // namespace NetworkActivityIndicator
 
-StatusBar::StatusBar()
-    : View(QRectF(0, 0, Screen::bounds().width(), Screen::statusBarHeight()))
+StatusBar::StatusBar() : View(QRectF(0, 0, Screen::bounds().width(), Screen::statusBarHeight()))
 {
     setUserInteractionEnabled(false);
     statusBars().append(this);

@@ -8,8 +8,7 @@
 // The 20-point strip at the top of the window: signal, the clock, a spinning network-activity
 // indicator while requests run, and the battery. Light (white) text over dark bars, dark text
 // otherwise.
-class StatusBar : public View
-{
+class StatusBar : public View {
     Q_OBJECT
 public:
     enum class Style { Default, LightContent };

@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-Switch::Switch(const QRectF& frame)
-    : Control(QRectF(frame.topLeft(), QSizeF(51, 31)))
-{
-}
+Switch::Switch(const QRectF& frame) : Control(QRectF(frame.topLeft(), QSizeF(51, 31))) {}
 
 void Switch::setOn(bool on, bool)
 {

@@ -4,8 +4,7 @@
 #include "Platform/UI/Control.h"
 
 // An on/off switch, 51 x 31 points. A tap flips it and sends ValueChanged.
-class Switch : public Control
-{
+class Switch : public Control {
     Q_OBJECT
 public:
     explicit Switch(const QRectF& frame = QRectF());

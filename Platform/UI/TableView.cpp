@@ -8,9 +8,7 @@
 #include "Platform/UI/detail/TableHeaderView.h"
 #include "Platform/UI/detail/TableIndexBar.h"
 
-TableView::TableView(const QRectF& frame, TableViewStyle style)
-    : ScrollView(frame)
-    , _style(style)
+TableView::TableView(const QRectF& frame, TableViewStyle style) : ScrollView(frame), _style(style)
 {
     setBackgroundColor(style == TableViewStyle::Grouped ? Color::rgb(239, 239, 244) : Color::whiteColor());
     setAlwaysBounceVertical(true);
@@ -158,7 +156,7 @@ void TableView::rebuildModel()
     const bool grouped = _style == TableViewStyle::Grouped;
     for (int s = 0; s < count; ++s) {
         _extras.append(
-            SectionExtras { ds->titleForHeaderInSection(this, s), ds->titleForFooterInSection(this, s), {}, {} });
+            SectionExtras{ds->titleForHeaderInSection(this, s), ds->titleForFooterInSection(this, s), {}, {}});
         SectionExtras& cur = _extras.last();
         cur.headerView = _delegate ? _delegate->viewForHeaderInSection(this, s) : nullptr;
         if (!cur.headerView)
@@ -183,9 +181,9 @@ void TableView::rebuildModel()
         QList<double> heights;
         const int rows = std::max(0, ds->numberOfRowsInSection(this, s));
         for (int r = 0; r < rows; ++r)
-            heights.append(resolvedRowHeight(IndexPath { s, r }));
+            heights.append(resolvedRowHeight(IndexPath{s, r}));
         _layout.addSection(hh, heights, fh);
-        for (View* v : { cur.headerView.data(), cur.footerView.data() })
+        for (View* v : {cur.headerView.data(), cur.footerView.data()})
             if (v)
                 addSubview(v);
     }
@@ -265,7 +263,7 @@ void TableView::layoutVisible()
         if (fresh) {
             const bool lastInSection = p.row == _layout.rowCount(p.section) - 1;
             cell->setSeparator(_separatorStyle == TableViewSeparatorStyle::SingleLine,
-                grouped && lastInSection ? 0 : _separatorInset, _separatorColor);
+                               grouped && lastInSection ? 0 : _separatorInset, _separatorColor);
             cell->setEditing(_editing && ds->canEditRowAtIndexPath(this, p));
             cell->setSelected(_selected && *_selected == p);
             cell->setHighlighted(false);
@@ -452,15 +450,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
     const double pinned = _style == TableViewStyle::Plain ? _layout.section(indexPath.section).headerHeight : 0;
     double y = contentOffset().y();
     switch (position) {
-    case TableViewScrollPosition::Top:
-        y = rect.top() - pinned;
-        break;
-    case TableViewScrollPosition::Middle:
-        y = rect.center().y() - height() / 2;
-        break;
-    case TableViewScrollPosition::Bottom:
-        y = rect.bottom() - height();
-        break;
+    case TableViewScrollPosition::Top: y = rect.top() - pinned; break;
+    case TableViewScrollPosition::Middle: y = rect.center().y() - height() / 2; break;
+    case TableViewScrollPosition::Bottom: y = rect.bottom() - height(); break;
     case TableViewScrollPosition::None:
         if (rect.top() - pinned < y)
             y = rect.top() - pinned;

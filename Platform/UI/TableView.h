@@ -28,8 +28,7 @@ enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Automat
 // draw empty separators below the last row (unless a footer view is set); grouped tables sit on
 // grey with a gap between sections. A left swipe on an editable row (or edit mode) shows the
 // delete button; its tap goes to the data source's commitEditingStyle.
-class TableView : public ScrollView
-{
+class TableView : public ScrollView {
     Q_OBJECT
 public:
     explicit TableView(const QRectF& frame = QRectF(), TableViewStyle style = TableViewStyle::Plain);
@@ -65,7 +64,8 @@ public:
     void setTableFooterView(View* view);
 
     // Cells by reuse identifier. A registered identifier always dequeues a cell.
-    template <class C> void registerClassForCellReuseIdentifier(const QString& identifier)
+    template <class C>
+    void registerClassForCellReuseIdentifier(const QString& identifier)
     {
         registerCellFactory(identifier, [identifier]() { return new C(TableViewCellStyle::Default, identifier); });
     }
@@ -89,8 +89,8 @@ public:
     View* headerViewForSection(int section) const;
 
     std::optional<IndexPath> indexPathForSelectedRow() const { return _selected; }
-    void selectRowAtIndexPath(
-        const IndexPath& indexPath, bool animated, TableViewScrollPosition position = TableViewScrollPosition::None);
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated,
+                              TableViewScrollPosition position = TableViewScrollPosition::None);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     void scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
 

@@ -10,16 +10,13 @@
 #include "Platform/UI/detail/HairlineView.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 
-namespace
-{
+namespace {
 const double kDeleteWidth = 74;
 const double kEditingIndent = 38;
-} // namespace
+}  // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, const QString& reuseIdentifier)
-    : View(QRectF(0, 0, 320, 44))
-    , _style(style)
-    , _reuseIdentifier(reuseIdentifier)
+    : View(QRectF(0, 0, 320, 44)), _style(style), _reuseIdentifier(reuseIdentifier)
 {
     setBackgroundColor(Color::whiteColor());
     setClipsToBounds(true);
@@ -82,9 +79,7 @@ Label* TableViewCell::detailTextLabel()
             _detailTextLabel->setFont(Font::systemFontOfSize(12));
             _detailTextLabel->setTextColor(Color::rgb(128, 128, 128));
             break;
-        default:
-            _detailTextLabel->setFont(Font::systemFontOfSize(15));
-            break;
+        default: _detailTextLabel->setFont(Font::systemFontOfSize(15)); break;
         }
         _contentView->addSubview(_detailTextLabel);
         setNeedsLayout();
@@ -116,14 +111,11 @@ void TableViewCell::setAccessoryType(TableViewCellAccessoryType type)
         case TableViewCellAccessoryType::DisclosureIndicator:
             _accessoryView = new AccessoryGlyph(Kind::Disclosure);
             break;
-        case TableViewCellAccessoryType::Checkmark:
-            _accessoryView = new AccessoryGlyph(Kind::Checkmark);
-            break;
+        case TableViewCellAccessoryType::Checkmark: _accessoryView = new AccessoryGlyph(Kind::Checkmark); break;
         case TableViewCellAccessoryType::DetailDisclosureButton:
             _accessoryView = new AccessoryGlyph(Kind::Detail);
             break;
-        case TableViewCellAccessoryType::None:
-            break;
+        case TableViewCellAccessoryType::None: break;
         }
         if (_accessoryView)
             addSubview(_accessoryView);
@@ -320,7 +312,7 @@ void TableViewCell::layoutSubviews()
     }
 }
 
-void TableViewCell::drawContent(QPainter&) { }
+void TableViewCell::drawContent(QPainter&) {}
 
 void TableViewCell::touchesBegan(const Touch&)
 {

@@ -20,12 +20,11 @@ enum class TableViewCellEditingStyle { None, Delete, Insert };
 // and image view are there already (made on first use). Cells are reused: a cell scrolled out
 // of sight goes back to its table under its reuse identifier and comes back from
 // dequeueReusableCellWithIdentifier after prepareForReuse.
-class TableViewCell : public View
-{
+class TableViewCell : public View {
     Q_OBJECT
 public:
-    explicit TableViewCell(
-        TableViewCellStyle style = TableViewCellStyle::Default, const QString& reuseIdentifier = QString());
+    explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default,
+                           const QString& reuseIdentifier = QString());
 
     QString reuseIdentifier() const { return _reuseIdentifier; }
     TableViewCellStyle style() const { return _style; }

@@ -9,8 +9,7 @@
 class TableView;
 
 // What a table shows. Only the row count and the cells are required.
-class TableViewDataSource
-{
+class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(TableView*) { return 1; }
@@ -24,5 +23,5 @@ public:
     // Rows that may be deleted by a swipe or in edit mode. None unless a screen says so.
     virtual bool canEditRowAtIndexPath(TableView*, const IndexPath&) { return false; }
     // The rider confirmed a deletion: update the data, then call deleteRowsAtIndexPaths.
-    virtual void commitEditingStyle(TableView*, TableViewCellEditingStyle, const IndexPath&) { }
+    virtual void commitEditingStyle(TableView*, TableViewCellEditingStyle, const IndexPath&) {}
 };

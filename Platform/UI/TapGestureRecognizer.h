@@ -3,8 +3,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 
 // Recognised when the touch lifts within 10 points of where it went down.
-class TapGestureRecognizer : public GestureRecognizer
-{
+class TapGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 public:
     TapGestureRecognizer() = default;

@@ -6,8 +6,7 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/detail/LineEdit.h"
 
-TextField::TextField(const QRectF& frame)
-    : Control(frame)
+TextField::TextField(const QRectF& frame) : Control(frame)
 {
     _edit = new LineEdit(this, widget());
     _edit->show();
@@ -210,7 +209,6 @@ void TextField::drawContent(QPainter& painter)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);
         break;
-    case TextBorderStyle::None:
-        break;
+    case TextBorderStyle::None: break;
     }
 }

@@ -18,8 +18,7 @@ enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
 
 // A one-line text input. Sends EditingDidBegin, EditingChanged (each change of the text),
 // EditingDidEnd and EditingDidEndOnExit (return). While it has the focus the keyboard shows.
-class TextField : public Control
-{
+class TextField : public Control {
     Q_OBJECT
 public:
     explicit TextField(const QRectF& frame = QRectF());

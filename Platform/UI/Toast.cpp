@@ -4,13 +4,11 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
 
-namespace
-{
+namespace {
 QPointer<Toast> gCurrent;
 }
 
-Toast::Toast(const QString& text, double duration)
-    : _duration(duration)
+Toast::Toast(const QString& text, double duration) : _duration(duration)
 {
     setUserInteractionEnabled(false);
     setBackgroundColor(Color::white(0, 0.8));
@@ -39,8 +37,8 @@ void Toast::place()
     const QRectF area = superview() ? superview()->bounds() : QRectF(0, 0, 320, 568);
     const QSizeF text = _label->sizeThatFits(QSizeF(240, 1e6));
     const QSizeF box(text.width() + 32, text.height() + 20);
-    setFrame(QRectF(
-        area.center().x() - box.width() / 2, area.height() * 0.62 - box.height() / 2, box.width(), box.height()));
+    setFrame(QRectF(area.center().x() - box.width() / 2, area.height() * 0.62 - box.height() / 2, box.width(),
+                    box.height()));
     _label->setFrame(QRectF(16, 10, text.width(), text.height()));
 }
 

@@ -9,8 +9,7 @@ class Label;
 
 // A short message in a dark rounded box over the key window, gone after `duration` seconds.
 // A new toast replaces the one on screen. Touches pass through it.
-class Toast : public View
-{
+class Toast : public View {
     Q_OBJECT
 public:
     static Toast* showText(const QString& text, double duration = 2.0);

@@ -11,8 +11,7 @@
 #include "Platform/UI/detail/ViewAnimator.h"
 #include "Platform/UI/detail/ViewWidget.h"
 
-namespace
-{
+namespace {
 
 QRect pixelRect(const QRectF& r)
 {
@@ -20,7 +19,7 @@ QRect pixelRect(const QRectF& r)
     return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
 }
 
-} // namespace
+}  // namespace
 
 QPointF Touch::locationInView(const View* view) const
 {
@@ -32,8 +31,7 @@ QPointF Touch::previousLocationInView(const View* view) const
     return view ? view->convertPointFromView(previousWindowLocation, nullptr) : previousWindowLocation;
 }
 
-View::View(const QRectF& frame)
-    : _frame(frame)
+View::View(const QRectF& frame) : _frame(frame)
 {
     // Every view is laid out once before it is first drawn.
     _needsLayout = true;
@@ -102,9 +100,9 @@ void View::resizeSubviews(const QSizeF& oldSize)
         auto share = [](double delta, bool a, bool b, bool c, double va, double vb, double vc) {
             // Distributes delta over the flexible parts in proportion to their sizes.
             const int flexible = int(a) + int(b) + int(c);
-            double out[3] = { 0, 0, 0 };
+            double out[3] = {0, 0, 0};
             if (flexible == 0)
-                return std::array<double, 3> { 0, 0, 0 };
+                return std::array<double, 3>{0, 0, 0};
             const double total = (a ? va : 0) + (b ? vb : 0) + (c ? vc : 0);
             for (int i = 0; i < 3; ++i) {
                 const bool on = i == 0 ? a : (i == 1 ? b : c);
@@ -112,12 +110,14 @@ void View::resizeSubviews(const QSizeF& oldSize)
                 if (on)
                     out[i] = total > 0 ? delta * v / total : delta / flexible;
             }
-            return std::array<double, 3> { out[0], out[1], out[2] };
+            return std::array<double, 3>{out[0], out[1], out[2]};
         };
-        const auto h = share(dw, m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
-            m & AutoresizingFlexibleRightMargin, f.x(), f.width(), oldSize.width() - f.x() - f.width());
-        const auto v = share(dh, m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
-            m & AutoresizingFlexibleBottomMargin, f.y(), f.height(), oldSize.height() - f.y() - f.height());
+        const auto h
+            = share(dw, m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
+                    m & AutoresizingFlexibleRightMargin, f.x(), f.width(), oldSize.width() - f.x() - f.width());
+        const auto v
+            = share(dh, m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
+                    m & AutoresizingFlexibleBottomMargin, f.y(), f.height(), oldSize.height() - f.y() - f.height());
         f = QRectF(f.x() + h[0], f.y() + v[0], f.width() + h[1], f.height() + v[1]);
         child->setFrame(f);
     }
@@ -346,7 +346,7 @@ void View::setNeedsDisplay()
         _widget->update();
 }
 
-void View::drawContent(QPainter&) { }
+void View::drawContent(QPainter&) {}
 
 void View::paintShadowsOfSubviews(QPainter& painter)
 {
@@ -650,14 +650,14 @@ void View::sizeToFit()
 
 // ---- animations
 
-void View::animateWithDuration(
-    double duration, const std::function<void()>& animations, const std::function<void(bool)>& completion)
+void View::animateWithDuration(double duration, const std::function<void()>& animations,
+                               const std::function<void(bool)>& completion)
 {
     animateWithDuration(duration, 0, AnimationCurve::EaseInOut, animations, completion);
 }
 
 void View::animateWithDuration(double duration, double delay, AnimationCurve curve,
-    const std::function<void()>& animations, const std::function<void(bool)>& completion)
+                               const std::function<void()>& animations, const std::function<void(bool)>& completion)
 {
     ViewAnimator::begin(duration, delay, curve);
     if (animations)

@@ -44,8 +44,7 @@ struct Touch {
 // Differences to a phone worth knowing: a view never draws outside its superview (children are
 // always clipped to their parent's rectangle); frames are kept exactly but placed on whole
 // points on screen.
-class View : public QObject
-{
+class View : public QObject {
     Q_OBJECT
 public:
     explicit View(const QRectF& frame = QRectF());
@@ -155,22 +154,23 @@ public:
     // Layout: layoutSubviews runs before the next drawing after setNeedsLayout or a size change.
     void setNeedsLayout();
     void layoutIfNeeded();
-    virtual void layoutSubviews() { }
+    virtual void layoutSubviews() {}
     virtual QSizeF sizeThatFits(const QSizeF& size) const;
     void sizeToFit();
 
     // Called after the view joined or left a superview / a window.
-    virtual void didMoveToSuperview() { }
-    virtual void didMoveToWindow() { }
-    virtual void didAddSubview(View*) { }
+    virtual void didMoveToSuperview() {}
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View*) {}
 
     // Animations of frame and alpha: the changes made inside `animations` move to their new
     // values over `duration` seconds. Tests make every animation instant (see Animation.h).
     enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
     static void animateWithDuration(double duration, const std::function<void()>& animations,
-        const std::function<void(bool finished)>& completion = nullptr);
+                                    const std::function<void(bool finished)>& completion = nullptr);
     static void animateWithDuration(double duration, double delay, AnimationCurve curve,
-        const std::function<void()>& animations, const std::function<void(bool finished)>& completion = nullptr);
+                                    const std::function<void()>& animations,
+                                    const std::function<void(bool finished)>& completion = nullptr);
 
     // The backing widget (for the layer itself and its test driver; never for screens).
     QWidget* widget() const;
@@ -230,5 +230,5 @@ private:
     quint64 _frameGeneration = 0;
     quint64 _alphaGeneration = 0;
     QPointer<ViewWidget> _widget;
-    ViewController* _viewController = nullptr; // cleared by the controller, which deletes its view
+    ViewController* _viewController = nullptr;  // cleared by the controller, which deletes its view
 };

@@ -157,8 +157,7 @@ void ViewController::endAppearanceTransition()
     }
 }
 
-namespace
-{
+namespace {
 
 // The controller whose view a full-screen presentation covers.
 ViewController* coveredController(ViewController* presenter)
@@ -169,10 +168,10 @@ ViewController* coveredController(ViewController* presenter)
     return c;
 }
 
-} // namespace
+}  // namespace
 
-void ViewController::presentViewController(
-    ViewController* controller, bool animated, const std::function<void()>& completion)
+void ViewController::presentViewController(ViewController* controller, bool animated,
+                                           const std::function<void()>& completion)
 {
     if (!controller || controller == this || _presented)
         return;

@@ -20,8 +20,7 @@ class NavigationController;
 // Ownership: a screen is owned by its navigation controller, its parent controller, the
 // controller presenting it, or the window. A screen popped or dismissed is deleted once its
 // transition is over; its destructor is the teardown.
-class ViewController : public QObject
-{
+class ViewController : public QObject {
     Q_OBJECT
 public:
     ViewController();
@@ -43,8 +42,8 @@ public:
     void removeFromParentViewController();
 
     // Modal presentation over the whole window (sliding up when animated).
-    void presentViewController(
-        ViewController* controller, bool animated, const std::function<void()>& completion = nullptr);
+    void presentViewController(ViewController* controller, bool animated,
+                               const std::function<void()>& completion = nullptr);
     // Dismisses what this controller presents, or, when it presents nothing, itself.
     void dismissViewControllerAnimated(bool animated, const std::function<void()>& completion = nullptr);
     ViewController* presentedViewController() const { return _presented; }
@@ -59,11 +58,11 @@ public:
 protected:
     // Makes the view: a plain view the size of the screen, white.
     virtual void loadView();
-    virtual void viewDidLoad() { }
-    virtual void viewWillAppear(bool) { }
-    virtual void viewDidAppear(bool) { }
-    virtual void viewWillDisappear(bool) { }
-    virtual void viewDidDisappear(bool) { }
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool) {}
+    virtual void viewDidAppear(bool) {}
+    virtual void viewWillDisappear(bool) {}
+    virtual void viewDidDisappear(bool) {}
 
 private:
     friend class NavigationController;

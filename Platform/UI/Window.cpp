@@ -11,13 +11,11 @@
 #include "Platform/UI/detail/TouchDispatcher.h"
 #include "Platform/UI/detail/WindowHost.h"
 
-namespace
-{
+namespace {
 QPointer<Window> gKeyWindow;
 }
 
-Window::Window()
-    : View(Screen::bounds())
+Window::Window() : View(Screen::bounds())
 {
     _isRoot = true;
     _host = new WindowHost(this);
@@ -150,7 +148,7 @@ QImage Window::snapshot(double scale)
 {
     layoutIfNeeded();
     QImage image(QSize(static_cast<int>(width() * scale), static_cast<int>(height() * scale)),
-        QImage::Format_ARGB32_Premultiplied);
+                 QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     widget()->render(&image);

@@ -13,8 +13,7 @@ class WindowHost;
 // The app's one window: 320 x 568 points, one top-level widget. Its top 20 points show the
 // status bar the layer draws (time, network activity), above everything the app puts in the
 // window except alerts, sheets, toasts and the keyboard, which stay above it.
-class Window : public View
-{
+class Window : public View {
     Q_OBJECT
 public:
     Window();

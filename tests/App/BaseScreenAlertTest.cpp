@@ -11,8 +11,7 @@
 #include "tests/App/BaseScreenSupport.h"
 #include "tests/support/TestSupport.h"
 
-namespace
-{
+namespace {
 
 struct BaseScreenAlertTest : BaseScreenFixture {
     void TearDown() override
@@ -37,12 +36,12 @@ TEST_F(BaseScreenAlertTest, AnyButtonOfTags99And99999PopsTheScreenOtherTagsDoNot
         int tag;
         bool pops;
     };
-    const Case cases[] = { { 99, true }, { 99999, true }, { 101, false }, { -1, false }, { 7, false } };
+    const Case cases[] = {{99, true}, {99999, true}, {101, false}, {-1, false}, {7, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         SampleScreen* b = push(QStringLiteral("B"));
-        QPointer<AlertView> alert = DialogUtils::createDialogWithDelegate(
-            b, QString(), QStringLiteral("线路不存在"), QString(), QStringLiteral("重试"), c.tag);
+        QPointer<AlertView> alert = DialogUtils::createDialogWithDelegate(b, QString(), QStringLiteral("线路不存在"),
+                                                                          QString(), QStringLiteral("重试"), c.tag);
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(b->mBaseAlertView.size(), 1);
         ASSERT_TRUE(ui.tap(ui.findByText(c.pops ? QStringLiteral("重试") : QStringLiteral("确定"))));
@@ -61,7 +60,7 @@ TEST_F(BaseScreenAlertTest, TeardownPutsTheAlertsAwayWithoutAWordToTheScreen)
     SampleScreen* b = push(QStringLiteral("B"));
     QPointer<AlertView> second = DialogUtils::createDialogWithDelegate(b, QStringLiteral("即将到站"), 101);
     QPointer<AlertView> first = DialogUtils::createDialogWithDelegate(b, QStringLiteral("到站了"), 99);
-    b->recordAlert(first); // recorded once only
+    b->recordAlert(first);  // recorded once only
     EXPECT_EQ(b->mBaseAlertView.size(), 2);
 
     // Popped by other means while its alerts are up: the rider taps the tag-99 one before the
@@ -70,9 +69,9 @@ TEST_F(BaseScreenAlertTest, TeardownPutsTheAlertsAwayWithoutAWordToTheScreen)
     first->buttons().first()->sendActionsForControlEvents(ControlEventTouchUpInside);
     ASSERT_TRUE(ui.pumpUntil([&] { return log.contains("B:teardown"); }));
     EXPECT_TRUE(ui.pumpUntil([&] { return first.isNull() && second.isNull(); }));
-    EXPECT_EQ(nav->viewControllers(), QList<ViewController*> { root });
+    EXPECT_EQ(nav->viewControllers(), QList<ViewController*>{root});
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
-    EXPECT_EQ(log.filter(QStringLiteral("alert")).size(), 1); // the tap, and nothing at teardown
+    EXPECT_EQ(log.filter(QStringLiteral("alert")).size(), 1);  // the tap, and nothing at teardown
 }
 
 TEST_F(BaseScreenAlertTest, ATag99AlertTappedDuringTheSlideOutPopsNothingMore)
@@ -81,13 +80,13 @@ TEST_F(BaseScreenAlertTest, ATag99AlertTappedDuringTheSlideOutPopsNothingMore)
     SampleScreen* c = push(QStringLiteral("C"));
     QPointer<AlertView> alert = DialogUtils::createDialogWithDelegate(c, QStringLiteral("到站了"), 99);
     UIDriver ui(&window);
-    Animation::setAnimationsEnabled(true); // the driver turns them off again when it goes
+    Animation::setAnimationsEnabled(true);  // the driver turns them off again when it goes
     nav->popViewControllerAnimated(true);
     ASSERT_TRUE(nav->isTransitioning());
     alert->buttons().first()->sendActionsForControlEvents(ControlEventTouchUpInside);
-    EXPECT_EQ(nav->viewControllers(), (QList<ViewController*> { root, b }));
+    EXPECT_EQ(nav->viewControllers(), (QList<ViewController*>{root, b}));
     ASSERT_TRUE(ui.pumpUntil([&] { return log.contains("C:teardown"); }));
-    EXPECT_EQ(nav->viewControllers(), (QList<ViewController*> { root, b }));
+    EXPECT_EQ(nav->viewControllers(), (QList<ViewController*>{root, b}));
 }
 
 TEST_F(BaseScreenAlertTest, OneLoadingBoxForTwoCalls)
@@ -124,4 +123,4 @@ TEST_F(BaseScreenAlertTest, OneLoadingBoxForTwoCalls)
     EXPECT_NE(ui.findByText(QStringLiteral("正在提交")), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@
 #include "tests/App/BaseScreenSupport.h"
 #include "tests/support/TestSupport.h"
 
-namespace
-{
+namespace {
 
 struct BaseScreenBarTest : BaseScreenFixture {
     SampleScreen* push(const QString& name) { return pushScreen(name, true); }
@@ -38,26 +37,26 @@ TEST(BarButtonKindTest, ImagesAndSideOfEveryKind)
         BarButtonImages images;
     };
     const Case cases[] = {
-        { 0, { "icon_more_n", "icon_more_p", true } },
-        { 1, { "barbutton_more_icon_normal.png", "barbutton_more_icon_selected.png", false } },
-        { 2, { "icon_back_n.png", "icon_back_p.png", true } },
-        { 3, { "icon_weather_n.png", "icon_weather_n.png", false } },
-        { 4, { "barbutton_pulldown_icon_normal.png", "barbutton_pulldown_icon_selected.png", false } },
-        { 5, { "barbutton_edit_icon_normal.png", "barbutton_edit_icon_selected.png", false } },
-        { 6, { "barbutton_add_icon_normal.png", "barbutton_add_icon_selected.png", false } },
-        { 7, { "barbutton_refresh_icon_normal.png", "barbutton_refresh_icon_selected.png", false } },
-        { 8, { "barbutton_finish_icon_normal.png", "barbutton_finish_icon_selected.png", false } },
-        { 9, { "barbutton_login_icon_normal.png", "barbutton_login_icon_selected.png", false } },
-        { 10, { "barbutton_share_icon_normal.png", "barbutton_share_icon_selected.png", false } },
-        { 11, { "barbutton_help_icon_normal.png", "barbutton_help_icon_selected.png", false } },
-        { 12, { "barbutton_map_icon_normal.png", "barbutton_map_icon_selected.png", false } },
-        { 13, { "barbutton_maplist_icon_normal.png", "barbutton_maplist_icon_selected.png", false } },
-        { 14, { "", "", false } },
-        { 15, { "icon_setting_n.png", "icon_setting_p.png", false } },
-        { 16, { "bg_search_n", "bg_search_p", false } },
-        { 17, { "icon_back_blue", "", true } },
-        { 18, { "", "", false } },
-        { -1, { "", "", false } },
+        {0, {"icon_more_n", "icon_more_p", true}},
+        {1, {"barbutton_more_icon_normal.png", "barbutton_more_icon_selected.png", false}},
+        {2, {"icon_back_n.png", "icon_back_p.png", true}},
+        {3, {"icon_weather_n.png", "icon_weather_n.png", false}},
+        {4, {"barbutton_pulldown_icon_normal.png", "barbutton_pulldown_icon_selected.png", false}},
+        {5, {"barbutton_edit_icon_normal.png", "barbutton_edit_icon_selected.png", false}},
+        {6, {"barbutton_add_icon_normal.png", "barbutton_add_icon_selected.png", false}},
+        {7, {"barbutton_refresh_icon_normal.png", "barbutton_refresh_icon_selected.png", false}},
+        {8, {"barbutton_finish_icon_normal.png", "barbutton_finish_icon_selected.png", false}},
+        {9, {"barbutton_login_icon_normal.png", "barbutton_login_icon_selected.png", false}},
+        {10, {"barbutton_share_icon_normal.png", "barbutton_share_icon_selected.png", false}},
+        {11, {"barbutton_help_icon_normal.png", "barbutton_help_icon_selected.png", false}},
+        {12, {"barbutton_map_icon_normal.png", "barbutton_map_icon_selected.png", false}},
+        {13, {"barbutton_maplist_icon_normal.png", "barbutton_maplist_icon_selected.png", false}},
+        {14, {"", "", false}},
+        {15, {"icon_setting_n.png", "icon_setting_p.png", false}},
+        {16, {"bg_search_n", "bg_search_p", false}},
+        {17, {"icon_back_blue", "", true}},
+        {18, {"", "", false}},
+        {-1, {"", "", false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -77,11 +76,11 @@ TEST(BarButtonKindTest, ImagesAndSideOfEveryKind)
 TEST_F(BaseScreenBarTest, PushAndPopRunTheLifecycleInOrderWithTheBaseLook)
 {
     UIDriver ui(&window);
-    EXPECT_EQ(log, (QStringList { "A:didLoad", "A:willAppear", "A:didAppear" }));
+    EXPECT_EQ(log, (QStringList{"A:didLoad", "A:willAppear", "A:didAppear"}));
     log.clear();
 
     SampleScreen* b = push(QStringLiteral("B"));
-    EXPECT_EQ(log, (QStringList { "B:didLoad", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear" }));
+    EXPECT_EQ(log, (QStringList{"B:didLoad", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
     EXPECT_EQ(b->view()->backgroundColor(), Color::rgb(241, 241, 241));
     EXPECT_EQ(nav->navigationBar()->barTintColor().hexText(), QStringLiteral("#42b7ea"));
     EXPECT_TRUE(b->navigationItem()->hidesBackButton());
@@ -96,8 +95,8 @@ TEST_F(BaseScreenBarTest, PushAndPopRunTheLifecycleInOrderWithTheBaseLook)
     log.clear();
     ASSERT_TRUE(ui.tap(back));
     ASSERT_TRUE(ui.pumpUntil([&] { return log.contains("B:teardown"); }));
-    EXPECT_EQ(log, (QStringList { "B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear", "B:teardown" }));
-    EXPECT_EQ(nav->viewControllers(), QList<ViewController*> { root });
+    EXPECT_EQ(log, (QStringList{"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear", "B:teardown"}));
+    EXPECT_EQ(nav->viewControllers(), QList<ViewController*>{root});
 }
 
 TEST_F(BaseScreenBarTest, KindsTwoFourteenAndSeventeen)
@@ -136,7 +135,7 @@ TEST_F(BaseScreenBarTest, KindsTwoFourteenAndSeventeen)
     EXPECT_EQ(UIDriver::imageNameOf(right[1]), QStringLiteral("icon_collection_n"));
     ASSERT_TRUE(ui.tap(right[0]));
     ASSERT_TRUE(ui.tap(right[1]));
-    EXPECT_EQ(log.mid(log.size() - 2), (QStringList { "B:setting", "B:collect" }));
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"B:setting", "B:collect"}));
 
     // 14 with a missing action, or another kind with two, changes nothing.
     b->setUpBarButtonWithType(14, BaseViewController::BarAction(), [] {});
@@ -183,7 +182,7 @@ TEST_F(BaseScreenBarTest, TheTappableTitleAndItsArrow)
     const QString longName = QStringLiteral("嵘洲公交第一百二十三路");
     b->setTitleViewWithTitleText(longName);
     EXPECT_EQ(b->titleButton(BaseTitleClickableViewController::kTitleButtonTag)->width(),
-        Font::boldSystemFontOfSize(18).sizeOfText(longName).width());
+              Font::boldSystemFontOfSize(18).sizeOfText(longName).width());
 
     // Without the icon: no arrow, and a tap does nothing.
     b->setTitleViewWithTitleTextWithoutIcon(QStringLiteral("线路"), Color::fromHex(QStringLiteral("#343f4e")));
@@ -213,4 +212,4 @@ TEST_F(BaseScreenBarTest, TheTappableTitleAndItsArrow)
     EXPECT_EQ(b->titleClicks, 2);
 }
 
-} // namespace
+}  // namespace

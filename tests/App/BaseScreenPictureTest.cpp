@@ -12,8 +12,7 @@
 #include "tests/App/BaseScreenSupport.h"
 #include "tests/support/TestSupport.h"
 
-namespace
-{
+namespace {
 
 // A line screen as the base draws it: back button, tappable title, the settings and favourite
 // buttons, and the loading box; and a drawer screen, whose button goes nowhere.
@@ -55,4 +54,4 @@ TEST(BaseScreenPictureTest, BarButtonsTitleAndLoadingBox)
     ui.saveScreenshot(QStringLiteral("base_screen_drawer_button"));
 }
 
-} // namespace
+}  // namespace

@@ -12,8 +12,7 @@
 #include "tests/App/BaseScreenSupport.h"
 #include "tests/support/TestSupport.h"
 
-namespace
-{
+namespace {
 
 // Key 0123456789abcdef fedcba9876543210 89abcdef01234567 (web-safe Base64); the credential
 // "kavri:Rz-2024" enciphered with `openssl enc -des-ede3 -K <hex> -nosalt -base64`.
@@ -75,7 +74,7 @@ TEST_F(BaseScreenRequestTest, SendsTheDecipheredCredentialAsBasicAuthorization)
     EXPECT_EQ(sent.url, url);
     EXPECT_EQ(sent.headers.size(), 1);
     EXPECT_EQ(header(sent, "Authorization"), QByteArray("Basic kavri:Rz-2024"));
-    EXPECT_EQ(sent.timeoutSeconds, 0.0); // the client's default
+    EXPECT_EQ(sent.timeoutSeconds, 0.0);  // the client's default
 
     client.respond(client.last().id, R"({"success":1,"result":{}})");
     ASSERT_EQ(screen->finished.size(), 1);
@@ -132,9 +131,9 @@ TEST_F(BaseScreenRequestTest, WithoutACredentialNothingIsSentAndTheRequestFailsQ
         QString auth;
     };
     const Case cases[] = {
-        { "no current city", false, QString() },
-        { "no credential in the record", true, QString() },
-        { "a credential that does not decipher", true, QStringLiteral("YBTef24CR6I=") },
+        {"no current city", false, QString()},
+        {"no credential in the record", true, QString()},
+        {"a credential that does not decipher", true, QStringLiteral("YBTef24CR6I=")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,20 +170,20 @@ TEST_F(BaseScreenRequestTest, TheReplyCheck)
         const char* what;
         QByteArray body;
         bool ok;
-        QByteArray payload; // what the caller reads, for the replies that pass
+        QByteArray payload;  // what the caller reads, for the replies that pass
     };
     const Case cases[] = {
-        { "success 1 without result", R"({"success":1,"lines":[1]})", true, R"({"success":1,"lines":[1]})" },
-        { "result without success", R"({"result":{"a":1}})", false, "" },
-        { "success 2", R"({"success":2,"result":{"a":1}})", true, R"({"a":1})" },
-        { "success 1 as text", R"({"success":"1","result":{"a":1}})", true, R"({"a":1})" },
-        { "success 0 as text", R"({"success":"0","result":{"a":1}})", false, "" },
-        { "success 0", R"({"success":0,"message":"无此线路"})", false, "" },
-        { "success null", R"({"success":null,"result":{}})", false, "" },
-        { "not JSON", "<html><body>502 Bad Gateway</body></html>", false, "" },
-        { "a JSON list", "[1,2]", false, "" },
-        { "empty body", "", false, "" },
-        { "result of another type", R"({"success":1,"result":[1,2]})", true, "{}" },
+        {"success 1 without result", R"({"success":1,"lines":[1]})", true, R"({"success":1,"lines":[1]})"},
+        {"result without success", R"({"result":{"a":1}})", false, ""},
+        {"success 2", R"({"success":2,"result":{"a":1}})", true, R"({"a":1})"},
+        {"success 1 as text", R"({"success":"1","result":{"a":1}})", true, R"({"a":1})"},
+        {"success 0 as text", R"({"success":"0","result":{"a":1}})", false, ""},
+        {"success 0", R"({"success":0,"message":"无此线路"})", false, ""},
+        {"success null", R"({"success":null,"result":{}})", false, ""},
+        {"not JSON", "<html><body>502 Bad Gateway</body></html>", false, ""},
+        {"a JSON list", "[1,2]", false, ""},
+        {"empty body", "", false, ""},
+        {"result of another type", R"({"success":1,"result":[1,2]})", true, "{}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,10 +198,10 @@ TEST_F(BaseScreenRequestTest, TheReplyCheck)
         EXPECT_EQ(screen->baseNetWorkFinishSuccessIsAlertMessgae(reply, false, QStringLiteral("x")), c.ok);
         if (c.ok) {
             EXPECT_EQ(ReplyCheck::payloadOf(*ReplyCheck::replyObject(reply.responseString)),
-                *ReplyCheck::replyObject(QString::fromUtf8(c.payload)));
+                      *ReplyCheck::replyObject(QString::fromUtf8(c.payload)));
         }
     }
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
 }
 
-} // namespace
+}  // namespace

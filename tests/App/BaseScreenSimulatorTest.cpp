@@ -9,8 +9,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/citysim/CitySim.h"
 
-namespace
-{
+namespace {
 
 // A screen's request reaches the simulated city server with a credential it accepts.
 TEST(BaseScreenSimulatorTest, TheCityServerAcceptsTheScreensCredential)
@@ -45,4 +44,4 @@ TEST(BaseScreenSimulatorTest, TheCityServerAcceptsTheScreensCredential)
     sim.stop();
 }
 
-} // namespace
+}  // namespace

@@ -21,14 +21,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 // A small screen on the base, writing what happens to it into a shared log.
-class SampleScreen : public BaseTitleClickableViewController
-{
+class SampleScreen : public BaseTitleClickableViewController {
 public:
-    SampleScreen(QString name, QStringList* log)
-        : _name(std::move(name))
-        , _log(log)
-    {
-    }
+    SampleScreen(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
     ~SampleScreen() override
     {
         if (_log)
@@ -92,7 +87,7 @@ inline void storeCurrentCity(const QString& url, const QString& auth)
     AreaDetail city;
     city.code = QStringLiteral("rongzhou");
     city.name = QStringLiteral("嵘洲");
-    city.pos = { QStringLiteral("120.15"), QStringLiteral("30.28") };
+    city.pos = {QStringLiteral("120.15"), QStringLiteral("30.28")};
     city.api.url = url;
     city.api.auth = auth;
     city.realCityName = QStringLiteral("嵘洲市");

@@ -15,7 +15,10 @@ namespace {
 TEST(CommonUtilsTest, Md5DigestIsUpperHexOfUtf8)
 {
     // printf '%s' '…' | md5sum
-    struct Case { QString text; QString digest; };
+    struct Case {
+        QString text;
+        QString digest;
+    };
     const Case cases[] = {
         {QStringLiteral("abc"), QStringLiteral("900150983CD24FB0D6963F7D28E17F72")},
         {QStringLiteral("嵘洲公交"), QStringLiteral("B6B6C5C9C76BAEE364DDB4F34E598C60")},
@@ -28,12 +31,23 @@ TEST(CommonUtilsTest, Md5DigestIsUpperHexOfUtf8)
 
 TEST(CommonUtilsTest, CarrierByNetworkCode)
 {
-    struct Case { const char* mnc; QString name; };
+    struct Case {
+        const char* mnc;
+        QString name;
+    };
     const Case cases[] = {
-        {"00", QStringLiteral("中国移动")}, {"02", QStringLiteral("中国移动")}, {"07", QStringLiteral("中国移动")},
-        {"01", QStringLiteral("中国联通")}, {"06", QStringLiteral("中国联通")}, {"03", QStringLiteral("中国电信")},
-        {"05", QStringLiteral("中国电信")}, {"20", QStringLiteral("中国铁通")}, {"11", QString("")},
-        {"", QString("")}, {"0", QString("")}, {"200", QString("")},
+        {"00", QStringLiteral("中国移动")},
+        {"02", QStringLiteral("中国移动")},
+        {"07", QStringLiteral("中国移动")},
+        {"01", QStringLiteral("中国联通")},
+        {"06", QStringLiteral("中国联通")},
+        {"03", QStringLiteral("中国电信")},
+        {"05", QStringLiteral("中国电信")},
+        {"20", QStringLiteral("中国铁通")},
+        {"11", QString("")},
+        {"", QString("")},
+        {"0", QString("")},
+        {"200", QString("")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommonUtils::carrierNameForMnc(QString::fromLatin1(c.mnc)), c.name) << c.mnc;
@@ -88,7 +102,8 @@ TEST(CommonUtilsTest, FactsOfTheRunningApp)
     network.status = Reachability::NotReachable;
     EXPECT_EQ(CommonUtils::getNetWorkStatus(), 0);
 
-    UserDefaults::standard().setStringList(QStringLiteral("AppleLanguages"), {QStringLiteral("zh-Hans"), QStringLiteral("en")});
+    UserDefaults::standard().setStringList(QStringLiteral("AppleLanguages"),
+                                           {QStringLiteral("zh-Hans"), QStringLiteral("en")});
     EXPECT_EQ(CommonUtils::getPreferredLanguage(), QStringLiteral("zh-Hans"));
 }
 

@@ -80,7 +80,7 @@ protected:
             [this] {
                 ViewController* top = topScreen();
                 return top && top != delegate->splashViewController()
-                       && top->title() == SplashViewController::homeTitle();
+                    && top->title() == SplashViewController::homeTitle();
             },
             timeoutMs);
     }

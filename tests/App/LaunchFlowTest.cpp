@@ -7,13 +7,13 @@
 #include "Classes/Data/DB/StartScreenDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Data/ToastHook.h"
-#include "Platform/UI/Toast.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/testing/FakeDevice.h"
 #include "Platform/Location/LocationManager.h"
 #include "Platform/Map/MapManager.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tools/citysim/ConfigReplies.h"
 
@@ -32,8 +32,7 @@ protected:
     {
         const QString code = sim->city().code;
         const QString md5 = sim->city().staticDocumentMd5();
-        return TestSupport::waitUntil(
-            [&] { return delegate->isNewDB() && storedChecksum(code) == md5; }, timeoutMs);
+        return TestSupport::waitUntil([&] { return delegate->isNewDB() && storedChecksum(code) == md5; }, timeoutMs);
     }
 };
 
@@ -121,7 +120,8 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
 
     // What else the later reply carries is kept for the city.
-    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(), qsizetype(std::min<qsizetype>(20, sim->city().notices.size())));
+    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(),
+              qsizetype(std::min<qsizetype>(20, sim->city().notices.size())));
     EXPECT_EQ(PoiCategoryDBManager(sim->city().code).getAllRecord().size(), sim->city().placeCategories.size());
     EXPECT_GT(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 0);
     EXPECT_FALSE(HomeCell::unarchiveFind().isEmpty());

@@ -18,8 +18,16 @@ class Receiver : public QObject, public SystemPoisSink {
 public:
     Receiver() { setShared(this); }
     void setSystemPois(const QList<CustomPoi>& pois) override { hubPoints = pois; }
-    void finish(const NetworkRequest& request) { reply = request; done = true; }
-    void fail(const NetworkRequest& request) { reply = request; done = true; }
+    void finish(const NetworkRequest& request)
+    {
+        reply = request;
+        done = true;
+    }
+    void fail(const NetworkRequest& request)
+    {
+        reply = request;
+        done = true;
+    }
 
     QList<CustomPoi> hubPoints;
     NetworkRequest reply;
@@ -80,7 +88,9 @@ TEST(SimulatorExchangeTest, SignedCityRequestAndTheCredentialItCarries)
 
     const QString credential = TripleDES::tripleDES(area->area_detail.api.auth, TripleDES::Decrypt);
     ASSERT_FALSE(credential.isEmpty());
-    const QUrl station = UrlQuery().add(QStringLiteral("id"), 1).urlWithBase(area->area_detail.api.url + QStringLiteral("station.json"));
+    const QUrl station = UrlQuery()
+                             .add(QStringLiteral("id"), 1)
+                             .urlWithBase(area->area_detail.api.url + QStringLiteral("station.json"));
     EXPECT_NE(fetch(net, receiver, station, QStringLiteral("Basic ") + credential).statusCode, 401);
     EXPECT_EQ(fetch(net, receiver, station, QStringLiteral("Basic ") + credential + QLatin1Char('x')).statusCode, 401);
 

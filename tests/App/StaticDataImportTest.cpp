@@ -14,12 +14,13 @@ using Outcome = StaticDataImport::Outcome;
 
 const QByteArray kLine = R"({"n": "12路", "t": 1, "py": "12lu", "dires": [{"dire": 1, "id": "101", "price": "2元",
     "time": ["06:00", "22:00"], "stas": [{"id": "1001"}, {"id": "1002"}]}]})";
-const QByteArray kStation = R"({"n": "火车站", "t": 0, "py": "huochezhan", "stas": [{"id": "1001", "gps": [118.6, 24.9]}]})";
+const QByteArray kStation
+    = R"({"n": "火车站", "t": 0, "py": "huochezhan", "stas": [{"id": "1001", "gps": [118.6, 24.9]}]})";
 
 QByteArray document(int success, const QByteArray& lines, const QByteArray& stations)
 {
     return "{\"success\": " + QByteArray::number(success) + ", \"result\": {\"line\": [" + lines + "], \"station\": ["
-           + stations + "]}}";
+        + stations + "]}}";
 }
 
 class StaticDataImportTest : public ::testing::Test {

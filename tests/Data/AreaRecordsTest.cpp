@@ -104,9 +104,16 @@ TEST(AreaRecordsTest, AbsentKeysGiveEmptyValues)
 
 TEST(AreaRecordsTest, OfferLevelDecidesRealTimeBuses)
 {
-    const struct { const char* json; bool realTime; } cases[] = {
-        {R"({})", false}, {R"({"offer_level":0})", false}, {R"({"offer_level":1})", true},
-        {R"({"offer_level":2})", false}, {R"({"offer_level":3})", true}, {R"({"offer_level":"3"})", true},
+    const struct {
+        const char* json;
+        bool realTime;
+    } cases[] = {
+        {R"({})", false},
+        {R"({"offer_level":0})", false},
+        {R"({"offer_level":1})", true},
+        {R"({"offer_level":2})", false},
+        {R"({"offer_level":3})", true},
+        {R"({"offer_level":"3"})", true},
         {R"({"offer_level":4})", false},
     };
     for (const auto& c : cases) {
@@ -123,19 +130,22 @@ TEST(AreaRecordsTest, HotLevelOrderPutsCitiesWithoutLevelFirstAndKeepsTiesInRepl
     EXPECT_EQ(zero.compareWithHotLevel(noLevel), 1);
     EXPECT_EQ(zero.compareWithHotLevel(cityWith(QStringLiteral("y"), 0)), -1);  // never "same"
 
-    const QList<City> reply = {cityWith(QStringLiteral("a"), 2), cityWith(QStringLiteral("b"), 0), noLevel,
-                               cityWith(QStringLiteral("c"), 0), cityWith(QStringLiteral("d"), -1),
-                               cityWith(QStringLiteral("e"), 1)};
-    EXPECT_EQ(codes(City::sortedByHotLevel(reply)),
-              (QStringList{"n", "d", "b", "c", "e", "a"}));
+    const QList<City> reply
+        = {cityWith(QStringLiteral("a"), 2), cityWith(QStringLiteral("b"), 0),  noLevel,
+           cityWith(QStringLiteral("c"), 0), cityWith(QStringLiteral("d"), -1), cityWith(QStringLiteral("e"), 1)};
+    EXPECT_EQ(codes(City::sortedByHotLevel(reply)), (QStringList{"n", "d", "b", "c", "e", "a"}));
 }
 
 TEST(AreaRecordsTest, CodeOrderComparesFirstCharacterAsSignedByte)
 {
-    const struct { const char* a; const char* b; int expected; } cases[] = {
+    const struct {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
         {"beijing", "anlin", 1}, {"anlin", "beijing", -1},
-        {"anlin", "aomen", -1}, {"aomen", "anlin", -1},  // same letter: ascending both ways
-        {"", "a", -1}, {"a", "", 1},                      // an empty code counts as 0
+        {"anlin", "aomen", -1},  {"aomen", "anlin", -1},  // same letter: ascending both ways
+        {"", "a", -1},           {"a", "", 1},            // an empty code counts as 0
         {"\xc3\xa9t", "a", -1},                           // U+00E9 is the byte -23
         {"Z", "a", -1},
     };
@@ -144,8 +154,8 @@ TEST(AreaRecordsTest, CodeOrderComparesFirstCharacterAsSignedByte)
             << c.a << " vs " << c.b;
     }
     const QList<City> reply = {cityWith(QStringLiteral("shanghai"), 0), cityWith(QStringLiteral("anlin"), 0),
-                               cityWith(QStringLiteral("suzhou"), 0), cityWith(QString(), 0),
-                               cityWith(QStringLiteral("aomen"), 0), cityWith(QStringLiteral("Beijing"), 0)};
+                               cityWith(QStringLiteral("suzhou"), 0),   cityWith(QString(), 0),
+                               cityWith(QStringLiteral("aomen"), 0),    cityWith(QStringLiteral("Beijing"), 0)};
     EXPECT_EQ(codes(City::sortedByCode(reply)),
               (QStringList{QString(), "Beijing", "anlin", "aomen", "shanghai", "suzhou"}));
 }

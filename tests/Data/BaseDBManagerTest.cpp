@@ -26,7 +26,10 @@ public:
     {
         return queryOne(sqlText(u"SELECT * from %@ WHERE TITLE LIKE '%' || ? || '%'"), {title}, &readRow);
     }
-    bool save(const Note& n) const { return exeSqlStmt(sqlText(u"INSERT INTO %@ (ID, TITLE) VALUES(?,?)"), {n.id, n.title}); }
+    bool save(const Note& n) const
+    {
+        return exeSqlStmt(sqlText(u"INSERT INTO %@ (ID, TITLE) VALUES(?,?)"), {n.id, n.title});
+    }
     bool saveAll(const QList<Note>& notes) const
     {
         return runInTransaction([&](Database& db) {
@@ -47,13 +50,17 @@ TEST(BaseDBManagerTest, StatementTextsTakeOnlyPlainNames)
 {
     TestSupport::ScopedAppHome home;
     const NoteDBManager m;
-    const struct { const char16_t* text; QStringList names; QString expected; } cases[] = {
+    const struct {
+        const char16_t* text;
+        QStringList names;
+        QString expected;
+    } cases[] = {
         {u"SELECT * from %@ ", {}, QStringLiteral("SELECT * from note ")},
         {u"DELETE FROM %@ where %@=?", {QStringLiteral("_ID")}, QStringLiteral("DELETE FROM note where _ID=?")},
         {u"DELETE FROM %@ where %@=?", {QStringLiteral("ID; DROP TABLE note")}, QString()},
         {u"DELETE FROM %@ where %@=?", {QStringLiteral("1ID")}, QString()},
-        {u"DELETE FROM %@ where %@=?", {}, QString()},                         // a name is missing
-        {u"SELECT * from %@", {QStringLiteral("extra")}, QString()},           // one too many
+        {u"DELETE FROM %@ where %@=?", {}, QString()},                // a name is missing
+        {u"SELECT * from %@", {QStringLiteral("extra")}, QString()},  // one too many
         {u"LIKE '%' || ? || '%' FROM %@", {}, QStringLiteral("LIKE '%' || ? || '%' FROM note")},
     };
     for (const auto& c : cases)

@@ -8,7 +8,12 @@ namespace {
 
 TEST(BaseModelTest, ReadsSuccessAndMessageInAnyShape)
 {
-    struct Case { const char* json; int success; QString message; bool messageNull; };
+    struct Case {
+        const char* json;
+        int success;
+        QString message;
+        bool messageNull;
+    };
     const Case cases[] = {
         {R"({"success":1,"message":"ok"})", 1, QStringLiteral("ok"), false},
         {R"({"success":"1","message":12})", 1, QStringLiteral("12"), false},

@@ -88,8 +88,8 @@ TEST(StationCollectionDBManagerTest, TheOldLayoutIsDroppedWhereverItIsFoundAndTh
          "CREATE TABLE station_collection (NAME TEXT PRIMARY KEY, TIME TEXT)", false},
         {"current layout after a settings reset", false,
          "CREATE TABLE station_collection (NAME TEXT PRIMARY KEY, TIME TEXT,STATIONID INTEGER)", true},
-        {"current layout", true,
-         "CREATE TABLE station_collection (NAME TEXT PRIMARY KEY, TIME TEXT,STATIONID INTEGER)", true},
+        {"current layout", true, "CREATE TABLE station_collection (NAME TEXT PRIMARY KEY, TIME TEXT,STATIONID INTEGER)",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +97,8 @@ TEST(StationCollectionDBManagerTest, TheOldLayoutIsDroppedWhereverItIsFoundAndTh
         UserDefaults::standard().setBool(QStringLiteral("lowVersion3"), c.flagBefore);
         if (c.tableOnFile) {
             ASSERT_TRUE(rawExec(kCity, QString::fromLatin1(c.tableOnFile)));
-            ASSERT_TRUE(rawExec(kCity, QStringLiteral("INSERT INTO station_collection (NAME, TIME) VALUES ('留下', 't')")));
+            ASSERT_TRUE(
+                rawExec(kCity, QStringLiteral("INSERT INTO station_collection (NAME, TIME) VALUES ('留下', 't')")));
         }
         StationCollectionDBManager manager(kStations);
         EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("lowVersion3")));

@@ -55,20 +55,22 @@ TEST(CityLocalTablesTest, EachManagerCreatesItsTableAsWrittenInItsFile)
         {kCity, QStringLiteral("poi_category"), "CREATE TABLE poi_category (CODE T TEXT PRIMARY KEY,NAME TEXT)"},
         {kCity, QStringLiteral("history"), "CREATE TABLE history (NAME TEXT PRIMARY KEY, TIME TEXT)"},
         {kCity, QStringLiteral("notice"),
-         "CREATE TABLE notice (NOTICE_ID INTEGER PRIMARY KEY, CATEGORY INTEGER ,CONTENT TEXT ,RECORD_TIME TEXT,TITLE TEXT)"},
+         "CREATE TABLE notice (NOTICE_ID INTEGER PRIMARY KEY, CATEGORY INTEGER ,CONTENT TEXT ,RECORD_TIME TEXT,TITLE "
+         "TEXT)"},
         {kCity, QStringLiteral("custom_poi"), "CREATE TABLE custom_poi (name TEXT, type INTEGER)"},
         {QStringLiteral("_Preset_DB_v1.db"), QStringLiteral("preset"),
          "CREATE TABLE preset (_ID INTEGER,name TEXT,PINYIN TEXT,PRIMARY KEY(_ID))"},
         {QStringLiteral("all_cities.db"), QStringLiteral("all_city"),
          "CREATE TABLE all_city (CODE TEXT PRIMARY KEY, NAME TEXT,NAME_SPELL TEXT)"},
-        {QStringLiteral("lines.db"), QStringLiteral("bus_line"), "CREATE TABLE bus_line (NAME TEXT PRIMARY KEY, TIME TEXT)"},
+        {QStringLiteral("lines.db"), QStringLiteral("bus_line"),
+         "CREATE TABLE bus_line (NAME TEXT PRIMARY KEY, TIME TEXT)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(schemaOf(c.file, c.table), QString::fromLatin1(c.sql)) << c.table.toStdString();
     EXPECT_EQ(stations.databasePath(), AppPaths::documentFile(kCity));
     EXPECT_EQ(city.documentFiles(),
-              QStringList({QStringLiteral("_Preset_DB_v1.db"), QStringLiteral("all_cities.db"), QStringLiteral("lines.db"),
-                           kCity}));
+              QStringList({QStringLiteral("_Preset_DB_v1.db"), QStringLiteral("all_cities.db"),
+                           QStringLiteral("lines.db"), kCity}));
 }
 
 // Every database file under the installation's folder, wherever a name may have led it.
@@ -86,9 +88,14 @@ QStringList databaseFilesUnder(const QString& root)
 
 TEST(CityLocalTablesTest, ACityCodeThatIsNoPlainTokenOpensNoFile)
 {
-    const QString codes[] = {QString(),         QStringLiteral(""),        QStringLiteral("../up"),
-                             QStringLiteral("a/b"), QStringLiteral("a b"),     QStringLiteral("嵘洲"),
-                             QStringLiteral("a.b"), QString(65, QLatin1Char('c'))};
+    const QString codes[] = {QString(),
+                             QStringLiteral(""),
+                             QStringLiteral("../up"),
+                             QStringLiteral("a/b"),
+                             QStringLiteral("a b"),
+                             QStringLiteral("嵘洲"),
+                             QStringLiteral("a.b"),
+                             QString(65, QLatin1Char('c'))};
     for (const QString& code : codes) {
         SCOPED_TRACE(code.toStdString());
         CityHome city(code);
@@ -100,8 +107,14 @@ TEST(CityLocalTablesTest, ACityCodeThatIsNoPlainTokenOpensNoFile)
             [] { return LineCollectionDBManager(QStringLiteral("line_collection")).saveToDBIfSuccess({}); },
             [] { return HistoryDBManger(QStringLiteral("history")).saveToDBIfSuccess(QStringLiteral("n")); },
             [] { return TLNoticeDBManager().saveNotice({}); },
-            [] { return CustomPOIManager(QStringLiteral("custom_poi")).insert(CustomPoi::initWithName(QStringLiteral("家"), 5)); },
-            [] { return CustomPOIManager(QStringLiteral("custom_poi")).updateWithNewValue(QStringLiteral("a"), QStringLiteral("b")); },
+            [] {
+                return CustomPOIManager(QStringLiteral("custom_poi"))
+                    .insert(CustomPoi::initWithName(QStringLiteral("家"), 5));
+            },
+            [] {
+                return CustomPOIManager(QStringLiteral("custom_poi"))
+                    .updateWithNewValue(QStringLiteral("a"), QStringLiteral("b"));
+            },
             [&] { return DataSourceDBManager::initWithCityCode(code).saveCity({}, code); },
             [&] { return PoiCategoryDBManager(code).savePoiCategory(category); },
             [&] { return PoiCategoryDBManager(code).deleteAllRecord(); },
@@ -110,11 +123,13 @@ TEST(CityLocalTablesTest, ACityCodeThatIsNoPlainTokenOpensNoFile)
             EXPECT_FALSE(write());
         EXPECT_TRUE(StationCollectionDBManager(QStringLiteral("station_collection")).getAllRecord().isEmpty());
         EXPECT_TRUE(StationCollectionDBManager(QStringLiteral("station_collection"))
-                        .getRecordByStationName(QStringLiteral("n")).staName.isEmpty());
+                        .getRecordByStationName(QStringLiteral("n"))
+                        .staName.isEmpty());
         EXPECT_TRUE(DataSourceDBManager::initWithCityCode(code).getAllRecord().isEmpty());
         EXPECT_TRUE(TLNoticeDBManager().getAllRecord().isEmpty());
         EXPECT_TRUE(CustomPOIManager(QStringLiteral("custom_poi")).getAllData().isEmpty());
-        EXPECT_TRUE(databaseFilesUnder(city.home.path()).isEmpty()) << databaseFilesUnder(city.home.path()).join(' ').toStdString();
+        EXPECT_TRUE(databaseFilesUnder(city.home.path()).isEmpty())
+            << databaseFilesUnder(city.home.path()).join(' ').toStdString();
     }
 }
 
@@ -143,7 +158,8 @@ TEST(DataSourceDBManagerTest, ACityKeepsTheFirstEntrySavedSinceTheTableWasEmptie
     EXPECT_EQ(rawValue(kCity, QStringLiteral("SELECT WEIBO FROM data_source")), QStringLiteral("<NULL>"));
 
     // Another city's entry lives in that city's file.
-    EXPECT_TRUE(DataSourceDBManager::initWithCityCode(QStringLiteral("other")).saveCity(entries[1], QStringLiteral("other")));
+    EXPECT_TRUE(
+        DataSourceDBManager::initWithCityCode(QStringLiteral("other")).saveCity(entries[1], QStringLiteral("other")));
     EXPECT_EQ(manager.getAllRecord().size(), 1);
 
     ASSERT_TRUE(manager.deleteAllRecord());
@@ -178,7 +194,8 @@ TEST(PresetDBManagerTest, NamesAreReadFromAPresetFileAndNothingIsWritten)
     ASSERT_TRUE(rawExec(QStringLiteral("_Preset_DB_v1.db"),
                         QStringLiteral("INSERT INTO preset VALUES (1, '西湖', 'xihu'), (2, '湖滨', 'hubin'), "
                                        "(3, '100%_A', 'a'), (4, NULL, 'n')")));
-    EXPECT_EQ(manager.getNamesByKeyword(QStringLiteral("湖")), QStringList({QStringLiteral("西湖"), QStringLiteral("湖滨")}));
+    EXPECT_EQ(manager.getNamesByKeyword(QStringLiteral("湖")),
+              QStringList({QStringLiteral("西湖"), QStringLiteral("湖滨")}));
     EXPECT_EQ(manager.getNamesByKeyword(QStringLiteral("' OR '1'='1")), QStringList());
     EXPECT_EQ(manager.getAllRecordByField(QStringLiteral("PINYIN")),
               QStringList({QStringLiteral("xihu"), QStringLiteral("hubin"), QStringLiteral("a"), QStringLiteral("n")}));
@@ -196,7 +213,8 @@ TEST(AllCityNameAndCodeDBmanagerTest, ACodeIsSavedOnce)
     const AllCityNameAndCodeDBmanager manager(QStringLiteral("all_city"));
     EXPECT_TRUE(manager.saveToDBIfSuccessWithKey(kCode, QStringLiteral("嵘洲"), QStringLiteral("rongzhou")));
     EXPECT_FALSE(manager.saveToDBIfSuccessWithKey(kCode, QStringLiteral("other"), QStringLiteral("o")));
-    EXPECT_EQ(rawValue(QStringLiteral("all_cities.db"), QStringLiteral("SELECT NAME FROM all_city")), QStringLiteral("嵘洲"));
+    EXPECT_EQ(rawValue(QStringLiteral("all_cities.db"), QStringLiteral("SELECT NAME FROM all_city")),
+              QStringLiteral("嵘洲"));
 }
 
 }  // namespace

@@ -32,15 +32,16 @@ TEST(TLNoticeDBManagerTest, NoticesAreStoredOnceAndListedNewestIdFirst)
     ASSERT_EQ(all.size(), 4);
     const int order[] = {9, 6, 4, 1};
     for (int i = 0; i < 4; ++i) {
-        const TLNotice expected = notice(order[i], order[i] == 6 ? QStringLiteral("")
-                                                                : awkwardNames()[order[i] % awkwardNames().size()]);
+        const TLNotice expected
+            = notice(order[i], order[i] == 6 ? QStringLiteral("") : awkwardNames()[order[i] % awkwardNames().size()]);
         EXPECT_EQ(all[i]._id, expected._id);
         EXPECT_EQ(all[i].category, expected.category);
         EXPECT_EQ(all[i].title, expected.title);
         EXPECT_EQ(all[i].content, expected.content);
         EXPECT_EQ(all[i].recordTime, expected.recordTime);
     }
-    EXPECT_EQ(rawValue(kCity, QStringLiteral("SELECT TITLE FROM notice WHERE NOTICE_ID = 6")), QStringLiteral("<NULL>"));
+    EXPECT_EQ(rawValue(kCity, QStringLiteral("SELECT TITLE FROM notice WHERE NOTICE_ID = 6")),
+              QStringLiteral("<NULL>"));
 }
 
 QStringList names(const QList<CustomPoi>& pois)
@@ -59,10 +60,12 @@ TEST(CustomPOIManagerTest, HubPointsAreAddedRenamedDeletedAndOnlyNamedTypedRowsL
     EXPECT_EQ(CustomPOIManager::fileType(), QStringLiteral("type"));
     ASSERT_TRUE(manager.insert(CustomPoi::initWithName(QStringLiteral("家"), 5)));
     ASSERT_TRUE(manager.insert(CustomPoi::initWithName(awkwardNames()[0], 6)));
-    ASSERT_TRUE(rawExec(kCity, QStringLiteral("INSERT INTO custom_poi VALUES ('zero', 0), ('negative', -1), "
-                                              "(NULL, 4), ('', 4), ('学校', 4)")));
-    EXPECT_EQ(names(manager.getAllData()),
-              QStringList({QStringLiteral("家/5"), awkwardNames()[0] + QStringLiteral("/6"), QStringLiteral("学校/4")}));
+    ASSERT_TRUE(rawExec(kCity,
+                        QStringLiteral("INSERT INTO custom_poi VALUES ('zero', 0), ('negative', -1), "
+                                       "(NULL, 4), ('', 4), ('学校', 4)")));
+    EXPECT_EQ(
+        names(manager.getAllData()),
+        QStringList({QStringLiteral("家/5"), awkwardNames()[0] + QStringLiteral("/6"), QStringLiteral("学校/4")}));
 
     EXPECT_TRUE(manager.updateWithNewValue(awkwardNames()[3], awkwardNames()[0]));
     EXPECT_FALSE(manager.updateWithNewValue(QStringLiteral("x"), QString()));

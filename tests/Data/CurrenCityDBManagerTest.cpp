@@ -127,12 +127,18 @@ TEST_F(CurrenCityDBManagerTest, ValuesWithQuotesPercentAndColumnNamesRoundTripEx
 
 TEST_F(CurrenCityDBManagerTest, PosIsStoredOnlyFromExactlyTwoElements)
 {
-    const struct { QStringList pos; QString stored; QStringList readBack; } cases[] = {
+    const struct {
+        QStringList pos;
+        QString stored;
+        QStringList readBack;
+    } cases[] = {
         {{}, QStringLiteral("0,0"), {QStringLiteral("0"), QStringLiteral("0")}},
         {{QStringLiteral("120.15")}, QStringLiteral("0,0"), {QStringLiteral("0"), QStringLiteral("0")}},
-        {{QStringLiteral("120.15"), QStringLiteral("30.28")}, QStringLiteral("120.15,30.28"),
+        {{QStringLiteral("120.15"), QStringLiteral("30.28")},
+         QStringLiteral("120.15,30.28"),
          {QStringLiteral("120.15"), QStringLiteral("30.28")}},
-        {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("0,0"),
+        {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+         QStringLiteral("0,0"),
          {QStringLiteral("0"), QStringLiteral("0")}},
     };
     CurrenCityDBManager manager;
@@ -260,12 +266,14 @@ void writeOldLayout(bool withPrimaryKey)
                                        "ACCESS_LEVEL INTEGER,WAP TEXT,TAXI_TEL TEXT,IS_CURRENT INTEGER%1)")
                             .arg(withPrimaryKey ? QStringLiteral(", PRIMARY KEY(CODE)") : QString())));
     const QString insert = QStringLiteral("INSERT INTO current_city VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-    ASSERT_TRUE(db.exec(insert, {QStringLiteral("al"), QStringLiteral("安临"), QStringLiteral("119,29"), 1, 2,
-                                 QStringLiteral("AAA"), QStringLiteral("http://al/"), QStringLiteral("X"), 1,
-                                 QStringLiteral(""), QStringLiteral("114"), 0}));
-    ASSERT_TRUE(db.exec(insert, {withPrimaryKey ? QStringLiteral("rz") : QStringLiteral("al"), QStringLiteral("嵘洲"),
-                                 QStringLiteral("120,30"), 1, 3, QStringLiteral("BBB"), QStringLiteral("http://rz/"),
-                                 QStringLiteral("Y"), 2, QStringLiteral("w"), QStringLiteral("96520"), 1}));
+    ASSERT_TRUE(
+        db.exec(insert,
+                {QStringLiteral("al"), QStringLiteral("安临"), QStringLiteral("119,29"), 1, 2, QStringLiteral("AAA"),
+                 QStringLiteral("http://al/"), QStringLiteral("X"), 1, QStringLiteral(""), QStringLiteral("114"), 0}));
+    ASSERT_TRUE(db.exec(insert,
+                        {withPrimaryKey ? QStringLiteral("rz") : QStringLiteral("al"), QStringLiteral("嵘洲"),
+                         QStringLiteral("120,30"), 1, 3, QStringLiteral("BBB"), QStringLiteral("http://rz/"),
+                         QStringLiteral("Y"), 2, QStringLiteral("w"), QStringLiteral("96520"), 1}));
 }
 
 TEST_F(CurrenCityDBManagerTest, MigrationRebuildsAnOldTableKeepingRowsAndCurrentCity)

@@ -23,4 +23,3 @@ inline QJsonObject jsonObject(const char* json)
 {
     return QJsonDocument::fromJson(json).object();
 }
-

@@ -9,10 +9,17 @@ namespace {
 
 TEST(HubAndTileRecordsTest, TileTypeAndAction)
 {
-    struct Case { const char* json; int cellType; int activeType; QString actionMsg; bool msgNull; };
+    struct Case {
+        const char* json;
+        int cellType;
+        int activeType;
+        QString actionMsg;
+        bool msgNull;
+    };
     const Case cases[] = {
         {R"({"type":"big","active":"tel:0571-12345678"})", 1, 1, QStringLiteral("0571-12345678"), false},
-        {R"({"type":"small","active":"url:http://a.invalid/x:y"})", 0, 0, QStringLiteral("http://a.invalid/x:y"), false},
+        {R"({"type":"small","active":"url:http://a.invalid/x:y"})", 0, 0, QStringLiteral("http://a.invalid/x:y"),
+         false},
         {R"({"type":"huge","active":"uri:weixin://"})", 0, 2, QStringLiteral("weixin://"), false},
         {R"({"type":"BIG","active":"mail:x@y"})", 0, 0, QStringLiteral("x@y"), false},
         {R"({"active":"tel:"})", 0, 1, QString(""), false},
@@ -60,7 +67,12 @@ TEST(HubAndTileRecordsTest, TilesRoundTripThroughTheFindDefault)
 
 TEST(HubAndTileRecordsTest, HubPointKindColourAndImage)
 {
-    struct Case { unsigned type; const char* colour; QString big; QString little; };
+    struct Case {
+        unsigned type;
+        const char* colour;
+        QString big;
+        QString little;
+    };
     const Case cases[] = {
         {1, "#81bd0c", QStringLiteral("icon_train"), QStringLiteral("icon_train")},
         {2, "#00bfc7", QStringLiteral("icon_plan.png"), QStringLiteral("icon_plan.png")},

@@ -14,12 +14,21 @@ QJsonObject obj(const char* json)
 TEST(JsonTest, TextReadsNumbersAndTreatsNullAsAbsent)
 {
     const QJsonObject o = obj(R"({"s":"嵘洲","i":12,"f":116.404,"z":0.1,"n":null,"b":true,"e":"","a":[1]})");
-    struct Case { const char* key; QString expected; bool null; };
+    struct Case {
+        const char* key;
+        QString expected;
+        bool null;
+    };
     const Case cases[] = {
-        {"s", QStringLiteral("嵘洲"), false}, {"i", QStringLiteral("12"), false},
-        {"f", QStringLiteral("116.404"), false}, {"z", QStringLiteral("0.1"), false},
-        {"n", QString(), true}, {"missing", QString(), true}, {"b", QStringLiteral("1"), false},
-        {"e", QString(), false}, {"a", QString(), true},
+        {"s", QStringLiteral("嵘洲"), false},
+        {"i", QStringLiteral("12"), false},
+        {"f", QStringLiteral("116.404"), false},
+        {"z", QStringLiteral("0.1"), false},
+        {"n", QString(), true},
+        {"missing", QString(), true},
+        {"b", QStringLiteral("1"), false},
+        {"e", QString(), false},
+        {"a", QString(), true},
     };
     for (const Case& c : cases) {
         const QString t = Json::text(o, QLatin1StringView(c.key));

@@ -53,7 +53,7 @@ inline QString schemaOf(const QString& fileName, const QString& table)
 // Names a rider can type that a pasted statement would break on.
 inline const QStringList& awkwardNames()
 {
-    static const QStringList names = {QStringLiteral("O'Hare 站"), QStringLiteral("\"东\"门"),
-                                      QStringLiteral("100%"), QStringLiteral("A_B"), QStringLiteral("x'); DROP TABLE t;--")};
+    static const QStringList names = {QStringLiteral("O'Hare 站"), QStringLiteral("\"东\"门"), QStringLiteral("100%"),
+                                      QStringLiteral("A_B"), QStringLiteral("x'); DROP TABLE t;--")};
     return names;
 }

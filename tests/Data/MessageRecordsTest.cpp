@@ -9,7 +9,8 @@ namespace {
 
 TEST(MessageRecordsTest, FeedbackThreadsAndTheirReplies)
 {
-    const QList<Feedback> threads = Json::records<Feedback>(fixtureResult(QStringLiteral("feedback_threads.json")).toArray());
+    const QList<Feedback> threads
+        = Json::records<Feedback>(fixtureResult(QStringLiteral("feedback_threads.json")).toArray());
     ASSERT_EQ(threads.size(), 3);
 
     const Feedback& first = threads[0];

@@ -54,7 +54,10 @@ TEST(NetworkUtilsTest, EveryGetEntryFillsWhatItLacks)
     net.requestWithUrl(url, ACTIONS(&t), nullptr, QStringLiteral("Basic YWJj"), 60.0);
     net.requestWithUrl(url, ACTIONS(&t), nullptr, QString(), 10.0, true);
 
-    struct Expect { bool header; double timeout; };
+    struct Expect {
+        bool header;
+        double timeout;
+    };
     const Expect expected[] = {{false, 0}, {false, 0}, {false, 0}, {true, 0}, {true, 60.0}, {false, 10.0}};
     ASSERT_EQ(client.sent().size(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -135,8 +138,8 @@ TEST(NetworkUtilsTest, CancelAndSilencing)
     EXPECT_EQ(client.pendingCount(), 0);  // teardown cancelled the last one
 
     NetworkUtils noTarget(client);
-    noTarget.requestWithUrl(QUrl(QStringLiteral("http://h/nil")), [&](const NetworkRequest&) { ++t.finished; },
-                            nullptr, nullptr);
+    noTarget.requestWithUrl(
+        QUrl(QStringLiteral("http://h/nil")), [&](const NetworkRequest&) { ++t.finished; }, nullptr, nullptr);
     client.respond(client.last().id, "x");
     EXPECT_EQ(t.calls(), 0);
 }

@@ -100,8 +100,7 @@ TEST(PlaceRecordsTest, NearbyRowsSortNearestFirstAndUnmeasuredLast)
     };
     const Case cases[] = {{1, 2, -1}, {2, 1, 1}, {2, 2, 0}, {0, 2, 1}, {2, 0, -1}, {0, 0, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(item("", c.mine).compareWithDistance(item("", c.theirs)), c.expected)
-            << c.mine << " vs " << c.theirs;
+        EXPECT_EQ(item("", c.mine).compareWithDistance(item("", c.theirs)), c.expected) << c.mine << " vs " << c.theirs;
     }
 }
 

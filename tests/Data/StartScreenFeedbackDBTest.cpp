@@ -23,14 +23,18 @@ TEST(StartScreenFeedbackDBTest, TheTablesAreCreatedAsWrittenInTheSharedFile)
         const char* table;
         const char* sql;
     } cases[] = {
-        {"start_screen_bg_v2", "CREATE TABLE start_screen_bg_v2 (_ID INTEGER,START TEXT,END TEXT,URL TEXT,PATH TEXT,"
-                               "COPYRIGHT TEXT,PRIMARY KEY(_ID))"},
-        {"start_screen_logo_v2", "CREATE TABLE start_screen_logo_v2 (_ID INTEGER,START TEXT,END TEXT,URL TEXT,PATH TEXT,"
-                                 "COPYRIGHT TEXT,PRIMARY KEY(_ID))"},
-        {"feed_back", "CREATE TABLE feed_back (FBID INTEGER,TITLE TEXT,CONTENT TEXT,CONTACT TEXT,RECORD_TIME TEXT,"
-                      "PRIMARY KEY(FBID))"},
-        {"feed_back_record_v1", "CREATE TABLE feed_back_record_v1 (FBID  INTEGER,ID INTEGER,IS_SELF INTEGER,CONTENT TEXT,"
-                                "RECORD_TIME TEXT,PRIMARY KEY(FBID,ID),FOREIGN KEY(FBID) REFERENCES feed_back(FBID))"},
+        {"start_screen_bg_v2",
+         "CREATE TABLE start_screen_bg_v2 (_ID INTEGER,START TEXT,END TEXT,URL TEXT,PATH TEXT,"
+         "COPYRIGHT TEXT,PRIMARY KEY(_ID))"},
+        {"start_screen_logo_v2",
+         "CREATE TABLE start_screen_logo_v2 (_ID INTEGER,START TEXT,END TEXT,URL TEXT,PATH TEXT,"
+         "COPYRIGHT TEXT,PRIMARY KEY(_ID))"},
+        {"feed_back",
+         "CREATE TABLE feed_back (FBID INTEGER,TITLE TEXT,CONTENT TEXT,CONTACT TEXT,RECORD_TIME TEXT,"
+         "PRIMARY KEY(FBID))"},
+        {"feed_back_record_v1",
+         "CREATE TABLE feed_back_record_v1 (FBID  INTEGER,ID INTEGER,IS_SELF INTEGER,CONTENT TEXT,"
+         "RECORD_TIME TEXT,PRIMARY KEY(FBID,ID),FOREIGN KEY(FBID) REFERENCES feed_back(FBID))"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(schemaOf(kLocal, QString::fromLatin1(c.table)), QString::fromLatin1(c.sql)) << c.table;
@@ -75,7 +79,8 @@ TEST(StartScreenDBManagerTest, APictureIsStoredOnceAndListedNewestIdFirst)
 
     // The default picture has no end date: NULL on file, the empty text when read.
     ASSERT_TRUE(bg.saveBglogo(picture(1, QString()), QString()));
-    EXPECT_EQ(rawValue(kLocal, QStringLiteral("SELECT END FROM start_screen_bg_v2 WHERE _ID = 1")), QStringLiteral("<NULL>"));
+    EXPECT_EQ(rawValue(kLocal, QStringLiteral("SELECT END FROM start_screen_bg_v2 WHERE _ID = 1")),
+              QStringLiteral("<NULL>"));
     EXPECT_EQ(bg.getAllRecord().value(3).end, QStringLiteral(""));
 
     EXPECT_TRUE(StartScreenDBManager::initWithLOGO().getAllRecord().isEmpty());
@@ -129,7 +134,8 @@ TEST(FeedbackDBManagerTest, ThreadsAndRepliesAreStoredOnceAndRepliesListedByIdPe
     EXPECT_EQ(all[0].recordTime, QStringLiteral("2015/03/02 08:30:00"));
     EXPECT_TRUE(all[0].unloadList.isEmpty());
     EXPECT_EQ(all[1].content, QStringLiteral(""));
-    EXPECT_EQ(rawValue(kLocal, QStringLiteral("SELECT CONTENT FROM feed_back WHERE FBID = 8")), QStringLiteral("<NULL>"));
+    EXPECT_EQ(rawValue(kLocal, QStringLiteral("SELECT CONTENT FROM feed_back WHERE FBID = 8")),
+              QStringLiteral("<NULL>"));
 
     const FeedbackRecordDBManager replies;
     ASSERT_TRUE(replies.saveunloadFeedback(reply(3, 0, awkwardNames()[2]), 7));

@@ -33,7 +33,8 @@ TEST_F(ConcurrencyTest, ReadersSeeTheLastCommittedRowsWhileAnImportIsOpen)
 {
     importFixture();
     const QJsonArray newLines = QJsonDocument::fromJson(R"([{"n":"99路","dires":[{"dire":1,"id":"901",
-        "stas":[{"id":"1001"},{"id":"1006"}]}]}])").array();
+        "stas":[{"id":"1001"},{"id":"1006"}]}]}])")
+                                    .array();
 
     Gate gate;
     std::thread importThread;
@@ -41,12 +42,12 @@ TEST_F(ConcurrencyTest, ReadersSeeTheLastCommittedRowsWhileAnImportIsOpen)
     {
         auto importer = std::make_shared<FMDBCityStaticBusData>();
         sqlite3* handle = importer->dbFile().handle();
-        ASSERT_EQ(sqlite3_create_function(handle, "hold", 0, SQLITE_UTF8, &gate, holdOnFirstCall, nullptr, nullptr), SQLITE_OK);
-        ASSERT_TRUE(importer->dbFile().exec(QStringLiteral(
-            "create temp trigger hold_import after insert on t_lineStation begin select hold(); end")));
-        importThread = std::thread([importer, &newLines, &imported] {
-            imported = importer->insertAllLineStationData(newLines) ? 1 : 0;
-        });
+        ASSERT_EQ(sqlite3_create_function(handle, "hold", 0, SQLITE_UTF8, &gate, holdOnFirstCall, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(importer->dbFile().exec(
+            QStringLiteral("create temp trigger hold_import after insert on t_lineStation begin select hold(); end")));
+        importThread = std::thread(
+            [importer, &newLines, &imported] { imported = importer->insertAllLineStationData(newLines) ? 1 : 0; });
     }
     gate.inside.get_future().wait();  // the old rows are deleted, the new line written, not committed
 

@@ -7,10 +7,10 @@
 #include <QJsonObject>
 #include <memory>
 
-#include "Classes/Data/DataContext.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
-#include "Platform/Db/Database.h"
+#include "Classes/Data/DataContext.h"
 #include "Platform/Core/AppPaths.h"
+#include "Platform/Db/Database.h"
 #include "tests/support/TestSupport.h"
 
 // A fresh installation whose current city holds the small static-data document of
@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         DataContext::setCurrentCityCode(QString::fromLatin1(kCity));
-        const QJsonObject doc = QJsonDocument::fromJson(TestSupport::fixture(QStringLiteral("static_bus_data.json"))).object();
+        const QJsonObject doc
+            = QJsonDocument::fromJson(TestSupport::fixture(QStringLiteral("static_bus_data.json"))).object();
         lines = doc.value(QLatin1String("result")).toObject().value(QLatin1String("line")).toArray();
         stations = doc.value(QLatin1String("result")).toObject().value(QLatin1String("station")).toArray();
         ASSERT_FALSE(lines.isEmpty());

@@ -14,12 +14,22 @@ using ImportTest = StaticBusFixture;
 
 TEST(StaticBusLineNumTest, LineNumberIsTheFirstDigitGroupOfTheName)
 {
-    struct Case { QString name; int lineNum; };
+    struct Case {
+        QString name;
+        int lineNum;
+    };
     const Case cases[] = {
-        {QStringLiteral("12路"), 12}, {QStringLiteral("K12"), 12}, {QStringLiteral("夜12路"), 12},
-        {QStringLiteral("5路,6路"), 5}, {QStringLiteral("观光线"), 0}, {QStringLiteral(""), 0},
-        {QStringLiteral(",5路"), 0}, {QStringLiteral("B1-2"), 12}, {QStringLiteral("007"), 7},
-        {QStringLiteral("99999999999路"), std::numeric_limits<int>::max()}, {QString(), -1},
+        {QStringLiteral("12路"), 12},
+        {QStringLiteral("K12"), 12},
+        {QStringLiteral("夜12路"), 12},
+        {QStringLiteral("5路,6路"), 5},
+        {QStringLiteral("观光线"), 0},
+        {QStringLiteral(""), 0},
+        {QStringLiteral(",5路"), 0},
+        {QStringLiteral("B1-2"), 12},
+        {QStringLiteral("007"), 7},
+        {QStringLiteral("99999999999路"), std::numeric_limits<int>::max()},
+        {QString(), -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FMDBCityStaticBusData::lineNumWithLineName(c.name), c.lineNum) << c.name.toStdString();
@@ -28,33 +38,44 @@ TEST(StaticBusLineNumTest, LineNumberIsTheFirstDigitGroupOfTheName)
 // The file's layout: other versions of the app read the same file.
 TEST_F(ImportTest, TheTablesAreCreatedAsTheFileHasAlwaysHadThem)
 {
-    { FMDBCityStaticBusData db; }
+    {
+        FMDBCityStaticBusData db;
+    }
     const QString sql = QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?");
-    EXPECT_EQ(value(sql, QStringLiteral("t_line")),
-              QStringLiteral("CREATE TABLE t_line (direction integer not null,id text primary key not null, name text not "
-                             "null, pinyin text, firstTime text, lastTime text, price text, fromid text, toid text, "
-                             "lineNum integer)"));
+    EXPECT_EQ(
+        value(sql, QStringLiteral("t_line")),
+        QStringLiteral("CREATE TABLE t_line (direction integer not null,id text primary key not null, name text not "
+                       "null, pinyin text, firstTime text, lastTime text, price text, fromid text, toid text, "
+                       "lineNum integer)"));
     EXPECT_EQ(value(sql, QStringLiteral("t_lineStation")),
               QStringLiteral("CREATE TABLE t_lineStation (lineId text not null, stationId text not null, stationNO "
                              "integer not null)"));
-    EXPECT_EQ(value(sql, QStringLiteral("t_station")),
-              QStringLiteral("CREATE TABLE t_station (id text primary key not null, name text not null, pinyin text, lon "
-                             "text, lat text)"));
+    EXPECT_EQ(
+        value(sql, QStringLiteral("t_station")),
+        QStringLiteral("CREATE TABLE t_station (id text primary key not null, name text not null, pinyin text, lon "
+                       "text, lat text)"));
 }
 
 TEST_F(ImportTest, TheDocumentIsStoredRowByRow)
 {
     importFixture();
     const QString lineSql = QStringLiteral("select %1 from t_line where id = ?");
-    struct Line { const char* id; const char* name; int lineNum; const char* fromid; const char* toid; const char* lastTime; };
+    struct Line {
+        const char* id;
+        const char* name;
+        int lineNum;
+        const char* fromid;
+        const char* toid;
+        const char* lastTime;
+    };
     const Line expected[] = {
         {"101", "12路", 12, "1001", "1004", "22:00"},  // three times: the last is the last departure
         {"102", "12路", 12, "1004", "1001", "22:10"},
-        {"201", "K12", 12, "1001", "1006", nullptr},   // one time: no last departure
+        {"201", "K12", 12, "1001", "1006", nullptr},  // one time: no last departure
         {"202", "K12", 12, "1006", "1001", "21:00"},
         {"301", "夜12路", 12, "1003", nullptr, "05:00"},  // one stop: no last station
         {"401", "5路,6路", 5, "1002", "1004", "20:30"},
-        {"501", "", -1, "1003", "1006", "18:00"},     // no name: kept under the empty name
+        {"501", "", -1, "1003", "1006", "18:00"},  // no name: kept under the empty name
         {"601", "观光线", 0, "1005", "1007", "17:00"},
     };
     for (const Line& l : expected) {
@@ -81,14 +102,16 @@ TEST_F(ImportTest, TheDocumentIsStoredRowByRow)
     EXPECT_EQ(value(QStringLiteral("select count(*) from t_lineStation")), QStringLiteral("19"));
 
     const QString stationSql = QStringLiteral("select %1 from t_station where id = ?");
-    EXPECT_EQ(value(stationSql.arg(QStringLiteral("name")), QStringLiteral("1001")), QStringLiteral("火车站"));  // first row kept
-    EXPECT_EQ(value(stationSql.arg(QStringLiteral("lon || ',' || lat")), QStringLiteral("1001")), QStringLiteral("120.1,30.2"));
+    EXPECT_EQ(value(stationSql.arg(QStringLiteral("name")), QStringLiteral("1001")),
+              QStringLiteral("火车站"));  // first row kept
+    EXPECT_EQ(value(stationSql.arg(QStringLiteral("lon || ',' || lat")), QStringLiteral("1001")),
+              QStringLiteral("120.1,30.2"));
     EXPECT_EQ(value(stationSql.arg(QStringLiteral("name")), QStringLiteral("1005")), QStringLiteral("李家'桥"));
     EXPECT_EQ(value(stationSql.arg(QStringLiteral("pinyin")), QStringLiteral("1005")), QStringLiteral("lijiaqiao"));
-    EXPECT_EQ(value(stationSql.arg(QStringLiteral("lon is null and lat is null")), QStringLiteral("1007")), QStringLiteral("1"));
+    EXPECT_EQ(value(stationSql.arg(QStringLiteral("lon is null and lat is null")), QStringLiteral("1007")),
+              QStringLiteral("1"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from t_station")), QStringLiteral("8"));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from t_line where name = '(null)'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from t_line where name = '(null)'")), QStringLiteral("0"));
 
     FMDBCityStaticBusData db;
     EXPECT_TRUE(db.isHaveData());
@@ -99,14 +122,15 @@ TEST_F(ImportTest, ASecondImportReplacesEveryRow)
 {
     importFixture();
     const QJsonArray newLines = QJsonDocument::fromJson(R"([{"n":"99路","dires":[{"dire":1,"id":"901","time":[],
-        "stas":[{"id":"9001"},{"id":"9002"}]}]}])").array();
-    const QJsonArray newStations = QJsonDocument::fromJson(R"([{"n":"新站","stas":[{"id":"9001","gps":[120,30]}]}])").array();
+        "stas":[{"id":"9001"},{"id":"9002"}]}]}])")
+                                    .array();
+    const QJsonArray newStations
+        = QJsonDocument::fromJson(R"([{"n":"新站","stas":[{"id":"9001","gps":[120,30]}]}])").array();
     FMDBCityStaticBusData importer;
     ASSERT_TRUE(importer.insertAllLineStationData(newLines));
     ASSERT_TRUE(importer.insertAllStationData(newStations));
     EXPECT_EQ(value(QStringLiteral("select group_concat(id) from t_line")), QStringLiteral("901"));
-    EXPECT_EQ(value(QStringLiteral("select group_concat(stationId) from t_lineStation")),
-              QStringLiteral("9001,9002"));
+    EXPECT_EQ(value(QStringLiteral("select group_concat(stationId) from t_lineStation")), QStringLiteral("9001,9002"));
     EXPECT_EQ(value(QStringLiteral("select group_concat(name) from t_station")), QStringLiteral("新站"));
     EXPECT_TRUE(value(QStringLiteral("select firstTime from t_line where id = ?"), QStringLiteral("901")).isNull());
 
@@ -149,7 +173,11 @@ TEST_F(ImportTest, ACityCodeThatIsNotAFileTokenOpensNothing)
 // then on, and a new object still sees the rows of the last import.
 TEST_F(ImportTest, WrongShapeRollsTheGroupBackAndTheObjectRefusesWork)
 {
-    struct Case { const char* what; bool lines; const char* json; };
+    struct Case {
+        const char* what;
+        bool lines;
+        const char* json;
+    };
     const Case cases[] = {
         {"line group not an object", true, R"([{"n":"1路","dires":[]}, 5])"},
         {"dires not a list", true, R"([{"n":"1路","dires":"101"}])"},
@@ -196,8 +224,9 @@ TEST_F(ImportTest, ATransactionEndedByTheEngineLeavesTheOldRows)
     importFixture();
     {
         Database db = raw();
-        ASSERT_TRUE(db.exec(QStringLiteral("create trigger abort_import after insert on t_lineStation "
-                                           "when new.stationId = '1005' begin select raise(rollback, 'disk full'); end")));
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("create trigger abort_import after insert on t_lineStation "
+                                   "when new.stationId = '1005' begin select raise(rollback, 'disk full'); end")));
     }
     FMDBCityStaticBusData importer;
     EXPECT_FALSE(importer.insertAllLineStationData(lines));
@@ -213,7 +242,8 @@ TEST_F(ImportTest, AFailedCommitAnswersNoAndKeepsTheOldRows)
 {
     importFixture();
     FMDBCityStaticBusData importer;
-    sqlite3_commit_hook(importer.dbFile().handle(), [](void*) { return 1; }, nullptr);
+    sqlite3_commit_hook(
+        importer.dbFile().handle(), [](void*) { return 1; }, nullptr);
     const QJsonArray newLines = QJsonDocument::fromJson(R"([{"n":"99路","dires":[{"id":"901","stas":[]}]}])").array();
     EXPECT_FALSE(importer.insertAllLineStationData(newLines));
     EXPECT_TRUE(importer.isRollBack());
@@ -229,15 +259,18 @@ TEST_F(ImportTest, SingleRowsFailQuietly)
 {
     importFixture();
     FMDBCityStaticBusData db;
-    StationTypePos station = StationTypePos::initWithName(QStringLiteral("O'Neil"), QString(), QString(),
-        QJsonDocument::fromJson(R"({"id":"2001","gps":[120.2,30.3]})").object());
+    StationTypePos station
+        = StationTypePos::initWithName(QStringLiteral("O'Neil"), QString(), QString(),
+                                       QJsonDocument::fromJson(R"({"id":"2001","gps":[120.2,30.3]})").object());
     EXPECT_TRUE(db.insertSingleStation(station));
     EXPECT_FALSE(db.insertSingleStation(station));  // the id is stored already
     station._id = QString();
     EXPECT_FALSE(db.insertSingleStation(station));  // a station without an id is not stored
-    EXPECT_EQ(value(QStringLiteral("select name from t_station where id = ?"), QStringLiteral("2001")), QStringLiteral("O'Neil"));
+    EXPECT_EQ(value(QStringLiteral("select name from t_station where id = ?"), QStringLiteral("2001")),
+              QStringLiteral("O'Neil"));
 
-    const BaseCityBusLine line = BaseCityBusLine::initWithLineName(QStringLiteral("1'路"), QString(), QString(),
+    const BaseCityBusLine line = BaseCityBusLine::initWithLineName(
+        QStringLiteral("1'路"), QString(), QString(),
         QJsonDocument::fromJson(R"({"dire":1,"id":"102","stas":[{"id":"1"}]})").object());
     EXPECT_FALSE(db.insertLineData(line));
     EXPECT_FALSE(db.isRollBack());

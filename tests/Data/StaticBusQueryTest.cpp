@@ -36,7 +36,10 @@ TEST_F(QueryTest, LineSearchMatchesTheTypedTextOrderedByLineNumber)
     EXPECT_EQ(twelve[0].lastStationName, QStringLiteral("市政府"));
     EXPECT_TRUE(twelve[4].lastStationName.isNull());  // one stop: no last station
 
-    struct Case { QString typed; QStringList ids; };
+    struct Case {
+        QString typed;
+        QStringList ids;
+    };
     const Case cases[] = {
         {QStringLiteral("路"), {"401", "101", "102", "301"}},
         {QStringLiteral(""), {"501", "601", "401", "101", "102", "201", "202", "301"}},
@@ -84,7 +87,8 @@ TEST_F(QueryTest, LineByIdGivesItsStopsInOrder)
     QStringList stops;
     for (const StationTypePos& s : line.stations)
         stops.append(QStringLiteral("%1 %2 %3,%4").arg(s.stationId).arg(s.name, s.lon, s.lat));
-    EXPECT_EQ(stops, (QStringList{"1004 市政府 120.105,30.202", "1003 人民广场 120.103,30.201", "1001 火车站 120.1,30.2"}));
+    EXPECT_EQ(stops,
+              (QStringList{"1004 市政府 120.105,30.202", "1003 人民广场 120.103,30.201", "1001 火车站 120.1,30.2"}));
 
     const StationTypePosWithLineMsg oneTime = db->selectLineWithLineID(QStringLiteral("201"));
     EXPECT_EQ(oneTime.LineFirstTime, QStringLiteral("07:00"));
@@ -100,17 +104,26 @@ TEST_F(QueryTest, LineByIdGivesItsStopsInOrder)
 
 TEST_F(QueryTest, OppositeDirectionAndStation)
 {
-    struct Line { const char* id; const char* opposite; };
-    const Line lines[] = {{"101", "102"}, {"102", "101"}, {"201", "202"}, {"202", "201"},
-                          {"301", nullptr}, {"999", nullptr}, {"abc", nullptr}, {"", nullptr}, {"101 or 1", nullptr}};
+    struct Line {
+        const char* id;
+        const char* opposite;
+    };
+    const Line lines[] = {{"101", "102"},   {"102", "101"},   {"201", "202"}, {"202", "201"},       {"301", nullptr},
+                          {"999", nullptr}, {"abc", nullptr}, {"", nullptr},  {"101 or 1", nullptr}};
     for (const Line& l : lines)
-        EXPECT_EQ(db->selectOppositeLineIDWithLineID(QString::fromLatin1(l.id)), QString::fromLatin1(l.opposite)) << l.id;
+        EXPECT_EQ(db->selectOppositeLineIDWithLineID(QString::fromLatin1(l.id)), QString::fromLatin1(l.opposite))
+            << l.id;
     // A line absent from the file: its opposite is the id minus one.
     EXPECT_EQ(db->selectOppositeLineIDWithLineID(QStringLiteral("302")), QStringLiteral("301"));
 
-    struct Station { const char* lineId; const char* lineName; const char* station; const char* opposite; };
+    struct Station {
+        const char* lineId;
+        const char* lineName;
+        const char* station;
+        const char* opposite;
+    };
     const Station stations[] = {
-        {"101", "12路", "人民广场", "1003"}, {"202", "K12", "李家'桥", "1005"}, {"102", "12路", "火车站", "1001"},
+        {"101", "12路", "人民广场", "1003"},    {"202", "K12", "李家'桥", "1005"}, {"102", "12路", "火车站", "1001"},
         {"301", "夜12路", "人民广场", nullptr}, {"101", "12路", "东站", nullptr},
     };
     for (const Station& s : stations)
@@ -126,7 +139,11 @@ QString describe(const QList<LineInSta>& lines)
     for (const LineInSta& line : lines) {
         QStringList dires;
         for (const Dire& d : line.dire)
-            dires.append(QStringLiteral("%1@%2 %3-%4 %5-%6 %7").arg(d.lid).arg(d.sid).arg(d.from, d.to, d.firstTime, d.lastTime).arg(d.latest));
+            dires.append(QStringLiteral("%1@%2 %3-%4 %5-%6 %7")
+                             .arg(d.lid)
+                             .arg(d.sid)
+                             .arg(d.from, d.to, d.firstTime, d.lastTime)
+                             .arg(d.latest));
         dires.sort();
         out.append(line.name + QStringLiteral(": ") + dires.join(QStringLiteral("; ")));
     }
@@ -161,8 +178,10 @@ TEST_F(QueryTest, LinesThroughAStationWithTheirEnds)
     EXPECT_TRUE(byId[0].lastTime.isEmpty());
     EXPECT_EQ(byId[1].price, QStringLiteral("3"));
 
-    EXPECT_EQ(ids(db->selectLineWithStationName(QStringLiteral("火车站"))), (QStringList{"101", "102", "201", "202", "401"}));
-    const FMDBCityStaticBusData::FirstAndLastStation night = db->selectFirstStationAndLastStationWithLineID(QStringLiteral("301"));
+    EXPECT_EQ(ids(db->selectLineWithStationName(QStringLiteral("火车站"))),
+              (QStringList{"101", "102", "201", "202", "401"}));
+    const FMDBCityStaticBusData::FirstAndLastStation night
+        = db->selectFirstStationAndLastStationWithLineID(QStringLiteral("301"));
     EXPECT_EQ(night.firstStationName, QStringLiteral("人民广场"));
     EXPECT_EQ(night.lastStationName, QStringLiteral("人民广场"));
     EXPECT_TRUE(db->selectLineWithStationID(QStringLiteral("4242")).isEmpty());
@@ -171,8 +190,13 @@ TEST_F(QueryTest, LinesThroughAStationWithTheirEnds)
 int countStatements(FMDBCityStaticBusData& data, const std::function<void()>& run)
 {
     int count = 0;
-    sqlite3_trace_v2(data.dbFile().handle(), SQLITE_TRACE_STMT,
-                     [](unsigned, void* c, void*, void*) { ++*static_cast<int*>(c); return 0; }, &count);
+    sqlite3_trace_v2(
+        data.dbFile().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* c, void*, void*) {
+            ++*static_cast<int*>(c);
+            return 0;
+        },
+        &count);
     run();
     sqlite3_trace_v2(data.dbFile().handle(), 0, nullptr, nullptr);
     return count;
@@ -218,9 +242,10 @@ TEST_F(QueryTest, NearbyAnswersWhatThePlainScanAnswers)
     int compared = 0;
     for (double lat = 30.195; lat < 30.245; lat += 0.0037) {
         for (double lon = 120.095; lon < 120.145; lon += 0.0041) {
-            const QString sql = QStringLiteral("select * from t_station where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
-                                               "group by name order by abs(lat - %1) + abs(lon - %2) limit 20")
-                                    .arg(QString::number(lat, 'f', 6), QString::number(lon, 'f', 6));
+            const QString sql
+                = QStringLiteral("select * from t_station where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
+                                 "group by name order by abs(lat - %1) + abs(lon - %2) limit 20")
+                      .arg(QString::number(lat, 'f', 6), QString::number(lon, 'f', 6));
             Statement st = plain.prepare(sql);
             QStringList expected;
             while (st.next())

@@ -29,7 +29,13 @@ TEST(StaticDataDocumentTest, GroupsReadAsTheWholeDocumentWouldBe)
 
 TEST(StaticDataDocumentTest, TheEnvelopeIsReadByTheUsualRules)
 {
-    struct Case { const char* what; const char* body; int success; int lines; int stations; };
+    struct Case {
+        const char* what;
+        const char* body;
+        int success;
+        int lines;
+        int stations;
+    };
     const Case cases[] = {
         {"plain", R"({"success":1,"result":{"line":[{"n":"1"}],"station":[]}})", 1, 1, 0},
         {"success as text", R"({"success":"1","result":{}})", 1, 0, 0},
@@ -41,8 +47,10 @@ TEST(StaticDataDocumentTest, TheEnvelopeIsReadByTheUsualRules)
         {"last key counts", R"({"success":0,"result":{"line":[{}]},"success":2,"result":{"station":[{}]}})", 2, 0, 1},
         {"last list counts", R"({"result":{"line":[{},{}],"line":[{}]}})", 0, 1, 0},
         {"escaped keys", R"({"\u0073uccess":1,"result":{"lin\u0065":[{}]}})", 1, 1, 0},
-        {"lists deeper down are not the document's", R"({"other":{"result":{"line":[{}]}},"result":{"x":{"line":[{}]}}})", 0, 0, 0},
-        {"byte-order mark and spaces", "\xEF\xBB\xBF \r\n\t{ \"success\" : 1 , \"result\" : { \"line\" : [ { } , { } ] } } \n", 1, 2, 0},
+        {"lists deeper down are not the document's",
+         R"({"other":{"result":{"line":[{}]}},"result":{"x":{"line":[{}]}}})", 0, 0, 0},
+        {"byte-order mark and spaces",
+         "\xEF\xBB\xBF \r\n\t{ \"success\" : 1 , \"result\" : { \"line\" : [ { } , { } ] } } \n", 1, 2, 0},
     };
     for (const Case& c : cases) {
         const auto document = StaticDataDocument::fromJson(QByteArray(c.body));
@@ -56,11 +64,30 @@ TEST(StaticDataDocumentTest, TheEnvelopeIsReadByTheUsualRules)
 TEST(StaticDataDocumentTest, ABodyThatIsNotOneWellFormedObjectIsRefusedWhole)
 {
     const char* bodies[] = {
-        "", "[]", "1", "null", R"({"success":1)", R"({"success":1,"result":{"line":[{"n":"1"}]})",
-        R"({"success":1} x)", R"({"success":1,})", R"({"success":01})", R"({"success":1.})", R"({"success":-})",
-        R"({"success":tru})", R"({"a":[1,]})", R"({"a":"\x"})", R"({"a":"\u12"})", "{\"a\":\"tab\there\"}",
-        "{\"a\":\"\xff\"}", "{\"a\":\"\xc0\xaf\"}", "{\"a\":\"\xed\xa0\x80\"}", "{\"a\":\"\xe5\xb5\"}",
-        R"({"a" 1})", R"({a:1})", R"({"a":'x'})", "{\"a\":\"x\0\"}",
+        "",
+        "[]",
+        "1",
+        "null",
+        R"({"success":1)",
+        R"({"success":1,"result":{"line":[{"n":"1"}]})",
+        R"({"success":1} x)",
+        R"({"success":1,})",
+        R"({"success":01})",
+        R"({"success":1.})",
+        R"({"success":-})",
+        R"({"success":tru})",
+        R"({"a":[1,]})",
+        R"({"a":"\x"})",
+        R"({"a":"\u12"})",
+        "{\"a\":\"tab\there\"}",
+        "{\"a\":\"\xff\"}",
+        "{\"a\":\"\xc0\xaf\"}",
+        "{\"a\":\"\xed\xa0\x80\"}",
+        "{\"a\":\"\xe5\xb5\"}",
+        R"({"a" 1})",
+        R"({a:1})",
+        R"({"a":'x'})",
+        "{\"a\":\"x\0\"}",
     };
     for (const char* body : bodies)
         EXPECT_FALSE(StaticDataDocument::fromJson(QByteArray(body)).has_value()) << body;

@@ -6,7 +6,10 @@ namespace {
 
 TEST(StringThreeDESTest, ToSQLStringEscapesEachMarkOnce)
 {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         {QStringLiteral("a'b_c/d"), QStringLiteral("a''b/_c//d")},
         {QStringLiteral("[x]%&"), QStringLiteral("/[x/]/%/&")},
@@ -20,7 +23,10 @@ TEST(StringThreeDESTest, ToSQLStringEscapesEachMarkOnce)
 
 TEST(StringThreeDESTest, GetOnlyNumKeepsTheDigitGroups)
 {
-    struct Case { QString in; QStringList out; };
+    struct Case {
+        QString in;
+        QStringList out;
+    };
     const Case cases[] = {
         {QStringLiteral("K12路"), {QStringLiteral("12")}},
         {QStringLiteral("1路,2路"), {QStringLiteral("1"), QStringLiteral("2")}},

@@ -26,14 +26,20 @@ TEST(TripleDESTest, EnciphersEightBytesIntoTwoBlocks)
 
 TEST(TripleDESTest, EveryFailureGivesTheEmptyText)
 {
-    struct Case { const char* what; QString input; QString key; unsigned op; };
+    struct Case {
+        const char* what;
+        QString input;
+        QString key;
+        unsigned op;
+    };
     const Case cases[] = {
         {"empty input", QString(), kKey, TripleDES::Decrypt},
         {"not Base64", QStringLiteral("!!not base64!!"), kKey, TripleDES::Decrypt},
         {"not whole blocks", QStringLiteral("YWJj"), kKey, TripleDES::Decrypt},
         {"enciphered with another key", QStringLiteral("YBTef24CR6I="), kKey, TripleDES::Decrypt},
         {"plain bytes not UTF-8", QStringLiteral("4+K849jR58E="), kKey, TripleDES::Decrypt},
-        {"short key", QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), QStringLiteral("ASNFZ4mr"), TripleDES::Decrypt},
+        {"short key", QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), QStringLiteral("ASNFZ4mr"),
+         TripleDES::Decrypt},
         {"key not Base64", QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), QStringLiteral("*"), TripleDES::Decrypt},
         {"unknown operation", QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), kKey, 7},
     };
@@ -54,7 +60,8 @@ TEST(TripleDESTest, ReadsKeyAndIvFromSettings)
     EXPECT_EQ(TripleDES::tripleDES(QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), TripleDES::Decrypt),
               QStringLiteral("demo-user:嵘洲2024"));
     Config::setShared(Config());
-    EXPECT_EQ(TripleDES::tripleDES(QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), TripleDES::Decrypt), QString(""));
+    EXPECT_EQ(TripleDES::tripleDES(QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), TripleDES::Decrypt),
+              QString(""));
     Config::setShared(saved);
 }
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <thread>
 
-#include "Classes/Data/DataContext.h"
 #include "Classes/Data/DB/FMDBUserData.h"
+#include "Classes/Data/DataContext.h"
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Db/Database.h"
 #include "tests/support/TestSupport.h"
@@ -95,8 +95,9 @@ TEST_F(UserDataTest, FileKeepsItsStoredLayout)
         tables.append(st.text(0));
         sql.append(st.text(1));
     }
-    EXPECT_EQ(tables, (QStringList{"lineCollection", "lineHistory", "stationHistory", "transferPoiHistory",
-                                   "transferHistory"}));
+    EXPECT_EQ(
+        tables,
+        (QStringList{"lineCollection", "lineHistory", "stationHistory", "transferPoiHistory", "transferHistory"}));
     // SQLite keeps each creating text from the table name on.
     const QStringList expected{
         "CREATE TABLE lineCollection (lid text not null, lineName text, toStationName text, cityCode text not null, "
@@ -208,8 +209,8 @@ TEST_F(UserDataTest, SavingAgainAnswersNoAndTheRefreshMovesTheRowToTheTop)
     EXPECT_FALSE(db.saveLineHistoryWithLineName("线", "1", "站"));
     EXPECT_FALSE(db.saveStationHistoryWithStationName("站", "1"));
     EXPECT_FALSE(db.insertTransferPoiHistory(point("1", TransferPoi::BusStation)));
-    EXPECT_FALSE(
-        db.saveTransferHistoryWithFromStation(point("1", TransferPoi::BusStation), point("终点", TransferPoi::MapPlace)));
+    EXPECT_FALSE(db.saveTransferHistoryWithFromStation(point("1", TransferPoi::BusStation),
+                                                       point("终点", TransferPoi::MapPlace)));
 
     db.updateLineHistoryTimeByLid("1");
     db.updateStationHistoryTimeBySid("1");

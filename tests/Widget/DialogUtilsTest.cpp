@@ -12,12 +12,10 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace
-{
+namespace {
 
 // A screen that records the alerts it is the delegate of, as the base screens do.
-class RecordingScreen : public ViewController, public AlertViewDelegate, public AlertRecorder
-{
+class RecordingScreen : public ViewController, public AlertViewDelegate, public AlertRecorder {
 public:
     QList<QPointer<AlertView>> recorded;
     QList<int> clicked;
@@ -64,7 +62,7 @@ QStringList titlesOf(AlertView* alert)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(DialogFixture, everyVariantFillsTheDefaults)
 {
@@ -80,31 +78,54 @@ TEST_F(DialogFixture, everyVariantFillsTheDefaults)
     const QString msg = QStringLiteral("网络连接失败");
     const QString title = QStringLiteral("线路");
     const QList<Case> cases = {
-        { "message", [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, msg); }, "提示", msg, { "确定" },
-            0 },
-        { "message, tag", [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, msg, 99); }, "提示", msg,
-            { "确定" }, 99 },
-        { "title, message", [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg); }, title, msg,
-            { "确定" }, 0 },
-        { "title, message, tag", [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg, 101); },
-            title, msg, { "确定" }, 101 },
-        { "cancel title",
-            [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg, QStringLiteral("知道了")); },
-            title, msg, { "知道了" }, 0 },
-        { "cancel title, tag",
-            [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg, QStringLiteral("知道了"), 7); },
-            title, msg, { "知道了" }, 7 },
-        { "other title",
-            [&](auto* d) {
-                return DialogUtils::createDialogWithDelegate(
-                    d, title, msg, QStringLiteral("取消"), QStringLiteral("重试"));
-            },
-            title, msg, { "取消", "重试" }, 0 },
-        { "all, tag -1 keeps the default tag",
-            [&](auto* d) {
-                return DialogUtils::createDialogWithDelegate(d, QString(), msg, QString(), QStringLiteral("重试"), -1);
-            },
-            "提示", msg, { "确定", "重试" }, 0 },
+        {"message", [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, msg); }, "提示", msg, {"确定"}, 0},
+        {"message, tag",
+         [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, msg, 99); },
+         "提示",
+         msg,
+         {"确定"},
+         99},
+        {"title, message",
+         [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg); },
+         title,
+         msg,
+         {"确定"},
+         0},
+        {"title, message, tag",
+         [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg, 101); },
+         title,
+         msg,
+         {"确定"},
+         101},
+        {"cancel title",
+         [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg, QStringLiteral("知道了")); },
+         title,
+         msg,
+         {"知道了"},
+         0},
+        {"cancel title, tag",
+         [&](auto* d) { return DialogUtils::createDialogWithDelegate(d, title, msg, QStringLiteral("知道了"), 7); },
+         title,
+         msg,
+         {"知道了"},
+         7},
+        {"other title",
+         [&](auto* d) {
+             return DialogUtils::createDialogWithDelegate(d, title, msg, QStringLiteral("取消"),
+                                                          QStringLiteral("重试"));
+         },
+         title,
+         msg,
+         {"取消", "重试"},
+         0},
+        {"all, tag -1 keeps the default tag",
+         [&](auto* d) {
+             return DialogUtils::createDialogWithDelegate(d, QString(), msg, QString(), QStringLiteral("重试"), -1);
+         },
+         "提示",
+         msg,
+         {"确定", "重试"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +139,7 @@ TEST_F(DialogFixture, everyVariantFillsTheDefaults)
         EXPECT_EQ(alert->cancelButtonIndex(), 0);
         EXPECT_EQ(alert->tag(), c.tag);
         EXPECT_EQ(alert->delegate(), screen);
-        EXPECT_EQ(screen->recorded, (QList<QPointer<AlertView>> { alert }));
+        EXPECT_EQ(screen->recorded, (QList<QPointer<AlertView>>{alert}));
         alert->dismissWithClickedButtonIndex(0, false);
     }
 }
@@ -129,9 +150,9 @@ TEST_F(DialogFixture, noAlertForAMissingOrEmptyMessage)
     EXPECT_EQ(DialogUtils::createDialogWithDelegate(screen), nullptr);
     EXPECT_EQ(DialogUtils::createDialogWithDelegate(screen, QString()), nullptr);
     EXPECT_EQ(DialogUtils::createDialogWithDelegate(screen, QStringLiteral(""), 99), nullptr);
-    EXPECT_EQ(DialogUtils::createDialogWithDelegate(
-                  screen, QStringLiteral("提示"), QString(), QStringLiteral("确定"), QStringLiteral("取消"), 5),
-        nullptr);
+    EXPECT_EQ(DialogUtils::createDialogWithDelegate(screen, QStringLiteral("提示"), QString(), QStringLiteral("确定"),
+                                                    QStringLiteral("取消"), 5),
+              nullptr);
     ui.pump();
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
     EXPECT_TRUE(screen->recorded.isEmpty());
@@ -145,9 +166,9 @@ TEST_F(DialogFixture, theTapReachesTheScreenAndAPlainDelegateIsNotRecorded)
     ui.pump();
     ui.saveScreenshot(QStringLiteral("dialog_utils_alert"));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
-    EXPECT_EQ(screen->clicked, QList<int> { 990 });
+    EXPECT_EQ(screen->clicked, QList<int>{990});
     ui.pumpUntil([&] { return alert.isNull(); });
-    EXPECT_TRUE(screen->recorded.value(0).isNull()); // the screen's list only holds it weakly
+    EXPECT_TRUE(screen->recorded.value(0).isNull());  // the screen's list only holds it weakly
 
     struct PlainDelegate : AlertViewDelegate {
     } plain;

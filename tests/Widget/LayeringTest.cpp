@@ -16,11 +16,11 @@ TEST(Layering, classesIncludeNoQtWidgetHeader)
     QSet<QString> forbidden;
     for (const QString& name : widgets.entryList(QDir::Files))
         forbidden.insert(name);
-    const QRegularExpression include(
-        QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"), QRegularExpression::MultilineOption);
+    const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"),
+                                     QRegularExpression::MultilineOption);
     QStringList offenders;
-    QDirIterator it(QStringLiteral(APP_SOURCE_DIR "/Classes"), { QStringLiteral("*.h"), QStringLiteral("*.cpp") },
-        QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(APP_SOURCE_DIR "/Classes"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                    QDir::Files, QDirIterator::Subdirectories);
     int files = 0;
     while (it.hasNext()) {
         const QString path = it.next();

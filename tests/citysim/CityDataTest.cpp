@@ -37,7 +37,8 @@ TEST(CityData, NetworkIsConsistent)
     QSet<QString> groupNames;
     for (const StopGroup& g : city.groups) {
         EXPECT_FALSE(g.name.isEmpty());
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z0-9]+$")).match(g.pinyin).hasMatch()) << g.pinyin.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z0-9]+$")).match(g.pinyin).hasMatch())
+            << g.pinyin.toStdString();
         EXPECT_FALSE(groupNames.contains(g.name)) << g.name.toStdString();
         groupNames.insert(g.name);
     }
@@ -114,7 +115,8 @@ TEST(CityData, StaticDocumentHoldsEveryLineAndStation)
             ASSERT_EQ(stas.size(), line.stops.size());
             for (int i = 0; i < stas.size(); ++i) {
                 const QString id = stas[i][QStringLiteral("id")].toString();
-                ASSERT_TRUE(nameOfStop.contains(id)) << "line " << line.name.toStdString() << " stops at unknown " << id.toStdString();
+                ASSERT_TRUE(nameOfStop.contains(id))
+                    << "line " << line.name.toStdString() << " stops at unknown " << id.toStdString();
                 EXPECT_EQ(nameOfStop.value(id), city.groups[city.stops[line.stops[i]].group].name);
             }
         }
@@ -155,17 +157,22 @@ TEST(BusMotionTest, BusesRunInServiceOnlyAndMove)
 
 TEST(BusMotionTest, NearestApproachAndNextDeparture)
 {
-    auto bus = [](int sno, bool stop) { BusState b; b.sno = sno; b.stop = stop; return b; };
+    auto bus = [](int sno, bool stop) {
+        BusState b;
+        b.sno = sno;
+        b.stop = stop;
+        return b;
+    };
     struct Case {
         QList<BusState> buses;
         int stop;
         int latest;
     } cases[] = {
-        {{bus(4, true)}, 4, 0},                  // standing at the stop
-        {{bus(4, false)}, 4, -1},                // just left it
+        {{bus(4, true)}, 4, 0},    // standing at the stop
+        {{bus(4, false)}, 4, -1},  // just left it
         {{bus(3, false)}, 4, 1},
-        {{bus(1, false), bus(2, true)}, 5, 3},   // the nearer bus wins whatever the order
-        {{bus(6, true)}, 4, -1},                 // beyond the stop
+        {{bus(1, false), bus(2, true)}, 5, 3},  // the nearer bus wins whatever the order
+        {{bus(6, true)}, 4, -1},                // beyond the stop
         {{}, 4, -1},
     };
     for (const Case& c : cases)

@@ -49,7 +49,11 @@ TEST_F(CityServerTest, EveryRequestNeedsTheCityCredential)
     const QString from = sim->city().groups[sim->city().stops[line.stops[0]].group].name;
     const QString to = sim->city().groups[sim->city().stops[line.stops[2]].group].name;
     const QList<std::pair<QString, QString>> requests{
-        {"latestio.json", SimClient::query({{"lid", QString::number(line.staticId)}, {"pos", "118.680000,24.880000"}, {"lname", line.name}, {"detail", ""}})},
+        {"latestio.json",
+         SimClient::query({{"lid", QString::number(line.staticId)},
+                           {"pos", "118.680000,24.880000"},
+                           {"lname", line.name},
+                           {"detail", ""}})},
         {"search/line.json", SimClient::query({{"query", line.name}, {"pos", "118.680000,24.880000"}, {"jump", ""}})},
         {"station.json", SimClient::query({{"id", station}})},
         {"search/station.json", SimClient::query({{"query", from}, {"jump", ""}})},
@@ -62,7 +66,8 @@ TEST_F(CityServerTest, EveryRequestNeedsTheCityCredential)
         EXPECT_EQ(ok.status, 200) << request.toStdString();
         EXPECT_EQ(ok.success(), 1) << request.toStdString() << " " << ok.body.left(200).constData();
         EXPECT_TRUE(ok.json().contains("result"));
-        for (const QByteArray& wrong : {QByteArray(), QByteArray("Basic cm9uZ3pob3U6d3Jvbmc="), "Bearer " + authorization.mid(6)}) {
+        for (const QByteArray& wrong :
+             {QByteArray(), QByteArray("Basic cm9uZ3pob3U6d3Jvbmc="), "Bearer " + authorization.mid(6)}) {
             const SimClient::Answer refused = city(request, query, wrong);
             EXPECT_EQ(refused.status, 401) << request.toStdString();
             EXPECT_EQ(refused.success(), 0);
@@ -108,8 +113,10 @@ TEST_F(CityServerTest, LineAnswersAgreeWithTheStaticDocument)
                 EXPECT_EQ(sta[i]["name"].toString(), stationName.value(stas[i]["id"].toString()));
             }
             // Asking again by the real-time id gives the same direction.
-            const QJsonObject again = result(QStringLiteral("latestio.json"), SimClient::query({{"lid", realtimeId}, {"sid", sid}, {"detail", ""}}));
-            EXPECT_EQ(again.value("line_home").toObject().value("line").toObject().value("id").toInt(), realtimeId.toInt());
+            const QJsonObject again = result(QStringLiteral("latestio.json"),
+                                             SimClient::query({{"lid", realtimeId}, {"sid", sid}, {"detail", ""}}));
+            EXPECT_EQ(again.value("line_home").toObject().value("line").toObject().value("id").toInt(),
+                      realtimeId.toInt());
         }
     }
 }
@@ -117,7 +124,10 @@ TEST_F(CityServerTest, LineAnswersAgreeWithTheStaticDocument)
 TEST_F(CityServerTest, BusesMoveBetweenRefreshes)
 {
     const LineDirection& line = sim->city().lines[0];
-    const QString query = SimClient::query({{"lid", QString::number(line.realtimeId)}, {"pos", "118.680000,24.880000"}, {"lname", line.name}, {"detail", ""}});
+    const QString query = SimClient::query({{"lid", QString::number(line.realtimeId)},
+                                            {"pos", "118.680000,24.880000"},
+                                            {"lname", line.name},
+                                            {"detail", ""}});
     sim->clock().setTimeOfDay(9 * 3600);
     const QJsonArray before = result(QStringLiteral("latestio.json"), query).value("status").toArray();
     ASSERT_FALSE(before.isEmpty());
@@ -133,16 +143,23 @@ TEST_F(CityServerTest, NamesStationsAndNearby)
     const City& c = sim->city();
     const LineDirection& line = c.lines[2];
     // An exact name gives the line in full; a part of one, a choice; nothing, an empty choice.
-    EXPECT_TRUE(result(QStringLiteral("search/line.json"), SimClient::query({{"query", line.name}, {"pos", "0.000000,0.000000"}, {"jump", ""}})).contains("type"));
-    const QJsonObject choice = result(QStringLiteral("search/line.json"), SimClient::query({{"query", "1"}, {"pos", "0,0"}, {"jump", ""}}));
+    EXPECT_TRUE(result(QStringLiteral("search/line.json"),
+                       SimClient::query({{"query", line.name}, {"pos", "0.000000,0.000000"}, {"jump", ""}}))
+                    .contains("type"));
+    const QJsonObject choice
+        = result(QStringLiteral("search/line.json"), SimClient::query({{"query", "1"}, {"pos", "0,0"}, {"jump", ""}}));
     EXPECT_FALSE(choice.contains("type"));
     EXPECT_GT(choice.value("line").toArray().size(), 1);
-    EXPECT_TRUE(result(QStringLiteral("search/line.json"), SimClient::query({{"query", "没有这条线"}, {"pos", "0,0"}, {"jump", ""}}))
-                    .value("line").toArray().isEmpty());
+    EXPECT_TRUE(result(QStringLiteral("search/line.json"),
+                       SimClient::query({{"query", "没有这条线"}, {"pos", "0,0"}, {"jump", ""}}))
+                    .value("line")
+                    .toArray()
+                    .isEmpty());
 
     const Stop& stop = c.stops[line.stops[1]];
     const QString name = c.groups[stop.group].name;
-    const QJsonObject detail = result(QStringLiteral("station.json"), SimClient::query({{"id", QString::number(stop.id)}}));
+    const QJsonObject detail
+        = result(QStringLiteral("station.json"), SimClient::query({{"id", QString::number(stop.id)}}));
     EXPECT_EQ(detail.value("sta").toObject().value("name").toString(), name);
     bool listed = false;
     for (const QJsonValue& l : detail.value("line").toArray()) {
@@ -151,14 +168,23 @@ TEST_F(CityServerTest, NamesStationsAndNearby)
             EXPECT_FALSE(d["to"].toString().isEmpty());
     }
     EXPECT_TRUE(listed);
-    EXPECT_EQ(result(QStringLiteral("search/station.json"), SimClient::query({{"query", name}, {"jump", ""}})).value("sta").toObject().value("name"), name);
-    const QJsonObject several = result(QStringLiteral("search/station.json"), SimClient::query({{"query", QStringLiteral("路")}, {"jump", ""}}));
+    EXPECT_EQ(result(QStringLiteral("search/station.json"), SimClient::query({{"query", name}, {"jump", ""}}))
+                  .value("sta")
+                  .toObject()
+                  .value("name"),
+              name);
+    const QJsonObject several = result(QStringLiteral("search/station.json"),
+                                       SimClient::query({{"query", QStringLiteral("路")}, {"jump", ""}}));
     EXPECT_GT(several.value("row_count").toInt(), 1);
     EXPECT_EQ(city(QStringLiteral("station.json"), QStringLiteral("id=1"), authorization).success(), 0);
 
     const QString pos = QStringLiteral("%1,%2").arg(stop.lon, 0, 'f', 6).arg(stop.lat, 0, 'f', 6);
-    const QJsonArray near = SimClient::get(sim->baseUrl(SimServer::City) + "extend/station.json?pos=" + pos + "&range=1500&limit=50&justcurcity=&distinct=",
-                                           authorization).json().value("result").toArray();
+    const QJsonArray near = SimClient::get(sim->baseUrl(SimServer::City) + "extend/station.json?pos=" + pos
+                                               + "&range=1500&limit=50&justcurcity=&distinct=",
+                                           authorization)
+                                .json()
+                                .value("result")
+                                .toArray();
     ASSERT_FALSE(near.isEmpty());
     EXPECT_EQ(near[0]["name"].toString(), name);
     EXPECT_LT(near[0]["distance"].toDouble(), 0.05);  // kilometres
@@ -172,37 +198,48 @@ TEST_F(CityServerTest, JourneysDirectAndWithAChange)
     const LineDirection& line = c.lines[0];
     const QString from = c.groups[c.stops[line.stops[0]].group].name;
     const QString to = c.groups[c.stops[line.stops[4]].group].name;
-    const QJsonObject found = result(QStringLiteral("search/switch.json"), SimClient::query({{"from", from}, {"to", to}, {"count", "50"}}));
+    const QJsonObject found
+        = result(QStringLiteral("search/switch.json"), SimClient::query({{"from", from}, {"to", to}, {"count", "50"}}));
     const QJsonArray plans = found.value("solution").toArray();
     ASSERT_FALSE(plans.isEmpty());
     EXPECT_EQ(plans[0]["type"].toInt(), 1);
     EXPECT_EQ(plans[0]["line"][0]["interval"].toInt(), 4);
 
-    const QJsonObject detail = result(QStringLiteral("switch.json"), SimClient::query({{"from", from}, {"to", to}, {"id", plans[0]["id"].toString()}, {"detail", ""}}));
+    const QJsonObject detail
+        = result(QStringLiteral("switch.json"),
+                 SimClient::query({{"from", from}, {"to", to}, {"id", plans[0]["id"].toString()}, {"detail", ""}}));
     EXPECT_EQ(detail.value("from_id").toInt(), c.stops[line.stops[0]].id);
     QStringList extendNames;
     for (const QJsonValue& s : detail.value("extend").toObject().value("station").toArray())
         extendNames << s["name"].toString();
     EXPECT_TRUE(extendNames.contains(from) && extendNames.contains(to));
 
-    EXPECT_EQ(city(QStringLiteral("search/switch.json"), SimClient::query({{"from", "不存在站"}, {"to", to}, {"count", "50"}}), authorization).success(), 0);
+    EXPECT_EQ(city(QStringLiteral("search/switch.json"),
+                   SimClient::query({{"from", "不存在站"}, {"to", to}, {"count", "50"}}), authorization)
+                  .success(),
+              0);
 }
 
 TEST_F(CityServerTest, StaticPlaceAndReportEndpoints)
 {
-    const QString staticUrl = sim->baseUrl(SimServer::Static) + QStringLiteral("IGet/StaticBusData.json?area=rongzhou&full=");
+    const QString staticUrl
+        = sim->baseUrl(SimServer::Static) + QStringLiteral("IGet/StaticBusData.json?area=rongzhou&full=");
     const SimClient::Answer document = SimClient::get(staticUrl, "Basic " + sim->secrets().staticCredential.toLatin1());
     EXPECT_EQ(document.status, 200);
     EXPECT_EQ(Crypto::md5Hex(document.body), sim->city().staticDocumentMd5());
     EXPECT_EQ(SimClient::get(staticUrl, "Basic " + QByteArray(20, 'x')).status, 401);
     EXPECT_EQ(SimClient::get(staticUrl).status, 401);
-    EXPECT_EQ(SimClient::get(sim->baseUrl(SimServer::Static) + QStringLiteral("IGet/StaticBusData.json?area=xiamen&full="),
-                             "Basic " + sim->secrets().staticCredential.toLatin1()).success(), 0);
+    EXPECT_EQ(
+        SimClient::get(sim->baseUrl(SimServer::Static) + QStringLiteral("IGet/StaticBusData.json?area=xiamen&full="),
+                       "Basic " + sim->secrets().staticCredential.toLatin1())
+            .success(),
+        0);
 
     const Place& place = sim->city().places[5];  // a bicycle dock
     auto poi = [&](const QString& sign) {
-        return SimClient::get(sim->baseUrl(SimServer::Poi) + "SinglePOI.ashx?" +
-                              SimClient::query({{"category", place.category}, {"id", QString::number(place.id)}, {"sign", sign}}));
+        return SimClient::get(
+            sim->baseUrl(SimServer::Poi) + "SinglePOI.ashx?"
+            + SimClient::query({{"category", place.category}, {"id", QString::number(place.id)}, {"sign", sign}}));
     };
     const SimClient::Answer found = poi(md5(QString::number(place.id) + kSalt + place.category));
     EXPECT_EQ(found.success(), 1);

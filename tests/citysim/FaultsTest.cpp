@@ -30,7 +30,8 @@ protected:
     // A signed city-list request: the simplest request of the configuration server.
     SimClient::Answer areaList(int timeoutMs = 3000) const
     {
-        return SimClient::get(sim->baseUrl(SimServer::Config) + "AreaList.ashx?platform=ios&sign=" + SimClient::md5("ios" + kSalt) + "&fullarea=",
+        return SimClient::get(sim->baseUrl(SimServer::Config)
+                                  + "AreaList.ashx?platform=ios&sign=" + SimClient::md5("ios" + kSalt) + "&fullarea=",
                               {}, timeoutMs);
     }
 
@@ -55,10 +56,10 @@ TEST_F(FaultsTest, EachKindOfAnswerFault)
 
     sim->faults().set(endpoint, fault(FaultKind::WrongTypes));
     const QJsonObject scrambled = areaList().json();
-    EXPECT_EQ(scrambled.value("success").toString(), QStringLiteral("1"));   // a number became text
+    EXPECT_EQ(scrambled.value("success").toString(), QStringLiteral("1"));  // a number became text
     const QJsonObject list = scrambled.value("result").toObject();
-    EXPECT_TRUE(list.value("country").isObject());                         // a list became an object
-    EXPECT_TRUE(list.value("valid_md5").isDouble());                        // a text became a number
+    EXPECT_TRUE(list.value("country").isObject());    // a list became an object
+    EXPECT_TRUE(list.value("valid_md5").isDouble());  // a text became a number
 
     sim->faults().set(endpoint, fault(FaultKind::Truncated));
     const SimClient::Answer cut = areaList();
@@ -128,7 +129,10 @@ TEST(CitySimLifecycle, StartsAndStopsRepeatedlyAndRefusesATakenPort)
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(sim.start());
         EXPECT_GT(sim.port(SimServer::Config), 0);
-        EXPECT_EQ(SimClient::get(sim.baseUrl(SimServer::Config) + "AreaList.ashx?platform=ios&sign=" + SimClient::md5("ios" + kSalt)).success(), 1);
+        EXPECT_EQ(SimClient::get(sim.baseUrl(SimServer::Config)
+                                 + "AreaList.ashx?platform=ios&sign=" + SimClient::md5("ios" + kSalt))
+                      .success(),
+                  1);
         sim.stop();
         EXPECT_EQ(sim.port(SimServer::Config), 0);
     }

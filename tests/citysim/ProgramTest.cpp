@@ -16,9 +16,10 @@ TEST(CitySimProgram, StartsPrintsItsServersWritesTheAppConfigurationAndStopsOnTe
     const QString configPath = dir.filePath(QStringLiteral("app.ini"));
     QProcess program;
     program.start(QStringLiteral(CITYSIM_PROGRAM),
-                  {QStringLiteral("--any-ports"), QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--lines"),
-                   QStringLiteral("20"), QStringLiteral("--stations"), QStringLiteral("100"), QStringLiteral("--write-config"), configPath,
-                   QStringLiteral("--fault"), QStringLiteral("VersionCheck.ashx=http500")});
+                  {QStringLiteral("--any-ports"), QStringLiteral("--seed"), QStringLiteral("5"),
+                   QStringLiteral("--lines"), QStringLiteral("20"), QStringLiteral("--stations"), QStringLiteral("100"),
+                   QStringLiteral("--write-config"), configPath, QStringLiteral("--fault"),
+                   QStringLiteral("VersionCheck.ashx=http500")});
     ASSERT_TRUE(program.waitForStarted(10000));
     QByteArray out;
     while (!out.contains("control") && program.waitForReadyRead(10000))
@@ -35,8 +36,9 @@ TEST(CitySimProgram, StartsPrintsItsServersWritesTheAppConfigurationAndStopsOnTe
     EXPECT_EQ(salt.size(), 13);
     const QString base = QStringLiteral("http://127.0.0.1:%1/tolvo/").arg(port);
     EXPECT_EQ(SimClient::get(base + "AreaList.ashx?platform=ios&sign=" + SimClient::md5("ios" + salt)).success(), 1);
-    EXPECT_EQ(SimClient::get(base + "VersionCheck.ashx?app=tolvo&platform=ios&ver=1.0.0&Sign=" +
-                             SimClient::md5("ios" + salt + "1.0.0tolvo")).status,
+    EXPECT_EQ(SimClient::get(base + "VersionCheck.ashx?app=tolvo&platform=ios&ver=1.0.0&Sign="
+                             + SimClient::md5("ios" + salt + "1.0.0tolvo"))
+                  .status,
               500);
 
     ::kill(pid_t(program.processId()), SIGTERM);

@@ -40,7 +40,10 @@ Answer answer(const httplib::Result& result)
 
 }  // namespace
 
-QJsonObject Answer::json() const { return QJsonDocument::fromJson(body).object(); }
+QJsonObject Answer::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
 
 QString query(const Fields& fields)
 {
@@ -68,10 +71,14 @@ Answer postForm(const QString& url, const Fields& fields, int timeoutMs)
     httplib::Client client(t.host, t.port);
     client.set_url_encode(false);
     client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
-    return answer(client.Post(t.pathAndQuery, query(fields).toStdString(), "application/x-www-form-urlencoded; charset=utf-8"));
+    return answer(
+        client.Post(t.pathAndQuery, query(fields).toStdString(), "application/x-www-form-urlencoded; charset=utf-8"));
 }
 
-QString md5(const QString& text) { return Crypto::md5Hex(text.toUtf8()); }
+QString md5(const QString& text)
+{
+    return Crypto::md5Hex(text.toUtf8());
+}
 
 citysim::SimSecrets testSecrets()
 {

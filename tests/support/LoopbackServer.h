@@ -22,8 +22,8 @@
 #include <mutex>
 #include <string>
 #include <strings.h>
-#include <vector>
 #include <thread>
+#include <vector>
 
 namespace TestSupport {
 

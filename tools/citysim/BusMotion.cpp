@@ -11,7 +11,10 @@ namespace {
 constexpr int kDwellSeconds = 20;
 constexpr qint64 kDay = 86400;
 
-qint64 timeOfDay(qint64 t) { return ((t % kDay) + kDay) % kDay; }
+qint64 timeOfDay(qint64 t)
+{
+    return ((t % kDay) + kDay) % kDay;
+}
 
 BusState stateAt(const City& city, const LineDirection& line, int elapsed)
 {
@@ -89,8 +92,8 @@ QString nextDeparture(const LineDirection& line, qint64 simSeconds)
     for (qint64 k : {1, 0}) {
         const qint64 want = tod + k * kDay;  // in seconds of the departure day
         const qint64 wantMinute = (want + 59) / 60;
-        const qint64 j = std::max<qint64>(
-            0, qint64(std::ceil(double(wantMinute - line.firstMinute) / line.headwayMinutes)));
+        const qint64 j
+            = std::max<qint64>(0, qint64(std::ceil(double(wantMinute - line.firstMinute) / line.headwayMinutes)));
         const qint64 minute = line.firstMinute + j * line.headwayMinutes;
         if (minute <= line.lastMinute) {
             const qint64 m = minute % 1440;

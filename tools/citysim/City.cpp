@@ -16,8 +16,14 @@ QString clockText(int minute)
 const QList<int> kNoLines;
 }  // namespace
 
-QString LineDirection::firstTime() const { return clockText(firstMinute); }
-QString LineDirection::lastTime() const { return clockText(lastMinute); }
+QString LineDirection::firstTime() const
+{
+    return clockText(firstMinute);
+}
+QString LineDirection::lastTime() const
+{
+    return clockText(lastMinute);
+}
 
 int LineDirection::lineNumber() const
 {
@@ -54,9 +60,18 @@ void City::index()
     }
 }
 
-int City::stopIndexById(int stopId) const { return _stopById.value(stopId, -1); }
-int City::lineIndexById(int lineId) const { return _lineById.value(lineId, -1); }
-int City::groupIndexByName(const QString& text) const { return _groupByName.value(text, -1); }
+int City::stopIndexById(int stopId) const
+{
+    return _stopById.value(stopId, -1);
+}
+int City::lineIndexById(int lineId) const
+{
+    return _lineById.value(lineId, -1);
+}
+int City::groupIndexByName(const QString& text) const
+{
+    return _groupByName.value(text, -1);
+}
 
 const QList<int>& City::linesThroughGroup(int group) const
 {

@@ -116,9 +116,9 @@ public:
 
     // Lookups, built by index() after generation.
     void index();
-    int stopIndexById(int stopId) const;                 // -1 when unknown
-    int lineIndexById(int lineId) const;                 // static or real-time id; -1 when unknown
-    int groupIndexByName(const QString& name) const;     // -1 when unknown
+    int stopIndexById(int stopId) const;                   // -1 when unknown
+    int lineIndexById(int lineId) const;                   // static or real-time id; -1 when unknown
+    int groupIndexByName(const QString& name) const;       // -1 when unknown
     const QList<int>& linesThroughGroup(int group) const;  // direction indexes, in line order
 
     // The static data document and its MD5 (32 upper-case hex digits); made on first use.

@@ -22,7 +22,8 @@ void addNotices(City& city, Rng& rng)
                             .arg(line.name, first.addDays(id).toString(QStringLiteral("M月d日")));
         } else {
             n.title = QStringLiteral("%1运营时间调整").arg(line.name);
-            n.content = QStringLiteral("%1首班车调整为%2，末班车调整为%3。").arg(line.name, line.firstTime(), line.lastTime());
+            n.content = QStringLiteral("%1首班车调整为%2，末班车调整为%3。")
+                            .arg(line.name, line.firstTime(), line.lastTime());
         }
         n.recordTime = first.addDays(id).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:30:00");
         city.notices.append(n);
@@ -32,8 +33,8 @@ void addNotices(City& city, Rng& rng)
 void addPlaces(City& city, Rng& rng)
 {
     city.placeCategories = {
-        {QStringLiteral("bus"), QStringLiteral("公交站")},     {QStringLiteral("bike"), QStringLiteral("公共自行车")},
-        {QStringLiteral("hospital"), QStringLiteral("医院")},  {QStringLiteral("school"), QStringLiteral("学校")},
+        {QStringLiteral("bus"), QStringLiteral("公交站")},    {QStringLiteral("bike"), QStringLiteral("公共自行车")},
+        {QStringLiteral("hospital"), QStringLiteral("医院")}, {QStringLiteral("school"), QStringLiteral("学校")},
         {QStringLiteral("mall"), QStringLiteral("商场")},
     };
     int id = 1;
@@ -90,24 +91,30 @@ void addHubPoints(City& city)
 void addAreaList(City& city)
 {
     auto c = [](const char* code, const char* name, int status, int hot, int offer, const char* source) {
-        return AreaCity{QString::fromLatin1(code), QString::fromUtf8(name), status, hot, offer, QString::fromUtf8(source)};
+        return AreaCity{QString::fromLatin1(code), QString::fromUtf8(name), status, hot, offer,
+                        QString::fromUtf8(source)};
     };
     city.provinces = {
-        {QStringLiteral("fj"), QStringLiteral("福建"),
+        {QStringLiteral("fj"),
+         QStringLiteral("福建"),
          {AreaCity{city.code, city.name, 0, 1, 1, QStringLiteral("嵘洲公交集团")},
           c("xiamen", "厦门", 0, 2, 3, "厦门公交集团"), c("fuzhou", "福州", 0, 3, 1, "福州公交集团"),
           c("quanzhou", "泉州", 0, 0, 2, "泉州公交"), c("zhangzhou", "漳州", 2, 0, 1, "漳州公交"),
           c("putian", "莆田", 1, 0, 0, "莆田公交")}},
-        {QStringLiteral("zj"), QStringLiteral("浙江"),
+        {QStringLiteral("zj"),
+         QStringLiteral("浙江"),
          {c("hangzhou", "杭州", 0, 4, 1, "杭州公交集团"), c("ningbo", "宁波", 0, 0, 3, "宁波公交"),
           c("wenzhou", "温州", 0, 0, 4, "温州公交"), c("shaoxing", "绍兴", 2, 0, 1, "绍兴公交")}},
-        {QStringLiteral("js"), QStringLiteral("江苏"),
+        {QStringLiteral("js"),
+         QStringLiteral("江苏"),
          {c("nanjing", "南京", 0, 5, 1, "南京公交集团"), c("suzhou", "苏州", 0, 6, 3, "苏州公交"),
           c("wuxi", "无锡", 0, 0, 2, "无锡公交"), c("changzhou", "常州", 1, 0, 0, "常州公交")}},
-        {QStringLiteral("gd"), QStringLiteral("广东"),
+        {QStringLiteral("gd"),
+         QStringLiteral("广东"),
          {c("guangzhou", "广州", 0, 7, 1, "广州公交集团"), c("shenzhen", "深圳", 0, 8, 1, "深圳公交集团"),
           c("zhuhai", "珠海", 0, 0, 3, "珠海公交"), c("shantou", "汕头", 0, 0, 0, "汕头公交")}},
-        {QStringLiteral("sc"), QStringLiteral("四川"),
+        {QStringLiteral("sc"),
+         QStringLiteral("四川"),
          {c("chengdu", "成都", 0, 9, 1, "成都公交集团"), c("mianyang", "绵阳", 0, 0, 2, "绵阳公交")}},
     };
 }

@@ -19,7 +19,8 @@ constexpr double kCellLon = 0.0050;
 constexpr int kDwellSeconds = 20;
 constexpr double kBusMetresPerSecond = 6.0;
 
-constexpr std::array<std::array<int, 2>, 8> kHeadings{{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+constexpr std::array<std::array<int, 2>, 8> kHeadings{
+    {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
 
 struct Grid {
     int side = 1;
@@ -41,7 +42,8 @@ void placeStations(City& city, Rng& rng, int stationCount, Grid& grid)
         names.reserve(l);
     // The railway station sits in the middle; the airport and the coach station further out.
     const int mid = grid.side / 2;
-    const QList<int> landmarkCells{std::min(groupCount - 1, mid * grid.side + mid), groupCount / 5, (groupCount * 4) / 5};
+    const QList<int> landmarkCells{std::min(groupCount - 1, mid * grid.side + mid), groupCount / 5,
+                                   (groupCount * 4) / 5};
 
     city.groups.reserve(groupCount);
     city.stops.reserve(stationCount);

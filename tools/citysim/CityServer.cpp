@@ -33,19 +33,21 @@ Reply missing(const char* field)
 
 }  // namespace
 
-CityServer::CityServer(SimContext& context) : _context(context), _host(QStringLiteral("city"), context.faults, context.log)
+CityServer::CityServer(SimContext& context)
+    : _context(context), _host(QStringLiteral("city"), context.faults, context.log)
 {
     using Method = Reply (CityServer::*)(const Call&);
     const QList<std::pair<const char*, Method>> routes{
-        {"latestio.json", &CityServer::latest},         {"search/line.json", &CityServer::searchLine},
-        {"station.json", &CityServer::station},         {"search/station.json", &CityServer::searchStation},
-        {"extend/station.json", &CityServer::nearby},   {"search/switch.json", &CityServer::searchJourney},
+        {"latestio.json", &CityServer::latest},       {"search/line.json", &CityServer::searchLine},
+        {"station.json", &CityServer::station},       {"search/station.json", &CityServer::searchStation},
+        {"extend/station.json", &CityServer::nearby}, {"search/switch.json", &CityServer::searchJourney},
         {"switch.json", &CityServer::journey},
     };
     for (const auto& [name, method] : routes) {
         const QString endpoint = QString::fromLatin1(name);
         _host.get(QLatin1String(kCityApiPath) + endpoint, endpoint, [this, method](const Call& call) {
-            if (call.header(QStringLiteral("Authorization")) != QStringLiteral("Basic ") + _context.secrets.cityCredential)
+            if (call.header(QStringLiteral("Authorization"))
+                != QStringLiteral("Basic ") + _context.secrets.cityCredential)
                 return Reply::failure(QStringLiteral("未授权"), QStringLiteral("bad-credential"), 401);
             return (this->*method)(call);
         });
@@ -140,7 +142,8 @@ Reply CityServer::searchStation(const Call& call)
         }
     }
     if (groups.size() == 1)
-        return Reply::success(RealtimeReplies::stationDetail(city, _context.clock.now(), city.groups[groups.first()].stops.first()));
+        return Reply::success(
+            RealtimeReplies::stationDetail(city, _context.clock.now(), city.groups[groups.first()].stops.first()));
     return Reply::success(RealtimeReplies::stationChoice(city, groups));
 }
 
@@ -174,7 +177,8 @@ Reply CityServer::searchJourney(const Call& call)
     QJsonArray plans;
     for (int i = 0; i < journeys.size(); ++i)
         plans.append(RealtimeReplies::plan(city, now, journeys[i], i + 1));
-    return Reply::success(QJsonObject{{QStringLiteral("from"), from}, {QStringLiteral("to"), to}, {QStringLiteral("solution"), plans}});
+    return Reply::success(
+        QJsonObject{{QStringLiteral("from"), from}, {QStringLiteral("to"), to}, {QStringLiteral("solution"), plans}});
 }
 
 Reply CityServer::journey(const Call& call)

@@ -39,7 +39,10 @@ CitySim::CitySim(const SimOptions& options, std::shared_ptr<const City> city)
 {
 }
 
-CitySim::~CitySim() { stop(); }
+CitySim::~CitySim()
+{
+    stop();
+}
 
 bool CitySim::start(QString* error)
 {
@@ -141,7 +144,10 @@ Config CitySim::appConfig() const
     return config;
 }
 
-bool CitySim::writeAppConfig(const QString& path) const { return appConfig().writeTo(path); }
+bool CitySim::writeAppConfig(const QString& path) const
+{
+    return appConfig().writeTo(path);
+}
 
 QJsonObject CitySim::status() const
 {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Platform/Core/Config.h"
-#include "tools/citysim/CityGenerator.h"
 #include "tools/citysim/City.h"
+#include "tools/citysim/CityGenerator.h"
 #include "tools/citysim/FaultPlan.h"
 #include "tools/citysim/RequestLog.h"
 #include "tools/citysim/SimClock.h"

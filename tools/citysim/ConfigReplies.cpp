@@ -38,7 +38,10 @@ QJsonObject areaList(const City& city, bool withCities)
                        {QStringLiteral("country"), withCities ? countries : QJsonArray()}};
 }
 
-QString areaListMd5(const City& city) { return areaList(city, false).value(QStringLiteral("valid_md5")).toString(); }
+QString areaListMd5(const City& city)
+{
+    return areaList(city, false).value(QStringLiteral("valid_md5")).toString();
+}
 
 QJsonObject areaDetail(const SimContext& context)
 {
@@ -84,8 +87,10 @@ QJsonObject startScreen(const SimContext& context)
     const QString until = QStringLiteral("2099-12-31");
     return QJsonObject{
         {QStringLiteral("copyright"), QStringLiteral("©嵘洲公交集团")},
-        {QStringLiteral("bg"), QJsonArray{image(QStringLiteral("bg"), 1, from, QString()), image(QStringLiteral("bg"), 2, from, until)}},
-        {QStringLiteral("logo"), QJsonArray{image(QStringLiteral("logo"), 1, from, QString()), image(QStringLiteral("logo"), 2, from, until)}},
+        {QStringLiteral("bg"),
+         QJsonArray{image(QStringLiteral("bg"), 1, from, QString()), image(QStringLiteral("bg"), 2, from, until)}},
+        {QStringLiteral("logo"),
+         QJsonArray{image(QStringLiteral("logo"), 1, from, QString()), image(QStringLiteral("logo"), 2, from, until)}},
     };
 }
 
@@ -93,13 +98,17 @@ QJsonArray find(const SimContext& context)
 {
     auto tile = [](const char* type, const QString& active, const char* color, const char* title) {
         return QJsonObject{
-            {QStringLiteral("type"), QString::fromLatin1(type)},  {QStringLiteral("active"), active},
-            {QStringLiteral("img"), QString()},                   {QStringLiteral("color"), QString::fromLatin1(color)},
-            {QStringLiteral("title"), QString::fromUtf8(title)},  {QStringLiteral("down"), QString()},
+            {QStringLiteral("type"), QString::fromLatin1(type)},
+            {QStringLiteral("active"), active},
+            {QStringLiteral("img"), QString()},
+            {QStringLiteral("color"), QString::fromLatin1(color)},
+            {QStringLiteral("title"), QString::fromUtf8(title)},
+            {QStringLiteral("down"), QString()},
         };
     };
     const QJsonArray list{
-        tile("big", QStringLiteral("url:") + context.configBaseUrl() + QStringLiteral("page/guide.html"), "#42b7ea", "乘车指南"),
+        tile("big", QStringLiteral("url:") + context.configBaseUrl() + QStringLiteral("page/guide.html"), "#42b7ea",
+             "乘车指南"),
         tile("small", QStringLiteral("tel:0595-96888"), "#81bd0c", "公交热线"),
         tile("small", QStringLiteral("tel:0595-96518"), "#f48320", "出租车"),
     };
@@ -142,7 +151,9 @@ QJsonArray hubPoints(const City& city)
 
 QJsonObject searchHistory()
 {
-    return QJsonObject{{QStringLiteral("lines"), QJsonArray()}, {QStringLiteral("stas"), QJsonArray()}, {QStringLiteral("switchs"), QJsonArray()}};
+    return QJsonObject{{QStringLiteral("lines"), QJsonArray()},
+                       {QStringLiteral("stas"), QJsonArray()},
+                       {QStringLiteral("switchs"), QJsonArray()}};
 }
 
 QJsonObject version(const SimContext& context, const QString& clientVersion)
@@ -151,7 +162,8 @@ QJsonObject version(const SimContext& context, const QString& clientVersion)
     const bool older = QVersionNumber::fromString(clientVersion) < QVersionNumber::fromString(latest);
     return QJsonObject{
         {QStringLiteral("url"), older ? context.configBaseUrl() + QStringLiteral("page/download.html") : QString()},
-        {QStringLiteral("msg"), older ? QStringLiteral("嵘洲公交%1已发布：新增线路收藏同步，修复若干问题。").arg(latest) : QString()},
+        {QStringLiteral("msg"),
+         older ? QStringLiteral("嵘洲公交%1已发布：新增线路收藏同步，修复若干问题。").arg(latest) : QString()},
         {QStringLiteral("version"), latest},
         {QStringLiteral("upgrade"), older ? 1 : 0},
     };

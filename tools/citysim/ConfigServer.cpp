@@ -21,16 +21,21 @@ const QString kApiVersion = QStringLiteral("1.1");
 constexpr int kNoticePage = 20;
 
 // The fixed values a request must carry, by field name.
-std::optional<Reply> refuseWrongConstants(const Call& call, std::initializer_list<std::pair<const char*, QString>> fixed)
+std::optional<Reply> refuseWrongConstants(const Call& call,
+                                          std::initializer_list<std::pair<const char*, QString>> fixed)
 {
     for (const auto& [field, value] : fixed) {
         if (call.param(QString::fromLatin1(field)) != value)
-            return Reply::failure(QStringLiteral("参数错误：%1").arg(QLatin1String(field)), QStringLiteral("bad-param"));
+            return Reply::failure(QStringLiteral("参数错误：%1").arg(QLatin1String(field)),
+                                  QStringLiteral("bad-param"));
     }
     return std::nullopt;
 }
 
-Reply badSign() { return Reply::failure(QStringLiteral("签名错误"), QStringLiteral("bad-sign")); }
+Reply badSign()
+{
+    return Reply::failure(QStringLiteral("签名错误"), QStringLiteral("bad-sign"));
+}
 
 }  // namespace
 
@@ -41,13 +46,18 @@ ConfigServer::ConfigServer(SimContext& context)
         return [this, method](const Call& call) { return (this->*method)(call); };
     };
     const QString base = QStringLiteral("/tolvo/");
-    _host.get(base + QStringLiteral("StartFirst.ashx"), QStringLiteral("StartFirst.ashx"), bind(&ConfigServer::startFirst));
-    _host.get(base + QStringLiteral("StartRecord.ashx"), QStringLiteral("StartRecord.ashx"), bind(&ConfigServer::startRecord));
+    _host.get(base + QStringLiteral("StartFirst.ashx"), QStringLiteral("StartFirst.ashx"),
+              bind(&ConfigServer::startFirst));
+    _host.get(base + QStringLiteral("StartRecord.ashx"), QStringLiteral("StartRecord.ashx"),
+              bind(&ConfigServer::startRecord));
     _host.get(base + QStringLiteral("AreaList.ashx"), QStringLiteral("AreaList.ashx"), bind(&ConfigServer::areaList));
-    _host.get(base + QStringLiteral("SingleArea.ashx"), QStringLiteral("SingleArea.ashx"), bind(&ConfigServer::singleArea));
-    _host.get(base + QStringLiteral("VersionCheck.ashx"), QStringLiteral("VersionCheck.ashx"), bind(&ConfigServer::versionCheck));
+    _host.get(base + QStringLiteral("SingleArea.ashx"), QStringLiteral("SingleArea.ashx"),
+              bind(&ConfigServer::singleArea));
+    _host.get(base + QStringLiteral("VersionCheck.ashx"), QStringLiteral("VersionCheck.ashx"),
+              bind(&ConfigServer::versionCheck));
     _host.get(base + QStringLiteral("Notice.ashx"), QStringLiteral("Notice.ashx"), bind(&ConfigServer::notice));
-    _host.post(base + QStringLiteral("FB_Submit.ashx"), QStringLiteral("FB_Submit.ashx"), bind(&ConfigServer::feedbackSubmit));
+    _host.post(base + QStringLiteral("FB_Submit.ashx"), QStringLiteral("FB_Submit.ashx"),
+               bind(&ConfigServer::feedbackSubmit));
     _host.get(base + QStringLiteral("FB_GetAllUnloadList.ashx"), QStringLiteral("FB_GetAllUnloadList.ashx"),
               bind(&ConfigServer::feedbackAll));
     _host.get(base + QStringLiteral("FB_GetSingleUnloadList.ashx"), QStringLiteral("FB_GetSingleUnloadList.ashx"),
@@ -68,7 +78,8 @@ Reply ConfigServer::startFirst(const Call& call)
         {QStringLiteral("id"), _context.feedback.newStartRecord(user)},
         {QStringLiteral("ver"), ConfigReplies::version(_context, call.param(QStringLiteral("Ver")))},
         {QStringLiteral("area_list"), ConfigReplies::areaList(_context.city, true)},
-        {QStringLiteral("muser"), QJsonObject{{QStringLiteral("id"), user}, {QStringLiteral("type"), QStringLiteral("normal")}}},
+        {QStringLiteral("muser"),
+         QJsonObject{{QStringLiteral("id"), user}, {QStringLiteral("type"), QStringLiteral("normal")}}},
     });
 }
 
@@ -93,7 +104,8 @@ Reply ConfigServer::startRecord(const Call& call)
         {QStringLiteral("search_his"), ConfigReplies::searchHistory()},
         {QStringLiteral("start_screen"), ConfigReplies::startScreen(_context)},
         {QStringLiteral("feedback"), ConfigReplies::feedbackThreads(_context.feedback.threadsOf(user))},
-        {QStringLiteral("notice"), ConfigReplies::notices(city.notices.mid(std::max<qsizetype>(0, city.notices.size() - kNoticePage)))},
+        {QStringLiteral("notice"),
+         ConfigReplies::notices(city.notices.mid(std::max<qsizetype>(0, city.notices.size() - kNoticePage)))},
         {QStringLiteral("find"), ConfigReplies::find(_context)},
         {QStringLiteral("poi_category"), ConfigReplies::placeCategories(city)},
         {QStringLiteral("flag_poi"), ConfigReplies::hubPoints(city)},
@@ -124,7 +136,8 @@ Reply ConfigServer::singleArea(const Call& call)
         {QStringLiteral("area_detail"), ConfigReplies::areaDetail(_context)},
         {QStringLiteral("search_his"), ConfigReplies::searchHistory()},
         {QStringLiteral("start_screen"), ConfigReplies::startScreen(_context)},
-        {QStringLiteral("notice"), ConfigReplies::notices(city.notices.mid(std::max<qsizetype>(0, city.notices.size() - kNoticePage)))},
+        {QStringLiteral("notice"),
+         ConfigReplies::notices(city.notices.mid(std::max<qsizetype>(0, city.notices.size() - kNoticePage)))},
         {QStringLiteral("poi_category"), ConfigReplies::placeCategories(city)},
         {QStringLiteral("flag_poi"), ConfigReplies::hubPoints(city)},
         {QStringLiteral("find"), ConfigReplies::find(_context)},
@@ -188,7 +201,8 @@ Reply ConfigServer::feedbackSubmit(const Call& call)
         QJsonArray news;
         for (const FeedbackReply& r : appended->second)
             news.append(ConfigReplies::feedbackReply(r));
-        return Reply::success(QJsonObject{{QStringLiteral("cur_append_id"), appended->first}, {QStringLiteral("unloadlist"), news}});
+        return Reply::success(
+            QJsonObject{{QStringLiteral("cur_append_id"), appended->first}, {QStringLiteral("unloadlist"), news}});
     }
     return Reply::failure(QStringLiteral("参数错误：type"), QStringLiteral("bad-param"));
 }
@@ -200,7 +214,8 @@ Reply ConfigServer::feedbackAll(const Call& call)
     const SignRule rule{{S, "mid", "app"}, "sign"};
     if (!rule.accepts(call, _context.secrets.signSalt))
         return badSign();
-    return Reply::success(ConfigReplies::feedbackThreads(_context.feedback.threadsOf(call.param(QStringLiteral("mid")).toInt())));
+    return Reply::success(
+        ConfigReplies::feedbackThreads(_context.feedback.threadsOf(call.param(QStringLiteral("mid")).toInt())));
 }
 
 Reply ConfigServer::feedbackSingle(const Call& call)
@@ -210,8 +225,8 @@ Reply ConfigServer::feedbackSingle(const Call& call)
     const SignRule rule{{"id", "app", S, "cid", "mid"}, "sign"};
     if (!rule.accepts(call, _context.secrets.signSalt))
         return badSign();
-    const auto replies =
-        _context.feedback.repliesBefore(call.param(QStringLiteral("id")).toInt(), call.param(QStringLiteral("cid")).toInt());
+    const auto replies = _context.feedback.repliesBefore(call.param(QStringLiteral("id")).toInt(),
+                                                         call.param(QStringLiteral("cid")).toInt());
     if (!replies)
         return Reply::failure(QStringLiteral("反馈不存在"), QStringLiteral("unknown-thread"));
     QJsonArray out;
@@ -231,9 +246,10 @@ Reply ConfigServer::image(const Call& call)
 Reply ConfigServer::page(const Call& call)
 {
     const QString name = call.path.section(QLatin1Char('/'), -1);
-    const QString body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>嵘洲公交</title></head>"
-                                        "<body><h1>嵘洲公交</h1><p>%1</p></body></html>")
-                             .arg(name.toHtmlEscaped());
+    const QString body
+        = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>嵘洲公交</title></head>"
+                         "<body><h1>嵘洲公交</h1><p>%1</p></body></html>")
+              .arg(name.toHtmlEscaped());
     return Reply::bytes(body.toUtf8(), "text/html; charset=utf-8");
 }
 

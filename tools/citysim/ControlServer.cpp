@@ -15,8 +15,10 @@ ControlServer::ControlServer(SimContext& context, std::function<QJsonObject()> s
 {
     _host.setInternal(true);
     _host.get(QStringLiteral("/fault"), QStringLiteral("control"), [this](const Call& call) { return fault(call); });
-    _host.get(QStringLiteral("/fault/clear"), QStringLiteral("control"), [this](const Call& call) { return clearFault(call); });
-    _host.get(QStringLiteral("/log"), QStringLiteral("control"), [this](const Call&) { return Reply::success(_context.log.toJson()); });
+    _host.get(QStringLiteral("/fault/clear"), QStringLiteral("control"),
+              [this](const Call& call) { return clearFault(call); });
+    _host.get(QStringLiteral("/log"), QStringLiteral("control"),
+              [this](const Call&) { return Reply::success(_context.log.toJson()); });
     _host.get(QStringLiteral("/log/clear"), QStringLiteral("control"), [this](const Call&) {
         _context.log.clear();
         return Reply::success(QJsonObject());
@@ -27,7 +29,8 @@ ControlServer::ControlServer(SimContext& context, std::function<QJsonObject()> s
             _context.setLatestVersion(call.param(QStringLiteral("latest")));
         return Reply::success(QJsonObject{{QStringLiteral("latest"), _context.latestVersion()}});
     });
-    _host.get(QStringLiteral("/status"), QStringLiteral("control"), [status](const Call&) { return Reply::success(status()); });
+    _host.get(QStringLiteral("/status"), QStringLiteral("control"),
+              [status](const Call&) { return Reply::success(status()); });
 }
 
 Reply ControlServer::fault(const Call& call)
@@ -35,8 +38,10 @@ Reply ControlServer::fault(const Call& call)
     const QString endpoint = call.param(QStringLiteral("endpoint"));
     const auto kind = FaultPlan::kindFromName(call.param(QStringLiteral("kind")));
     if (endpoint.isEmpty() || !kind)
-        return Reply::failure(QStringLiteral("endpoint and kind (none, timeout, http500, notjson, failure, wrongtypes, truncated) are needed"),
-                              QStringLiteral("bad-param"));
+        return Reply::failure(
+            QStringLiteral(
+                "endpoint and kind (none, timeout, http500, notjson, failure, wrongtypes, truncated) are needed"),
+            QStringLiteral("bad-param"));
     Fault f;
     f.kind = *kind;
     f.delayMs = std::max(0, call.param(QStringLiteral("delay")).toInt());
@@ -44,8 +49,10 @@ Reply ControlServer::fault(const Call& call)
     const int count = call.param(QStringLiteral("count")).toInt();
     f.remaining = count > 0 ? count : -1;
     _context.faults.set(endpoint, f);
-    return Reply::success(QJsonObject{{QStringLiteral("endpoint"), endpoint}, {QStringLiteral("kind"), FaultPlan::kindName(f.kind)},
-                                      {QStringLiteral("delay"), f.delayMs}, {QStringLiteral("count"), f.remaining}});
+    return Reply::success(QJsonObject{{QStringLiteral("endpoint"), endpoint},
+                                      {QStringLiteral("kind"), FaultPlan::kindName(f.kind)},
+                                      {QStringLiteral("delay"), f.delayMs},
+                                      {QStringLiteral("count"), f.remaining}});
 }
 
 Reply ControlServer::clearFault(const Call& call)

@@ -4,7 +4,10 @@
 
 namespace citysim {
 
-QString FeedbackStore::now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString FeedbackStore::now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 FeedbackReply FeedbackStore::serviceAnswer(const QString& text)
 {

@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kMostChanges = 10;
 
-int groupAt(const City& city, const LineDirection& line, int position) { return city.stops[line.stops[position]].group; }
+int groupAt(const City& city, const LineDirection& line, int position)
+{
+    return city.stops[line.stops[position]].group;
+}
 
 // The first ride along `line` from a stop of `from` to a later stop of `to`.
 std::optional<Ride> rideOn(const City& city, int lineIndex, int from, int to)

@@ -18,8 +18,8 @@ struct Ride {
 // change at `switchGroup` (the rides of the first leg and those of the second).
 struct Journey {
     bool direct = true;
-    QList<Ride> rides;        // direct
-    QList<Ride> firstLeg;     // with a change
+    QList<Ride> rides;     // direct
+    QList<Ride> firstLeg;  // with a change
     QList<Ride> secondLeg;
     int switchGroup = -1;
 };

@@ -26,7 +26,7 @@ QByteArray degreesMinutes(double degrees, int degreeDigits)
     const int whole = int(a);
     const double minutes = (a - whole) * 60.0;
     return QByteArray::number(whole).rightJustified(degreeDigits, '0')
-           + QByteArray::number(minutes, 'f', 4).rightJustified(7, '0');
+        + QByteArray::number(minutes, 'f', 4).rightJustified(7, '0');
 }
 
 QByteArray fixSentences(const QDateTime& when, double lat, double lon, double speedMs, double course)
@@ -37,9 +37,9 @@ QByteArray fixSentences(const QDateTime& when, double lat, double lon, double sp
     const QByteArray lonText = degreesMinutes(lon, 3) + (lon >= 0 ? ",E" : ",W");
     const QByteArray knots = QByteArray::number(speedMs * 1.943844, 'f', 1);
     return nmeaSentence("GPGGA," + time + ',' + latText + ',' + lonText + ",1,08,0.9,12.0,M,7.0,M,,") + "\r\n"
-           + nmeaSentence("GPRMC," + time + ",A," + latText + ',' + lonText + ',' + knots + ','
-                          + QByteArray::number(course, 'f', 1) + ',' + date + ",,,A")
-           + "\r\n";
+        + nmeaSentence("GPRMC," + time + ",A," + latText + ',' + lonText + ',' + knots + ','
+                       + QByteArray::number(course, 'f', 1) + ',' + date + ",,,A")
+        + "\r\n";
 }
 
 }  // namespace
@@ -63,11 +63,11 @@ QByteArray nmeaDrive(const City& city, const QDateTime& start, double metresPerS
         const Stop& a = city.stops.at(stopIndexes.at(i));
         const Stop& b = city.stops.at(stopIndexes.at(i + 1));
         const int steps = std::max(1, int(std::ceil(metresBetween(a, b) / metresPerSecond)));
-        const double course =
-            std::fmod(std::atan2(b.lon - a.lon, b.lat - a.lat) * 180.0 / M_PI + 360.0, 360.0);
+        const double course = std::fmod(std::atan2(b.lon - a.lon, b.lat - a.lat) * 180.0 / M_PI + 360.0, 360.0);
         for (int s = 0; s < steps; ++s) {
             const double t = double(s) / steps;
-            out += fixSentences(when, a.lat + (b.lat - a.lat) * t, a.lon + (b.lon - a.lon) * t, metresPerSecond, course);
+            out += fixSentences(when, a.lat + (b.lat - a.lat) * t, a.lon + (b.lon - a.lon) * t, metresPerSecond,
+                                course);
             when = when.addSecs(1);
         }
     }

@@ -42,10 +42,12 @@ Reply PoiServer::singlePoi(const Call& call)
             const int inSeat = int((_context.clock.now() / 600 + p.id * 7) % (p.bikeDocks + 1));
             result.insert(QStringLiteral("dynamic"),
                           QJsonObject{{QStringLiteral("bicycle"),
-                                       QJsonObject{{QStringLiteral("all_seat"), p.bikeDocks}, {QStringLiteral("in_seat"), inSeat}}},
+                                       QJsonObject{{QStringLiteral("all_seat"), p.bikeDocks},
+                                                   {QStringLiteral("in_seat"), inSeat}}},
                                       {QStringLiteral("web"),
                                        QJsonObject{{QStringLiteral("title"), QStringLiteral("公共自行车租还指南")},
-                                                   {QStringLiteral("url"), _context.configBaseUrl() + QStringLiteral("page/bike.html")}}}});
+                                                   {QStringLiteral("url"),
+                                                    _context.configBaseUrl() + QStringLiteral("page/bike.html")}}}});
         }
         return Reply::success(result);
     }

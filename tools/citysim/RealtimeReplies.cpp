@@ -14,7 +14,9 @@ QJsonObject stationJson(const City& city, int stop)
 {
     const Stop& s = city.stops[stop];
     const StopGroup& g = city.groups[s.group];
-    return QJsonObject{{QStringLiteral("id"), s.id}, {QStringLiteral("name"), g.name}, {QStringLiteral("type"), g.type},
+    return QJsonObject{{QStringLiteral("id"), s.id},
+                       {QStringLiteral("name"), g.name},
+                       {QStringLiteral("type"), g.type},
                        {QStringLiteral("pos"), QJsonArray{s.lon, s.lat}}};
 }
 
@@ -24,11 +26,15 @@ QJsonObject statusJson(const BusState& bus)
         {QStringLiteral("sno"), bus.sno},
         {QStringLiteral("stop"), bus.stop ? 1 : 0},
         {QStringLiteral("vehicle"),
-         QJsonArray{QJsonObject{{QStringLiteral("dis"), bus.metresToNext}, {QStringLiteral("pos"), QJsonArray{bus.lon, bus.lat}}}}},
+         QJsonArray{QJsonObject{{QStringLiteral("dis"), bus.metresToNext},
+                                {QStringLiteral("pos"), QJsonArray{bus.lon, bus.lat}}}}},
     };
 }
 
-QString runText(const LineDirection& line, qint64 now) { return inService(line, now) ? QStringLiteral("运营中") : QStringLiteral("已收班"); }
+QString runText(const LineDirection& line, qint64 now)
+{
+    return inService(line, now) ? QStringLiteral("运营中") : QStringLiteral("已收班");
+}
 
 // The stop of `line` in station group `group`; -1 when the line does not stop there.
 int positionInGroup(const City& city, const LineDirection& line, int group)
@@ -52,8 +58,9 @@ QJsonObject ride(const City& city, qint64 now, const Ride& r)
         metres += distanceMetres(a.lon, a.lat, b.lon, b.lat);
     }
     QJsonObject out{
-        {QStringLiteral("id"), line.realtimeId}, {QStringLiteral("sid"), on.id},        {QStringLiteral("name"), line.name},
-        {QStringLiteral("interval"), r.off - r.on}, {QStringLiteral("lid"), line.realtimeId}, {QStringLiteral("on_id"), on.id},
+        {QStringLiteral("id"), line.realtimeId},  {QStringLiteral("sid"), on.id},
+        {QStringLiteral("name"), line.name},      {QStringLiteral("interval"), r.off - r.on},
+        {QStringLiteral("lid"), line.realtimeId}, {QStringLiteral("on_id"), on.id},
         {QStringLiteral("off_id"), off.id},       {QStringLiteral("dis"), qRound(metres / 10.0) / 100.0},
     };
     const Approach next = nearestApproach(busesOnLine(city, line, now), r.on + 1);
@@ -195,7 +202,8 @@ QJsonObject stationDetail(const City& city, qint64 now, int stop)
         kinds.insert(line.name, int(line.kind));
     }
     for (const QString& name : order) {
-        lines.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("type"), kinds.value(name)},
+        lines.append(QJsonObject{{QStringLiteral("name"), name},
+                                 {QStringLiteral("type"), kinds.value(name)},
                                  {QStringLiteral("dire"), dires.value(name)}});
     }
     return QJsonObject{{QStringLiteral("sta"), stationJson(city, stop)}, {QStringLiteral("line"), lines}};

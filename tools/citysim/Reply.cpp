@@ -34,7 +34,8 @@ QString Call::header(const QString& name) const
 
 Reply Reply::success(const QJsonValue& result)
 {
-    return json(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}, {QStringLiteral("result"), result}});
+    return json(QJsonObject{
+        {QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}, {QStringLiteral("result"), result}});
 }
 
 Reply Reply::failure(const QString& message, const QString& verdict, int status)
@@ -67,7 +68,8 @@ QList<QPair<QString, QString>> decodeForm(const QByteArray& text)
         if (part.isEmpty())
             continue;
         const int eq = part.indexOf('=');
-        auto decode = [](QByteArray raw) { return QString::fromUtf8(QByteArray::fromPercentEncoding(raw.replace('+', ' '))); };
+        auto decode
+            = [](QByteArray raw) { return QString::fromUtf8(QByteArray::fromPercentEncoding(raw.replace('+', ' '))); };
         if (eq < 0)
             out.append({decode(part), QString()});
         else
@@ -80,10 +82,8 @@ namespace {
 QJsonValue scramble(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 15);
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', 15);
     case QJsonValue::String: {
         bool ok = false;
         const double n = value.toString().toDouble(&ok);
@@ -103,8 +103,7 @@ QJsonValue scramble(const QJsonValue& value)
             out.insert(it.key(), scramble(it.value()));
         return out;
     }
-    default:
-        return value;
+    default: return value;
     }
 }
 }  // namespace

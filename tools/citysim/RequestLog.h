@@ -16,7 +16,7 @@ struct LogEntry {
     QString endpoint;  // the handler's name, as faults are named
     QString method;
     QString path;
-    QString query;  // the raw query text, as sent (still percent-encoded)
+    QString query;                           // the raw query text, as sent (still percent-encoded)
     QList<QPair<QString, QString>> params;   // decoded query and form fields, in order
     QList<QPair<QString, QString>> headers;  // in order, credential masked
     int status = 0;

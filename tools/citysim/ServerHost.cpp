@@ -30,7 +30,8 @@ QString maskedHeader(const std::string& name, const std::string& value)
     if (QString::fromStdString(name).compare(QLatin1String("Authorization"), Qt::CaseInsensitive) != 0)
         return QString::fromStdString(value);
     const auto blank = value.find(' ');
-    return QString::fromStdString(blank == std::string::npos ? std::string() : value.substr(0, blank + 1)) + QStringLiteral("***");
+    return QString::fromStdString(blank == std::string::npos ? std::string() : value.substr(0, blank + 1))
+        + QStringLiteral("***");
 }
 
 }  // namespace
@@ -52,7 +53,10 @@ ServerHost::ServerHost(const QString& serverName, FaultPlan& faults, RequestLog&
     });
 }
 
-ServerHost::~ServerHost() { stop(); }
+ServerHost::~ServerHost()
+{
+    stop();
+}
 
 void ServerHost::get(const QString& path, const QString& endpoint, Handler handler)
 {
@@ -82,8 +86,9 @@ bool ServerHost::start(const QString& host, int port)
         return false;
     // Anything not routed is answered 404 and still logged, so a wrong path shows in the log.
     auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
-        handle(&req, &res, QStringLiteral("unknown"),
-               [](const Call&) { return Reply::failure(QStringLiteral("not found"), QStringLiteral("unknown-path"), 404); });
+        handle(&req, &res, QStringLiteral("unknown"), [](const Call&) {
+            return Reply::failure(QStringLiteral("not found"), QStringLiteral("unknown-path"), 404);
+        });
     };
     _server->Get(".*", unknown);
     _server->Post(".*", unknown);
@@ -140,7 +145,8 @@ void ServerHost::handle(const void* request, void* response, const QString& endp
     call.method = QString::fromStdString(req.method);
     call.path = QString::fromStdString(req.path);
     const auto mark = req.target.find('?');
-    const QByteArray rawQuery = mark == std::string::npos ? QByteArray() : QByteArray::fromStdString(req.target.substr(mark + 1));
+    const QByteArray rawQuery
+        = mark == std::string::npos ? QByteArray() : QByteArray::fromStdString(req.target.substr(mark + 1));
     call.query = QString::fromUtf8(rawQuery);
     call.params = decodeForm(rawQuery);
     const std::string type = req.get_header_value("Content-Type");
@@ -187,14 +193,14 @@ void ServerHost::handle(const void* request, void* response, const QString& endp
         reply = Reply::bytes("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html; charset=utf-8");
         break;
     case FaultKind::Failure:
-        reply = Reply::failure(fault->message.isEmpty() ? QStringLiteral("服务器繁忙，请稍后再试") : fault->message, reply.verdict);
+        reply = Reply::failure(fault->message.isEmpty() ? QStringLiteral("服务器繁忙，请稍后再试") : fault->message,
+                               reply.verdict);
         break;
     case FaultKind::WrongTypes:
         if (reply.isJson())
             reply.body = scrambleJsonTypes(reply.body);
         break;
-    default:
-        break;
+    default: break;
     }
     entry.status = reply.status;
     entry.verdict = reply.verdict;

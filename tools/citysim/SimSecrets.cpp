@@ -27,7 +27,10 @@ QString randomToken(int length)
 
 }  // namespace
 
-SimSecrets SimSecrets::generate() { return SimSecrets().completed(); }
+SimSecrets SimSecrets::generate()
+{
+    return SimSecrets().completed();
+}
 
 SimSecrets SimSecrets::completed() const
 {

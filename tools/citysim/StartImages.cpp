@@ -19,7 +19,9 @@ void drawBus(QPainter& p, const QRectF& body, const QColor& colour)
     p.setBrush(QColor(220, 240, 255));
     const double w = body.width() / 6.0;
     for (int i = 0; i < 5; ++i)
-        p.drawRoundedRect(QRectF(body.left() + w * 0.3 + i * w * 1.1, body.top() + body.height() * 0.15, w * 0.85, body.height() * 0.35), 4, 4);
+        p.drawRoundedRect(QRectF(body.left() + w * 0.3 + i * w * 1.1, body.top() + body.height() * 0.15, w * 0.85,
+                                 body.height() * 0.35),
+                          4, 4);
     p.setBrush(QColor(40, 40, 40));
     const double r = body.height() * 0.16;
     for (double x : {body.left() + body.width() * 0.2, body.right() - body.width() * 0.2})

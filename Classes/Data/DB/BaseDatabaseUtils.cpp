@@ -8,8 +8,7 @@ namespace {
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 // Table and column names cannot be bound, so only plain identifiers are let into a text.
@@ -30,8 +29,7 @@ bool isPlainIdentifier(const QString& name)
 }  // namespace
 
 BaseDatabaseUtils::BaseDatabaseUtils(const QString& dbName, const QString& tableName)
-    : _databasePath(isPlainFileName(dbName) ? AppPaths::documentFile(dbName) : QString()),
-      _tableName(tableName)
+    : _databasePath(isPlainFileName(dbName) ? AppPaths::documentFile(dbName) : QString()), _tableName(tableName)
 {
 }
 

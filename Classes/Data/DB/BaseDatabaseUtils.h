@@ -121,8 +121,8 @@ protected:
     // The same helpers on a connection the caller holds (inside runInTransaction).
     // tryQuery answers nullopt when anything fails, so a caller never acts on a partial read.
     template <class Reader>
-    static std::optional<QList<RecordOf<Reader>>> tryQuery(Database& db, const QString& sql,
-                                                          const SqlValues& values, Reader&& reader)
+    static std::optional<QList<RecordOf<Reader>>> tryQuery(Database& db, const QString& sql, const SqlValues& values,
+                                                           Reader&& reader)
     {
         Statement st = prepareBound(db, sql, values);
         if (!st.isValid())

@@ -1,7 +1,6 @@
 #include "Classes/Data/DB/CityDBManager.h"
 
-CityDBManager::CityDBManager(const QString& tableName)
-    : BaseDBManager(QString::fromLatin1(kLocalDBName), tableName)
+CityDBManager::CityDBManager(const QString& tableName) : BaseDBManager(QString::fromLatin1(kLocalDBName), tableName)
 {
     createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (CODE TEXT,NAME TEXT,STATUS INTEGER,WAP TEXT,"
                                  u"DATA_SOURCE TEXT,PROVINCE_CODE TEXT,PROVINCE_NAME TEXT, COUNTRY_CODE TEXT, "

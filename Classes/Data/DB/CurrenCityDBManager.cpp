@@ -24,9 +24,19 @@ QString CurrenCityDBManager::insertStatement() const
 
 SqlValues CurrenCityDBManager::insertValues(const AreaDetail& city)
 {
-    return {city.code, city.name, posWithCity(city), city.status, city.offer_level, QStringLiteral("  "),
-            city.api.url, city.api.auth, city.api.access_level, city.wap, taxiTelWithCity(city),
-            city.is_current ? 1 : 0, city.realCityName};
+    return {city.code,
+            city.name,
+            posWithCity(city),
+            city.status,
+            city.offer_level,
+            QStringLiteral("  "),
+            city.api.url,
+            city.api.auth,
+            city.api.access_level,
+            city.wap,
+            taxiTelWithCity(city),
+            city.is_current ? 1 : 0,
+            city.realCityName};
 }
 
 bool CurrenCityDBManager::createTable() const
@@ -95,9 +105,8 @@ bool CurrenCityDBManager::updateCurrentCityWithCity(const AreaDetail& city, cons
     return exeSqlStmt(sqlText(u"UPDATE %@ SET NAME = ? ,POS = ? ,STATUS = ? ,OFFER_LEVEL = ? ,"
                               u"STATIC_DATA_MD5 = ? , API_URL = ? ,AUTH = ?,ACCESS_LEVEL = ? ,WAP = ?,"
                               u"TAXI_TEL= ?, REAL_NAME = ? WHERE CODE = ?"),
-                      {city.name, posWithCity(city), city.status, city.offer_level, md5, city.api.url,
-                       city.api.auth, city.api.access_level, city.wap, taxiTelWithCity(city),
-                       city.realCityName, city.code});
+                      {city.name, posWithCity(city), city.status, city.offer_level, md5, city.api.url, city.api.auth,
+                       city.api.access_level, city.wap, taxiTelWithCity(city), city.realCityName, city.code});
 }
 
 bool CurrenCityDBManager::updateCurrentCityWithCity(const AreaDetail& city) const

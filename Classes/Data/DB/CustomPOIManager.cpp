@@ -41,13 +41,14 @@ QList<CustomPoi> CustomPOIManager::getAllData() const
     const QString name = fileName();
     const QString type = fileType();
     // The type is checked as stored, before it becomes the record's unsigned type.
-    const auto rows = queryList(sqlText(u"SELECT * from %@"), {}, [&](const Statement& row) -> std::optional<CustomPoi> {
-        const QString poiName = text(row, name);
-        const qint64 poiType = row.int64Value(type);
-        if (poiName.isEmpty() || poiType <= 0)
-            return std::nullopt;
-        return CustomPoi::initWithName(poiName, static_cast<unsigned>(poiType));
-    });
+    const auto rows
+        = queryList(sqlText(u"SELECT * from %@"), {}, [&](const Statement& row) -> std::optional<CustomPoi> {
+              const QString poiName = text(row, name);
+              const qint64 poiType = row.int64Value(type);
+              if (poiName.isEmpty() || poiType <= 0)
+                  return std::nullopt;
+              return CustomPoi::initWithName(poiName, static_cast<unsigned>(poiType));
+          });
     QList<CustomPoi> pois;
     for (const std::optional<CustomPoi>& poi : rows) {
         if (poi)

@@ -16,10 +16,10 @@ DataSourceDBManager DataSourceDBManager::initWithCityCode(const QString& cityCod
 
 bool DataSourceDBManager::saveCity(const BusSupport& support, const QString& cityCode) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (CODE,DATA_SOURCE ,TECH_SUPPORT ,TEL ,WEIBO ,WEIBO_URL) "
-                              u"VALUES(?,?,?,?,?,?)"),
-                      {cityCode, support.data_source, support.tech_support, support.tel, support.weibo,
-                       support.weibo_url});
+    return exeSqlStmt(
+        sqlText(u"INSERT INTO %@ (CODE,DATA_SOURCE ,TECH_SUPPORT ,TEL ,WEIBO ,WEIBO_URL) "
+                u"VALUES(?,?,?,?,?,?)"),
+        {cityCode, support.data_source, support.tech_support, support.tel, support.weibo, support.weibo_url});
 }
 
 QList<BusSupport> DataSourceDBManager::getAllRecord() const

@@ -67,9 +67,9 @@ bool isDirectionShaped(const QJsonObject& dire)
     return listOf(dire, "stas", stops) && allObjects(stops) && listOf(dire, "time", times);
 }
 
-const char* const kInsertLine =
-    "insert into t_line (direction, id, name, pinyin, firstTime, lastTime, price, fromid, toid, lineNum) "
-    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const kInsertLine
+    = "insert into t_line (direction, id, name, pinyin, firstTime, lastTime, price, fromid, toid, lineNum) "
+      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char* const kInsertLineStation = "insert into t_lineStation (lineId, stationId, stationNO) values (?, ?, ?)";
 const char* const kInsertStation = "insert into t_station (id, name, pinyin, lon, lat) values (?, ?, ?, ?, ?)";
 
@@ -95,10 +95,10 @@ void FMDBCityStaticBusData::createTables()
     // One transaction for the whole layout: a new file is written (and synced) once. A deferred
     // one, so that an object made while an import writes only waits when it has to create.
     Transaction layout(_dbFile);
-    _dbFile.exec(fill("create table if not exists %@ (%@ integer not null,%@ text primary key not null, %@ text not "
-                      "null, %@ text, %@ text, %@ text, %@ text, %@ text, %@ text, %@ integer)",
-                      {t_line, "direction", "id", "name", "pinyin", "firstTime", "lastTime", "price", "fromid", "toid",
-                       "lineNum"}));
+    _dbFile.exec(fill(
+        "create table if not exists %@ (%@ integer not null,%@ text primary key not null, %@ text not "
+        "null, %@ text, %@ text, %@ text, %@ text, %@ text, %@ text, %@ integer)",
+        {t_line, "direction", "id", "name", "pinyin", "firstTime", "lastTime", "price", "fromid", "toid", "lineNum"}));
     _dbFile.exec(fill("create table if not exists %@ (%@ text not null, %@ text not null, %@ integer not null)",
                       {t_lineStation, "lineId", "stationId", "stationNO"}));
     _dbFile.exec(fill("create table if not exists %@ (%@ text primary key not null, %@ text not null, %@ text, %@ "
@@ -106,11 +106,10 @@ void FMDBCityStaticBusData::createTables()
                       {t_station, "id", "name", "pinyin", "lon", "lat"}));
     // The stop order of a line, the lines through a station, exact station names and the
     // latitude band of the nearby search would each scan a whole table without these.
-    _dbFile.exec(QStringLiteral(
-        "create index if not exists t_lineStation_lineId on t_lineStation (lineId, stationNO);"
-        "create index if not exists t_lineStation_stationId on t_lineStation (stationId);"
-        "create index if not exists t_station_name on t_station (name);"
-        "create index if not exists t_station_lat on t_station (cast(lat as real))"));
+    _dbFile.exec(QStringLiteral("create index if not exists t_lineStation_lineId on t_lineStation (lineId, stationNO);"
+                                "create index if not exists t_lineStation_stationId on t_lineStation (stationId);"
+                                "create index if not exists t_station_name on t_station (name);"
+                                "create index if not exists t_station_lat on t_station (cast(lat as real))"));
     layout.commit();
 }
 

@@ -76,9 +76,10 @@ QList<StationTypePos> FMDBCityStaticBusData::selectStationWithStationName(const 
     if (refused())
         return stations;
     Statement rows = _dbFile.prepare(
-        options == 0 ? QStringLiteral("select id, name, pinyin, lon, lat from t_station "
-                                      "where name like '%' || ?1 || '%' or pinyin like '%' || ?1 || '%' group by name")
-                     : QStringLiteral("select id, name, pinyin, lon, lat from t_station where name = ?1 group by name"));
+        options == 0
+            ? QStringLiteral("select id, name, pinyin, lon, lat from t_station "
+                             "where name like '%' || ?1 || '%' or pinyin like '%' || ?1 || '%' group by name")
+            : QStringLiteral("select id, name, pinyin, lon, lat from t_station where name = ?1 group by name"));
     rows.bindAll({name});
     while (rows.next())
         readStation(rows, true, stations.emplaceBack());
@@ -96,15 +97,16 @@ StationTypePosWithLineMsg FMDBCityStaticBusData::selectLineWithLineID(const QStr
     if (refused())
         return line;
     ReadTransaction read(_dbFile);
-    Statement stops = _dbFile.prepare(QStringLiteral(
-        "select s.id, s.name, s.lon, s.lat from t_lineStation ls, t_station s "
-        "where ls.lineId = ? and s.id = ls.stationId order by ls.stationNO"));
+    Statement stops
+        = _dbFile.prepare(QStringLiteral("select s.id, s.name, s.lon, s.lat from t_lineStation ls, t_station s "
+                                         "where ls.lineId = ? and s.id = ls.stationId order by ls.stationNO"));
     stops.bindAll({lineId});
     line.stations.reserve(64);
     while (stops.next())  // one station per stop, appended as initWithStationTypePos does
         readStation(stops, false, line.stations.emplaceBack());
 
-    Statement rows = _dbFile.prepare(QStringLiteral("select id, name, firstTime, lastTime, price from t_line where id = ?"));
+    Statement rows
+        = _dbFile.prepare(QStringLiteral("select id, name, firstTime, lastTime, price from t_line where id = ?"));
     rows.bindAll({lineId});
     while (rows.next()) {  // the last row read wins
         line.LineID = rows.text(0);
@@ -136,10 +138,10 @@ QString FMDBCityStaticBusData::selectOppositeStationIDWithLineID(const QString& 
     QString opposite;
     if (refused())
         return opposite;
-    Statement rows = _dbFile.prepare(QStringLiteral(
-        "select s.id from t_line l, t_station s, t_lineStation ls "
-        "where ls.lineId = (select id from t_line where id != ? and name = ?) "
-        "and l.id = ls.lineId and s.id = ls.stationId and s.name = ?"));
+    Statement rows
+        = _dbFile.prepare(QStringLiteral("select s.id from t_line l, t_station s, t_lineStation ls "
+                                         "where ls.lineId = (select id from t_line where id != ? and name = ?) "
+                                         "and l.id = ls.lineId and s.id = ls.stationId and s.name = ?"));
     rows.bindAll({lineId, lineName, stationName});
     while (rows.next())
         opposite = rows.text(0);
@@ -151,11 +153,11 @@ QList<LineInSta> FMDBCityStaticBusData::searchLinepassWithStationName(const QStr
     QList<LineInSta> lines;
     if (!isOpen())
         return lines;
-    Statement rows = _dbFile.prepare(QStringLiteral(
-        "select l.name,l.direction,ls.lineId, ls.stationId,l.firstTime,l.lastTime,s1.name startStation,"
-        "s2.name endStation from t_linestation ls,t_line l,t_station s1,t_station s2 "
-        "where ls.[lineId]=l.id and l.[fromid]=s1.[id] and l.[toid]=s2.[id] "
-        "and ls.[stationId] in (select id from t_station where [name]=?) order by l.linenum, l.name"));
+    Statement rows = _dbFile.prepare(
+        QStringLiteral("select l.name,l.direction,ls.lineId, ls.stationId,l.firstTime,l.lastTime,s1.name startStation,"
+                       "s2.name endStation from t_linestation ls,t_line l,t_station s1,t_station s2 "
+                       "where ls.[lineId]=l.id and l.[fromid]=s1.[id] and l.[toid]=s2.[id] "
+                       "and ls.[stationId] in (select id from t_station where [name]=?) order by l.linenum, l.name"));
     rows.bindAll({stationName});
     while (rows.next()) {
         Dire dire;
@@ -187,12 +189,12 @@ QList<PoiListItem> FMDBCityStaticBusData::searchNearByStationWithLat(double lat,
     // (the stop stored last), nearest first by the sum of the differences, at most 20. The
     // latitude band is found through its index first, and a station without a position is
     // never in it. Equal distances keep the name order that grouping gives them.
-    Statement rows = _dbFile.prepare(QStringLiteral(
-        "select id, name, lon, lat from t_station where rowid in ("
-        " select max(rowid) from t_station"
-        " where cast(lat as real) > ?1 - 0.0101 and cast(lat as real) < ?1 + 0.0101"
-        " and abs(lat - ?1) < 0.01 and abs(lon - ?2) < 0.01 group by name)"
-        " order by abs(lat - ?1) + abs(lon - ?2), name limit 20"));
+    Statement rows
+        = _dbFile.prepare(QStringLiteral("select id, name, lon, lat from t_station where rowid in ("
+                                         " select max(rowid) from t_station"
+                                         " where cast(lat as real) > ?1 - 0.0101 and cast(lat as real) < ?1 + 0.0101"
+                                         " and abs(lat - ?1) < 0.01 and abs(lon - ?2) < 0.01 group by name)"
+                                         " order by abs(lat - ?1) + abs(lon - ?2), name limit 20"));
     // The position has always been given to six decimals.
     rows.bindAll({QString::number(lat, 'f', 6).toDouble(), QString::number(lon, 'f', 6).toDouble()});
     while (rows.next()) {
@@ -250,8 +252,8 @@ QList<BaseCityBusLine> FMDBCityStaticBusData::selectLineWithStationName(const QS
     return linesFromRows(rows);
 }
 
-FMDBCityStaticBusData::FirstAndLastStation FMDBCityStaticBusData::selectFirstStationAndLastStationWithLineID(
-    const QString& lineId)
+FMDBCityStaticBusData::FirstAndLastStation
+FMDBCityStaticBusData::selectFirstStationAndLastStationWithLineID(const QString& lineId)
 {
     FirstAndLastStation ends;
     if (refused())

@@ -96,12 +96,12 @@ void FMDBUserData::createTables()
     _db.exec(fill("create table if not exists %@(%@ text not null, %@ integer not null, %@ text, %@ text, %@ text "
                   "not null, %@ TimeStamp DEFAULT (datetime('now','localtime')), primary key(%@))"_L1,
                   {kTransferPoiHistory, kPoiName, kPoiType, kPoiLat, kPoiLon, kCityCode, kOrderTime, kPoiName}));
-    _db.exec(fill("create table if not exists %@(%@ text not null, %@ integer not null, %@ text, %@ text, %@ text "
-                  "not null, %@ integer not null, %@ text, %@ text, %@ text not null, %@ TimeStamp DEFAULT "
-                  "(datetime('now','localtime')), primary key (%@, %@))"_L1,
-                  {kTransferHistory, kFromStationName, kFromStationType, kFromStationLat, kFromStationLon,
-                   kToStationName, kToStationType, kToStationLat, kToStationLon, kCityCode, kOrderTime,
-                   kFromStationName, kToStationName}));
+    _db.exec(
+        fill("create table if not exists %@(%@ text not null, %@ integer not null, %@ text, %@ text, %@ text "
+             "not null, %@ integer not null, %@ text, %@ text, %@ text not null, %@ TimeStamp DEFAULT "
+             "(datetime('now','localtime')), primary key (%@, %@))"_L1,
+             {kTransferHistory, kFromStationName, kFromStationType, kFromStationLat, kFromStationLon, kToStationName,
+              kToStationType, kToStationLat, kToStationLon, kCityCode, kOrderTime, kFromStationName, kToStationName}));
 }
 
 bool FMDBUserData::run(const QString& sql, std::initializer_list<SqlValue> values)
@@ -157,8 +157,8 @@ bool FMDBUserData::saveLineCollectionWithLineName(const QString& lineName, const
 
 bool FMDBUserData::isCollectedWithIntLid(int lid)
 {
-    Statement st = _db.prepare(
-        fill("select count(1) from %@ where %@ = ? and %@ = ?"_L1, {kLineCollection, kLid, kCityCode}));
+    Statement st
+        = _db.prepare(fill("select count(1) from %@ where %@ = ? and %@ = ?"_L1, {kLineCollection, kLid, kCityCode}));
     st.bindAll({QString::number(lid), _cityCode});
     return st.next() && st.intValue(0) > 0;
 }
@@ -177,7 +177,8 @@ bool FMDBUserData::deleteCollectionWithLid(int lid)
 QList<LineCollection> FMDBUserData::getAllCollection()
 {
     QList<LineCollection> lines;
-    Statement st = _db.prepare(fill("select * from %@ where %@ = ? order by rowid desc"_L1, {kLineCollection, kCityCode}));
+    Statement st
+        = _db.prepare(fill("select * from %@ where %@ = ? order by rowid desc"_L1, {kLineCollection, kCityCode}));
     st.bindAll({_cityCode});
     while (st.next()) {
         LineCollection line;
@@ -222,8 +223,8 @@ void FMDBUserData::updateLineHistoryIdByLid(const QString& oldId, const QString&
 QList<LineHistory> FMDBUserData::selectLinesHistory()
 {
     QList<LineHistory> lines;
-    Statement st = _db.prepare(fill("select * from %@ where %@ = ? order by %@ desc, rowid desc"_L1,
-                                    {kLineHistory, kCityCode, kOrderTime}));
+    Statement st = _db.prepare(
+        fill("select * from %@ where %@ = ? order by %@ desc, rowid desc"_L1, {kLineHistory, kCityCode, kOrderTime}));
     st.bindAll({_cityCode});
     while (st.next()) {
         LineHistory line;
@@ -244,9 +245,9 @@ bool FMDBUserData::deleteLineHistoryWithlid(const QString& lid)
 
 bool FMDBUserData::saveStationHistoryWithStationName(const QString& stationName, const QString& sid)
 {
-    const bool saved = run(fill("insert into %@(%@,%@,%@) values (?,?,?)"_L1,
-                                {kStationHistory, kStationName, kSid, kCityCode}),
-                           {stationName, sid, _cityCode});
+    const bool saved
+        = run(fill("insert into %@(%@,%@,%@) values (?,?,?)"_L1, {kStationHistory, kStationName, kSid, kCityCode}),
+              {stationName, sid, _cityCode});
     if (saved)
         trim(kStationHistory, kStationHistoryKeep);
     return saved;
@@ -274,8 +275,7 @@ QList<StationHistory> FMDBUserData::selectStationsHistory()
 
 bool FMDBUserData::deleteStationHistoryWithSid(const QString& sid)
 {
-    return run(fill("delete from %@ where %@ = ? and %@ = ?"_L1, {kStationHistory, kSid, kCityCode}),
-               {sid, _cityCode});
+    return run(fill("delete from %@ where %@ = ? and %@ = ?"_L1, {kStationHistory, kSid, kCityCode}), {sid, _cityCode});
 }
 
 // Searched journeys

@@ -5,9 +5,10 @@
 FeedbackRecordDBManager::FeedbackRecordDBManager()
     : BaseDBManager(QString::fromLatin1(kLocalDBName), QString::fromLatin1(kTableName))
 {
-    createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (FBID  INTEGER,ID INTEGER,IS_SELF INTEGER,CONTENT TEXT,"
-                                 u"RECORD_TIME TEXT,PRIMARY KEY(FBID,ID),FOREIGN KEY(FBID) REFERENCES %@(FBID))",
-                                 {QString::fromLatin1(FeedbackDBManager::kTableName)}));
+    createTableIfSuccess(
+        sqlText(u"CREATE TABLE IF NOT EXISTS %@ (FBID  INTEGER,ID INTEGER,IS_SELF INTEGER,CONTENT TEXT,"
+                u"RECORD_TIME TEXT,PRIMARY KEY(FBID,ID),FOREIGN KEY(FBID) REFERENCES %@(FBID))",
+                {QString::fromLatin1(FeedbackDBManager::kTableName)}));
 }
 
 QList<UnloadFeedback> FeedbackRecordDBManager::getAllRecordWith(int fbid) const

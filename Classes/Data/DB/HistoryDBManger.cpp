@@ -3,15 +3,15 @@
 #include "Classes/Data/DB/CityLocalDBName.h"
 #include "Classes/Data/DB/DBTimeText.h"
 
-HistoryDBManger::HistoryDBManger(const QString& tableName)
-    : BaseDBManager(CityLocalDBName::forCurrentCity(), tableName)
+HistoryDBManger::HistoryDBManger(const QString& tableName) : BaseDBManager(CityLocalDBName::forCurrentCity(), tableName)
 {
     createTableIfSuccess(sqlText(u"CREATE TABLE IF NOT EXISTS %@ (NAME TEXT PRIMARY KEY, TIME TEXT)"));
 }
 
 QList<BaseHistoryItem> HistoryDBManger::getAllRecord() const
 {
-    return queryList(sqlText(u"SELECT * from %@ Order by TIME DESC"), {}, &HistoryDBManger::getSta2StaCollectionFromDBWith);
+    return queryList(sqlText(u"SELECT * from %@ Order by TIME DESC"), {},
+                     &HistoryDBManger::getSta2StaCollectionFromDBWith);
 }
 
 bool HistoryDBManger::saveToDBIfSuccess(const QString& name) const

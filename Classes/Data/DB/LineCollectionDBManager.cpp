@@ -17,14 +17,15 @@ QList<LineCollection> LineCollectionDBManager::getAllRecord() const
 
 bool LineCollectionDBManager::saveToDBIfSuccess(const LineCollection& line) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (NAME,FROM_STA,TO_STA,CURRENT_STA,TIME,LID,SID) VALUES(?,?,?,?,?,?,?)"),
-                      {line.name, line.fromSta, line.toSta, line.currentSta, DBTimeText::currentTimeText(),
-                       line.lineId, line.sId});
+    return exeSqlStmt(
+        sqlText(u"INSERT INTO %@ (NAME,FROM_STA,TO_STA,CURRENT_STA,TIME,LID,SID) VALUES(?,?,?,?,?,?,?)"),
+        {line.name, line.fromSta, line.toSta, line.currentSta, DBTimeText::currentTimeText(), line.lineId, line.sId});
 }
 
 LineCollection LineCollectionDBManager::getRecordBySql(const QString& sql, const SqlValues& values) const
 {
-    return queryOne(sql, values, &LineCollectionDBManager::getLineCollectionFromDBWithStatment).value_or(LineCollection());
+    return queryOne(sql, values, &LineCollectionDBManager::getLineCollectionFromDBWithStatment)
+        .value_or(LineCollection());
 }
 
 LineCollection LineCollectionDBManager::getRecordByLid(int lid, int sid) const

@@ -10,12 +10,9 @@ StartScreenDBManager::StartScreenDBManager(const QString& tableName)
 StartScreenDBManager StartScreenDBManager::initWithType(int type)
 {
     switch (type) {
-    case 1:
-        return StartScreenDBManager(QString::fromLatin1(kBgTableName));
-    case 2:
-        return StartScreenDBManager(QString::fromLatin1(kLogoTableName));
-    default:
-        return StartScreenDBManager(QString());
+    case 1: return StartScreenDBManager(QString::fromLatin1(kBgTableName));
+    case 2: return StartScreenDBManager(QString::fromLatin1(kLogoTableName));
+    default: return StartScreenDBManager(QString());
     }
 }
 
@@ -31,7 +28,8 @@ StartScreenDBManager StartScreenDBManager::initWithLOGO()
 
 QList<Bg_Logo> StartScreenDBManager::getAllRecord() const
 {
-    return queryList(sqlText(u"SELECT * from %@ Order by _ID DESC"), {}, &StartScreenDBManager::getSta2StaCollectionFromDBWith);
+    return queryList(sqlText(u"SELECT * from %@ Order by _ID DESC"), {},
+                     &StartScreenDBManager::getSta2StaCollectionFromDBWith);
 }
 
 bool StartScreenDBManager::saveBglogo(const Bg_Logo& picture, const QString& copyright) const

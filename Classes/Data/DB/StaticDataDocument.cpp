@@ -68,23 +68,17 @@ bool Scanner::value(int depth, Role role, std::vector<Range>* items)
     if (_i >= _n)
         return false;
     switch (_s[_i]) {
-    case '{':
-        return object(depth + 1, role);
-    case '[':
-        return array(depth + 1, role == Role::Groups ? items : nullptr);
+    case '{': return object(depth + 1, role);
+    case '[': return array(depth + 1, role == Role::Groups ? items : nullptr);
     case '"': {
         std::string_view content;
         bool escaped = false;
         return string(&content, &escaped);
     }
-    case 't':
-        return literal("true");
-    case 'f':
-        return literal("false");
-    case 'n':
-        return literal("null");
-    default:
-        return number();
+    case 't': return literal("true");
+    case 'f': return literal("false");
+    case 'n': return literal("null");
+    default: return number();
     }
 }
 

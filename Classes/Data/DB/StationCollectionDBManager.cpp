@@ -14,7 +14,8 @@ StationCollectionDBManager::StationCollectionDBManager(const QString& table)
             if (db.tableExists(tableName()) && !db.columnExists(tableName(), QStringLiteral("STATIONID"))
                 && !execute(db, sqlText(u"DROP TABLE %@")))
                 return false;
-            return execute(db, sqlText(u"CREATE TABLE IF NOT EXISTS %@ (NAME TEXT PRIMARY KEY, TIME TEXT,STATIONID INTEGER)"));
+            return execute(
+                db, sqlText(u"CREATE TABLE IF NOT EXISTS %@ (NAME TEXT PRIMARY KEY, TIME TEXT,STATIONID INTEGER)"));
         },
         true);
     UserDefaults::standard().setBool(QString::fromLatin1(kLowVersion3Key), true);
@@ -48,7 +49,8 @@ StationCollection StationCollectionDBManager::getRecordByStationName(const QStri
 
 QList<StationCollection> StationCollectionDBManager::getAllRecord() const
 {
-    return queryList(sqlText(u"SELECT * from %@ "), {}, &StationCollectionDBManager::getStationCollectionFromDBWithStatement);
+    return queryList(sqlText(u"SELECT * from %@ "), {},
+                     &StationCollectionDBManager::getStationCollectionFromDBWithStatement);
 }
 
 StationCollection StationCollectionDBManager::getStationCollectionFromDBWithStatement(const Statement& row)

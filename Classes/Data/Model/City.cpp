@@ -4,9 +4,8 @@
 
 #include "Classes/Data/Json.h"
 
-City City::initWithDictionary(const QJsonObject& dictionary, const QString& countryName,
-                              const QString& countryCode, const QString& provinceName,
-                              const QString& provinceCode)
+City City::initWithDictionary(const QJsonObject& dictionary, const QString& countryName, const QString& countryCode,
+                              const QString& provinceName, const QString& provinceCode)
 {
     City city;
     city.readArea(dictionary);

@@ -19,12 +19,11 @@ EstationDisplay EstationDisplay::initWithEstationFull(const EstationFull& full)
     const LineInLineHomeFull& line = full.lineHome.lineInLineHomeFull;
     EstationDisplay display;
     display.firstAndLastTime = line.fistTime.isEmpty() || line.lastTime.isEmpty()
-                                   ? noInfo()
-                                   : QStringLiteral("%1--%2").arg(line.fistTime, line.lastTime);
+        ? noInfo()
+        : QStringLiteral("%1--%2").arg(line.fistTime, line.lastTime);
     display.nextTime = line.nextTime.isEmpty()
-                           ? noInfo()
-                           : QStringLiteral("%1(%2)").arg(
-                                 line.nextTime, AppResources::localizedString(QStringLiteral("NearestTime")));
+        ? noInfo()
+        : QStringLiteral("%1(%2)").arg(line.nextTime, AppResources::localizedString(QStringLiteral("NearestTime")));
     display.nearestBus = nextBusWithStatus(full.statusArray, full.lineHome.staInLineHome, full.reqStaId);
     display.price = line.ticketprice.isEmpty() ? noInfo() : line.ticketprice;
     return display;
@@ -35,8 +34,8 @@ EstationDisplay EstationDisplay::initWithEstationSimple(const EstationSimple& si
     EstationDisplay display;
     display.nearestBus = nextBusWithStatus(simple.statusArray, fullData.lineHome.staInLineHome, simple.reqStaId);
     display.nextTime = fullData.lineHome.lineInLineHomeFull.nextTime.isEmpty()
-                           ? QStringLiteral("未发车")
-                           : simple.lineHome.lineInLineHomeSimple.nextTime;
+        ? QStringLiteral("未发车")
+        : simple.lineHome.lineInLineHomeSimple.nextTime;
     return display;
 }
 

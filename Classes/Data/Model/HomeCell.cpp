@@ -101,13 +101,14 @@ void HomeCell::archiveFind(const QList<QList<HomeCell>>& rows)
             cells.append(cell.encodeWithCoder());
         archive.append(cells);
     }
-    UserDefaults::standard().setData(QLatin1String(kFindDefaultsKey), QJsonDocument(archive).toJson(QJsonDocument::Compact));
+    UserDefaults::standard().setData(QLatin1String(kFindDefaultsKey),
+                                     QJsonDocument(archive).toJson(QJsonDocument::Compact));
 }
 
 QList<QList<HomeCell>> HomeCell::unarchiveFind()
 {
-    const QJsonArray archive =
-        QJsonDocument::fromJson(UserDefaults::standard().dataForKey(QLatin1String(kFindDefaultsKey))).array();
+    const QJsonArray archive
+        = QJsonDocument::fromJson(UserDefaults::standard().dataForKey(QLatin1String(kFindDefaultsKey))).array();
     QList<QList<HomeCell>> rows;
     for (const QJsonValue& row : archive) {
         QList<HomeCell> cells;

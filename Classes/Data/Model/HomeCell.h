@@ -15,10 +15,10 @@ public:
     int activeType = 0;  // what a tap opens: 0 a web page ("url"), 1 a phone call ("tel"), 2 another app ("uri")
     QString actionMsg;   // the address, number or link after the "kind:" prefix
     QString img;
-    QString color;       // hex digits
+    QString color;  // hex digits
     QString title;
     QString down;
-    QString localImg;    // set by the tile home screen; not archived
+    QString localImg;  // set by the tile home screen; not archived
 
     static HomeCell initWithDic(const QJsonObject& dictionary);
 

@@ -52,7 +52,6 @@ int InputDisplayItem::compare(const InputDisplayItem& other) const
 
 void InputDisplayItem::sortWithDistance(QList<InputDisplayItem>& items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const InputDisplayItem& a, const InputDisplayItem& b) {
-        return a.compareWithDistance(b) < 0;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const InputDisplayItem& a, const InputDisplayItem& b) { return a.compareWithDistance(b) < 0; });
 }

@@ -11,8 +11,8 @@ Province Province::initWithDictionary(const QJsonObject& dictionary, const QStri
     province.cities.reserve(items.size());
     for (const QJsonValue& item : items) {
         if (item.isObject())
-            province.cities.append(City::initWithDictionary(item.toObject(), countryName, countryCode,
-                                                            province.name, province.code));
+            province.cities.append(
+                City::initWithDictionary(item.toObject(), countryName, countryCode, province.name, province.code));
     }
     return province;
 }

@@ -20,7 +20,11 @@ public:
 
     ~FakeLocationService() override;
 
-    void start() override { _started = true; ++startCount; }
+    void start() override
+    {
+        _started = true;
+        ++startCount;
+    }
     void stop() override { _started = false; }
     bool isStarted() const override { return _started; }
 

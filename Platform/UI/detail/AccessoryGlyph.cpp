@@ -4,8 +4,7 @@
 #include <QPainterPath>
 #include <initializer_list>
 
-namespace
-{
+namespace {
 
 // The chevron and the check mark: one round-capped stroke through the points.
 void strokeThrough(QPainter& p, const QColor& color, std::initializer_list<QPointF> points)
@@ -18,38 +17,26 @@ void strokeThrough(QPainter& p, const QColor& color, std::initializer_list<QPoin
     p.drawPath(path);
 }
 
-} // namespace
+}  // namespace
 
-AccessoryGlyph::AccessoryGlyph(Kind kind)
-    : View(QRectF(QPointF(), sizeFor(kind)))
-    , _kind(kind)
+AccessoryGlyph::AccessoryGlyph(Kind kind) : View(QRectF(QPointF(), sizeFor(kind))), _kind(kind)
 {
     setUserInteractionEnabled(false);
     switch (kind) {
-    case Kind::Disclosure:
-        _color = Color::rgb(199, 199, 204);
-        break;
+    case Kind::Disclosure: _color = Color::rgb(199, 199, 204); break;
     case Kind::Checkmark:
-    case Kind::Detail:
-        _color = Color::rgb(0, 122, 255);
-        break;
-    case Kind::DeleteControl:
-        _color = Color::rgb(255, 59, 48);
-        break;
+    case Kind::Detail: _color = Color::rgb(0, 122, 255); break;
+    case Kind::DeleteControl: _color = Color::rgb(255, 59, 48); break;
     }
 }
 
 QSizeF AccessoryGlyph::sizeFor(Kind kind)
 {
     switch (kind) {
-    case Kind::Disclosure:
-        return { 8, 13 };
-    case Kind::Checkmark:
-        return { 14, 11 };
-    case Kind::Detail:
-        return { 22, 22 };
-    case Kind::DeleteControl:
-        return { 22, 22 };
+    case Kind::Disclosure: return {8, 13};
+    case Kind::Checkmark: return {14, 11};
+    case Kind::Detail: return {22, 22};
+    case Kind::DeleteControl: return {22, 22};
     }
     return {};
 }
@@ -65,12 +52,8 @@ void AccessoryGlyph::drawContent(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = _color.toQColor();
     switch (_kind) {
-    case Kind::Disclosure:
-        strokeThrough(p, c, { { 1.5, 1.5 }, { 6.5, 6.5 }, { 1.5, 11.5 } });
-        break;
-    case Kind::Checkmark:
-        strokeThrough(p, c, { { 1.5, 5.5 }, { 5, 9.5 }, { 12.5, 1.5 } });
-        break;
+    case Kind::Disclosure: strokeThrough(p, c, {{1.5, 1.5}, {6.5, 6.5}, {1.5, 11.5}}); break;
+    case Kind::Checkmark: strokeThrough(p, c, {{1.5, 5.5}, {5, 9.5}, {12.5, 1.5}}); break;
     case Kind::Detail:
         p.setPen(QPen(c, 1.2));
         p.drawEllipse(QRectF(1, 1, 20, 20));

@@ -5,8 +5,7 @@
 
 // The small drawn marks of table cells: the disclosure chevron, the check mark, the info
 // circle, and the red minus of edit mode.
-class AccessoryGlyph : public View
-{
+class AccessoryGlyph : public View {
     Q_OBJECT
 public:
     enum class Kind { Disclosure, Checkmark, Detail, DeleteControl };

@@ -17,8 +17,8 @@ View* ButtonOverlay::addPanel(View* parent, const Color& color, double cornerRad
     return panel;
 }
 
-Button* ButtonOverlay::makeButton(
-    const QString& title, const Color& titleColor, const Font& font, const std::function<void()>& tapped)
+Button* ButtonOverlay::makeButton(const QString& title, const Color& titleColor, const Font& font,
+                                  const std::function<void()>& tapped)
 {
     auto* button = new Button();
     button->setTitle(title);
@@ -26,7 +26,7 @@ Button* ButtonOverlay::makeButton(
     button->titleLabel()->setFont(font);
     button->addAction(ControlEventTouchDown, [](Control* c) { c->setBackgroundColor(Color::white(0.85)); });
     button->addAction(ControlEventTouchUpOutside | ControlEventTouchCancel,
-        [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
+                      [](Control* c) { c->setBackgroundColor(Color::clearColor()); });
     button->addAction(ControlEventTouchUpInside, [tapped](Control*) { tapped(); });
     return button;
 }

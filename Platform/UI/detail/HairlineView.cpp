@@ -16,7 +16,7 @@ void HairlineView::setColor(const Color& color)
 void HairlineView::drawContent(QPainter& painter)
 {
     if (height() > width())
-        painter.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), _color.toQColor()); // upright divider
+        painter.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), _color.toQColor());  // upright divider
     else
         painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), _color.toQColor());
 }

@@ -5,8 +5,7 @@
 
 // A half-point line along the bottom of a one-point-high view (a separator), or along the
 // right edge of a one-point-wide one (a divider).
-class HairlineView : public View
-{
+class HairlineView : public View {
     Q_OBJECT
 public:
     HairlineView();

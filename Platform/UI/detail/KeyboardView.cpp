@@ -7,8 +7,7 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Window.h"
 
-namespace
-{
+namespace {
 QPointer<KeyboardView> gShown;
 }
 
@@ -36,7 +35,7 @@ void KeyboardView::showIn(Window* window, bool shown)
 
 void KeyboardView::drawContent(QPainter& p)
 {
-    static const char* rows[] = { "qwertyuiop", "asdfghjkl", "zxcvbnm" };
+    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     const double keyW = (width() - 6) / 10.0 - 6, keyH = 40;
     p.setFont(Font::systemFontOfSize(20).toQFont());
     for (int r = 0; r < 3; ++r) {

@@ -6,8 +6,7 @@ class Window;
 
 // The picture of the keyboard at the bottom of the window while it is shown. It swallows
 // touches, as a keyboard would; typing itself goes to the focused input.
-class KeyboardView : public View
-{
+class KeyboardView : public View {
     Q_OBJECT
 public:
     KeyboardView();

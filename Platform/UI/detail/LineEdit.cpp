@@ -2,9 +2,7 @@
 
 #include "Platform/UI/TextField.h"
 
-LineEdit::LineEdit(TextField* field, QWidget* parent)
-    : QLineEdit(parent)
-    , _field(field)
+LineEdit::LineEdit(TextField* field, QWidget* parent) : QLineEdit(parent), _field(field)
 {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -6,8 +6,7 @@
 class TextField;
 
 // The toolkit input inside a TextField; reports focus changes to it.
-class LineEdit : public QLineEdit
-{
+class LineEdit : public QLineEdit {
     Q_OBJECT
 public:
     LineEdit(TextField* field, QWidget* parent);

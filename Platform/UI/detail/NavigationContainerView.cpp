@@ -6,8 +6,7 @@
 #include "Platform/UI/Screen.h"
 
 NavigationContainerView::NavigationContainerView(const QRectF& frame, std::function<void()> layout)
-    : View(frame)
-    , _layout(std::move(layout))
+    : View(frame), _layout(std::move(layout))
 {
     setBackgroundColor(Color::whiteColor());
 }

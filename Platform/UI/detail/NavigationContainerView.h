@@ -8,8 +8,7 @@ class NavigationBar;
 
 // The view of a navigation controller: paints the bar's tint behind the status bar and lays
 // out the bar and the top screen when its size changes.
-class NavigationContainerView : public View
-{
+class NavigationContainerView : public View {
     Q_OBJECT
 public:
     NavigationContainerView(const QRectF& frame, std::function<void()> layout);

@@ -3,9 +3,7 @@
 #include "Platform/UI/Label.h"
 
 TableHeaderView::TableHeaderView(const QString& title, bool grouped, bool header)
-    : View(QRectF(0, 0, 320, 22))
-    , _grouped(grouped)
-    , _header(header)
+    : View(QRectF(0, 0, 320, 22)), _grouped(grouped), _header(header)
 {
     setUserInteractionEnabled(false);
     _label = new Label();

@@ -5,10 +5,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TableView.h"
 
-TableIndexBar::TableIndexBar(TableView* table)
-    : _table(table)
-{
-}
+TableIndexBar::TableIndexBar(TableView* table) : _table(table) {}
 
 void TableIndexBar::setTitles(const QStringList& titles)
 {
@@ -47,7 +44,7 @@ int TableIndexBar::indexAt(double y) const
 
 bool TableIndexBar::gestureRecognizerShouldBegin(GestureRecognizer*)
 {
-    return false; // the table must not scroll under the finger on the index
+    return false;  // the table must not scroll under the finger on the index
 }
 
 void TableIndexBar::jump(const Touch& touch)

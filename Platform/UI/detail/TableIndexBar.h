@@ -9,8 +9,7 @@ class TableView;
 
 // The column of section index titles at the right edge of a table; touching or dragging on it
 // jumps the table to the section under the finger.
-class TableIndexBar : public View
-{
+class TableIndexBar : public View {
     Q_OBJECT
 public:
     explicit TableIndexBar(TableView* table);

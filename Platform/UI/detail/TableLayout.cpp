@@ -76,8 +76,8 @@ QRectF TableLayout::footerRect(int section, double width) const
 std::optional<IndexPath> TableLayout::indexPathAt(double y) const
 {
     // The last section starting at or above y, then the last row starting at or above y in it.
-    auto sec = std::upper_bound(
-        _sections.cbegin(), _sections.cend(), y, [](double v, const Section& s) { return v < s.top; });
+    auto sec = std::upper_bound(_sections.cbegin(), _sections.cend(), y,
+                                [](double v, const Section& s) { return v < s.top; });
     if (sec == _sections.cbegin())
         return std::nullopt;
     --sec;
@@ -88,7 +88,7 @@ std::optional<IndexPath> TableLayout::indexPathAt(double y) const
     const int r = static_cast<int>(row - sec->rowTops.cbegin());
     if (y >= *row + sec->rowHeights[r])
         return std::nullopt;
-    return IndexPath { static_cast<int>(sec - _sections.cbegin()), r };
+    return IndexPath{static_cast<int>(sec - _sections.cbegin()), r};
 }
 
 QList<IndexPath> TableLayout::rowsBetween(double top, double bottom) const
@@ -107,7 +107,7 @@ QList<IndexPath> TableLayout::rowsBetween(double top, double bottom) const
             --r;
         for (; r < s.rowTops.size() && s.rowTops[r] < bottom; ++r)
             if (s.rowHeights[r] > 0 && s.rowTops[r] + s.rowHeights[r] > top)
-                out.append(IndexPath { si, r });
+                out.append(IndexPath{si, r});
     }
     return out;
 }

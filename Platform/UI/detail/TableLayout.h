@@ -9,8 +9,7 @@
 // Where a table's sections, headers, rows and footers lie, in content coordinates. Built once
 // per reload; answers which rows a stretch of the content holds by binary search, so long
 // lists scroll as cheaply as short ones.
-class TableLayout
-{
+class TableLayout {
 public:
     struct Section {
         double top = 0;

@@ -5,8 +5,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 QString prepared(const QString& text)
 {
@@ -45,10 +44,10 @@ QList<LineInfo> breakLines(QTextLayout& layout, const TextStyle& style, double w
 {
     QTextOption option;
     const bool wrap = width > 0 && style.numberOfLines != 1;
-    option.setWrapMode(!wrap
-            ? QTextOption::NoWrap
-            : (style.lineBreakMode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
-                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere));
+    option.setWrapMode(!wrap ? QTextOption::NoWrap
+                             : (style.lineBreakMode == LineBreakMode::CharWrap
+                                    ? QTextOption::WrapAnywhere
+                                    : QTextOption::WrapAtWordBoundaryOrAnywhere));
     layout.setTextOption(option);
     layout.beginLayout();
     QList<LineInfo> lines;
@@ -62,7 +61,7 @@ QList<LineInfo> breakLines(QTextLayout& layout, const TextStyle& style, double w
         if (!lines.isEmpty() && maxHeight > 0 && y + h > maxHeight + 0.5)
             break;
         line.setPosition(QPointF(0, y));
-        lines.append({ line.textStart(), line.textLength(), h, line.naturalTextWidth(), line.ascent() });
+        lines.append({line.textStart(), line.textLength(), h, line.naturalTextWidth(), line.ascent()});
         y += h;
         if (style.numberOfLines > 0 && lines.size() >= style.numberOfLines)
             break;
@@ -74,34 +73,26 @@ QList<LineInfo> breakLines(QTextLayout& layout, const TextStyle& style, double w
 Qt::TextElideMode elideMode(LineBreakMode mode)
 {
     switch (mode) {
-    case LineBreakMode::TruncatingHead:
-        return Qt::ElideLeft;
-    case LineBreakMode::TruncatingMiddle:
-        return Qt::ElideMiddle;
-    case LineBreakMode::TruncatingTail:
-        return Qt::ElideRight;
-    default:
-        return Qt::ElideNone;
+    case LineBreakMode::TruncatingHead: return Qt::ElideLeft;
+    case LineBreakMode::TruncatingMiddle: return Qt::ElideMiddle;
+    case LineBreakMode::TruncatingTail: return Qt::ElideRight;
+    default: return Qt::ElideNone;
     }
 }
 
 double alignedX(const QRectF& rect, double lineWidth, TextAlignment alignment)
 {
     switch (alignment) {
-    case TextAlignment::Center:
-        return rect.x() + (rect.width() - lineWidth) / 2;
-    case TextAlignment::Right:
-        return rect.right() - lineWidth;
-    case TextAlignment::Left:
-        break;
+    case TextAlignment::Center: return rect.x() + (rect.width() - lineWidth) / 2;
+    case TextAlignment::Right: return rect.right() - lineWidth;
+    case TextAlignment::Left: break;
     }
     return rect.x();
 }
 
-} // namespace
+}  // namespace
 
-namespace TextRenderer
-{
+namespace TextRenderer {
 
 QSizeF measure(const AttributedString& text, const TextStyle& style, double maxWidth)
 {
@@ -164,4 +155,4 @@ void draw(QPainter& painter, const QRectF& rect, const AttributedString& text, c
     painter.restore();
 }
 
-} // namespace TextRenderer
+}  // namespace TextRenderer

@@ -16,15 +16,14 @@ struct TextStyle {
     Font font;
     Color color;
     TextAlignment alignment = TextAlignment::Left;
-    int numberOfLines = 1; // 0: as many as fit
+    int numberOfLines = 1;  // 0: as many as fit
     LineBreakMode lineBreakMode = LineBreakMode::TruncatingTail;
 };
 
-namespace TextRenderer
-{
+namespace TextRenderer {
 
 QSizeF measure(const AttributedString& text, const TextStyle& style, double maxWidth);
 // Draws the text vertically centred in the rectangle.
 void draw(QPainter& painter, const QRectF& rect, const AttributedString& text, const TextStyle& style);
 
-} // namespace TextRenderer
+}  // namespace TextRenderer

@@ -23,7 +23,7 @@ void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
     _active = true;
     _window = window;
     _touchCancelled = false;
-    _touch = Touch { windowPoint, windowPoint, 1 };
+    _touch = Touch{windowPoint, windowPoint, 1};
     _hitView = hit;
     _touchView = hit;
     _recognizers.clear();
@@ -74,8 +74,8 @@ void TouchDispatcher::advance(const QPointF& windowPoint, void (GestureRecognize
             (r.data()->*step)(_touch);
 }
 
-void TouchDispatcher::deliver(
-    QEvent::Type inputEvent, void (View::*handler)(const Touch&), const Touch& touch, const QPointF& windowPoint)
+void TouchDispatcher::deliver(QEvent::Type inputEvent, void (View::*handler)(const Touch&), const Touch& touch,
+                              const QPointF& windowPoint)
 {
     if (!_touchView || _touchCancelled)
         return;
@@ -114,7 +114,7 @@ bool TouchDispatcher::requestBegin(GestureRecognizer* recognizer, bool ended)
         return false;
     auto simultaneous = [](GestureRecognizer* a, GestureRecognizer* b) {
         return (a->delegate()
-                   && a->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b))
+                && a->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b))
             || (b->delegate()
                 && b->delegate()->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a));
     };
@@ -152,8 +152,8 @@ void TouchDispatcher::forwardToInput(int type, const QPointF& windowPoint)
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     if (type == QEvent::MouseButtonPress)
         input->setFocus(Qt::MouseFocusReason);
-    QMouseEvent event(
-        static_cast<QEvent::Type>(type), local, local, input->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QMouseEvent event(static_cast<QEvent::Type>(type), local, local, input->mapToGlobal(local), button, buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(input, &event);
 }
 

@@ -13,8 +13,7 @@ class Window;
 // Turns the window's mouse events into touches: hit-tests the view tree, feeds the gesture
 // recognizers of the hit view and its superviews, and tells the hit view (which passes on what
 // it does not handle) unless a recognizer took the touch.
-class TouchDispatcher
-{
+class TouchDispatcher {
 public:
     static TouchDispatcher& instance();
 
@@ -32,8 +31,8 @@ private:
     void advance(const QPointF& windowPoint, void (GestureRecognizer::*step)(const Touch&));
     // Hands the touch to the touched view, or its raw mouse event to the text input inside it,
     // unless a recognizer has taken the touch.
-    void deliver(
-        QEvent::Type inputEvent, void (View::*handler)(const Touch&), const Touch& touch, const QPointF& windowPoint);
+    void deliver(QEvent::Type inputEvent, void (View::*handler)(const Touch&), const Touch& touch,
+                 const QPointF& windowPoint);
     void forwardToInput(int type, const QPointF& windowPoint);
     void cancelTouchInView();
 

@@ -11,8 +11,7 @@
 
 #include "Platform/UI/Animation.h"
 
-namespace
-{
+namespace {
 
 bool gAnimationsEnabled = true;
 
@@ -38,22 +37,18 @@ std::vector<Transaction> gStack;
 QEasingCurve easing(View::AnimationCurve curve)
 {
     switch (curve) {
-    case View::AnimationCurve::EaseIn:
-        return QEasingCurve::InQuad;
-    case View::AnimationCurve::EaseOut:
-        return QEasingCurve::OutQuad;
-    case View::AnimationCurve::Linear:
-        return QEasingCurve::Linear;
-    case View::AnimationCurve::EaseInOut:
-        break;
+    case View::AnimationCurve::EaseIn: return QEasingCurve::InQuad;
+    case View::AnimationCurve::EaseOut: return QEasingCurve::OutQuad;
+    case View::AnimationCurve::Linear: return QEasingCurve::Linear;
+    case View::AnimationCurve::EaseInOut: break;
     }
     return QEasingCurve::InOutQuad;
 }
 
 // One value of the transaction moving from `from` to `to` in `group`, shown by `show` at each step.
 template <typename Show>
-void addAnimation(
-    QParallelAnimationGroup* group, const Transaction& t, const QVariant& from, const QVariant& to, const Show& show)
+void addAnimation(QParallelAnimationGroup* group, const Transaction& t, const QVariant& from, const QVariant& to,
+                  const Show& show)
 {
     auto* anim = new QVariantAnimation(group);
     anim->setStartValue(from);
@@ -64,10 +59,9 @@ void addAnimation(
     group->addAnimation(anim);
 }
 
-} // namespace
+}  // namespace
 
-namespace Animation
-{
+namespace Animation {
 void setAnimationsEnabled(bool enabled)
 {
     gAnimationsEnabled = enabled;
@@ -76,7 +70,7 @@ bool areAnimationsEnabled()
 {
     return gAnimationsEnabled;
 }
-} // namespace Animation
+}  // namespace Animation
 
 bool ViewAnimator::recording()
 {
@@ -95,13 +89,13 @@ void ViewAnimator::begin(double duration, double delay, View::AnimationCurve cur
 void ViewAnimator::recordFrame(View* view, const QRectF& from, const QRectF& to)
 {
     if (!gStack.empty())
-        gStack.back().frames.push_back({ view, from, to });
+        gStack.back().frames.push_back({view, from, to});
 }
 
 void ViewAnimator::recordAlpha(View* view, double from, double to)
 {
     if (!gStack.empty())
-        gStack.back().alphas.push_back({ view, from, to });
+        gStack.back().alphas.push_back({view, from, to});
 }
 
 void ViewAnimator::commit(const std::function<void(bool)>& completion)
@@ -156,7 +150,7 @@ void ViewAnimator::commit(const std::function<void(bool)>& completion)
 }
 
 QAbstractAnimation* ViewAnimator::run(QObject* owner, double duration, View::AnimationCurve curve,
-    const std::function<void(double)>& step, const std::function<void()>& done)
+                                      const std::function<void(double)>& step, const std::function<void()>& done)
 {
     if (!gAnimationsEnabled || duration <= 0) {
         step(1.0);

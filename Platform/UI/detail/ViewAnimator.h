@@ -7,8 +7,7 @@
 
 // The open animation transaction of View::animateWithDuration: frame and alpha changes made
 // inside it are recorded here and played out when it commits.
-class ViewAnimator
-{
+class ViewAnimator {
 public:
     static bool recording();
     static void begin(double duration, double delay, View::AnimationCurve curve);
@@ -19,5 +18,5 @@ public:
     // navigation slides); runs `step` with 0..1 and `done` at the end. Instant when animations
     // are off or duration is 0.
     static class QAbstractAnimation* run(QObject* owner, double duration, View::AnimationCurve curve,
-        const std::function<void(double)>& step, const std::function<void()>& done);
+                                         const std::function<void(double)>& step, const std::function<void()>& done);
 };

@@ -5,9 +5,7 @@
 
 #include "Platform/UI/View.h"
 
-ViewWidget::ViewWidget(View* view, QWidget* parent)
-    : QWidget(parent)
-    , _view(view)
+ViewWidget::ViewWidget(View* view, QWidget* parent) : QWidget(parent), _view(view)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);

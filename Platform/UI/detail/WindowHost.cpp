@@ -6,8 +6,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
-WindowHost::WindowHost(Window* window)
-    : _window(window)
+WindowHost::WindowHost(Window* window) : _window(window)
 {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -39,7 +38,7 @@ void WindowHost::wheelEvent(QWheelEvent* event)
         return;
     QPointF delta = event->pixelDelta();
     if (delta.isNull())
-        delta = QPointF(event->angleDelta()) / 8.0 * 2.0; // 15 degrees a notch -> 30 points
+        delta = QPointF(event->angleDelta()) / 8.0 * 2.0;  // 15 degrees a notch -> 30 points
     TouchDispatcher::instance().wheel(_window, event->position(), delta);
     event->accept();
 }

@@ -6,8 +6,7 @@
 class Window;
 
 // The top-level widget of a Window: receives the mouse and hands it to the touch dispatcher.
-class WindowHost : public QWidget
-{
+class WindowHost : public QWidget {
     Q_OBJECT
 public:
     explicit WindowHost(Window* window);

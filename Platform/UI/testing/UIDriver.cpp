@@ -20,8 +20,7 @@
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TextField.h"
 
-UIDriver::UIDriver(Window* window)
-    : _window(window)
+UIDriver::UIDriver(Window* window) : _window(window)
 {
     _animationsWereEnabled = Animation::areAnimationsEnabled();
     Animation::setAnimationsEnabled(false);
@@ -119,8 +118,8 @@ void UIDriver::mouse(int type, const QPointF& windowPoint)
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const QPointF global = host->mapToGlobal(windowPoint);
-    QMouseEvent event(
-        static_cast<QEvent::Type>(type), windowPoint, windowPoint, global, button, buttons, Qt::NoModifier);
+    QMouseEvent event(static_cast<QEvent::Type>(type), windowPoint, windowPoint, global, button, buttons,
+                      Qt::NoModifier);
     if (handle)
         QCoreApplication::sendEvent(handle, &event);
     else
@@ -198,8 +197,8 @@ void UIDriver::wheel(View* view, const QPointF& delta)
         return;
     QWidget* host = _window->widget()->window();
     const QPointF p = frameInWindow(view).center();
-    QWheelEvent event(
-        p, host->mapToGlobal(p), delta.toPoint(), QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(p, host->mapToGlobal(p), delta.toPoint(), QPoint(), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     if (QWindow* handle = host->windowHandle())
         QCoreApplication::sendEvent(handle, &event);
     pump();

@@ -18,8 +18,7 @@ class QImage;
 // pumps the event loop until a condition holds, reads what views show and saves screenshots.
 //
 // While a driver lives, animations are instant and the status-bar clock reads "09:41".
-class UIDriver
-{
+class UIDriver {
 public:
     explicit UIDriver(Window* window);
     ~UIDriver();
@@ -44,7 +43,8 @@ public:
                 out.append(t);
         return out;
     }
-    template <class T> T* find(const std::function<bool(T*)>& predicate = nullptr, bool includeHidden = false) const
+    template <class T>
+    T* find(const std::function<bool(T*)>& predicate = nullptr, bool includeHidden = false) const
     {
         const QList<T*> all = findAll<T>(predicate, includeHidden);
         return all.isEmpty() ? nullptr : all.first();

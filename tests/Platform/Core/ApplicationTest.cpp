@@ -110,7 +110,10 @@ TEST(ApplicationTest, BackgroundTasksAreRecordedEndedFromAnyThreadAndExpire)
 
 TEST(SystemApplicationTest, LaunchUrlComesFromTheFirstUrlLikeArgument)
 {
-    const struct { QStringList args; QString url; } cases[] = {
+    const struct {
+        QStringList args;
+        QString url;
+    } cases[] = {
         {{"app"}, QString()},
         {{"app", "--verbose", "kavri://wakeupid=x&y=1", "http://a"}, "kavri://wakeupid=x&y=1"},
         {{"kavri://program-name-is-not-a-url"}, QString()},

@@ -43,11 +43,15 @@ TEST(AppPathsTest, DocumentsFollowTheHomeOverride)
 
 TEST(AppPathsTest, FileTokens)
 {
-    const struct { QString token; bool ok; } cases[] = {
-        {QStringLiteral("330100"), true}, {QStringLiteral("rz_city-1"), true}, {QString(64, QLatin1Char('a')), true},
-        {QString(), false}, {QString(65, QLatin1Char('a')), false}, {QStringLiteral("../x"), false},
-        {QStringLiteral("a/b"), false}, {QStringLiteral("嵘洲"), false}, {QStringLiteral("a b"), false},
-        {QStringLiteral("a.db"), false},
+    const struct {
+        QString token;
+        bool ok;
+    } cases[] = {
+        {QStringLiteral("330100"), true},       {QStringLiteral("rz_city-1"), true},
+        {QString(64, QLatin1Char('a')), true},  {QString(), false},
+        {QString(65, QLatin1Char('a')), false}, {QStringLiteral("../x"), false},
+        {QStringLiteral("a/b"), false},         {QStringLiteral("嵘洲"), false},
+        {QStringLiteral("a b"), false},         {QStringLiteral("a.db"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AppPaths::isSafeFileToken(c.token), c.ok) << c.token.toStdString();
@@ -69,7 +73,8 @@ TEST(ConfigTest, ReadsTheFileAndDefaultsPorts)
     EXPECT_EQ(read.port(Config::kConfigPort, 20001), 31001);
     EXPECT_EQ(read.port(Config::kStaticPort, 20003), 20003);
     EXPECT_FALSE(read.has(Config::kDesKey));
-    EXPECT_TRUE(Config::fromFile(QDir(dir.path()).filePath(QStringLiteral("none.ini"))).value(Config::kSignSalt).isEmpty());
+    EXPECT_TRUE(
+        Config::fromFile(QDir(dir.path()).filePath(QStringLiteral("none.ini"))).value(Config::kSignSalt).isEmpty());
 }
 
 }  // namespace

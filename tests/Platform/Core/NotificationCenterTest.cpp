@@ -15,10 +15,12 @@ TEST(NotificationCenterTest, ObserversHearTheirNameUntilRemovedOrGone)
     QObject other;
 
     center.addObserver(screen.get(), QStringLiteral("caller"), [&](const Notification& n) {
-        heard << QStringLiteral("screen:") + n.name + QLatin1Char(':') + n.userInfo.value(QStringLiteral("id")).toString();
+        heard << QStringLiteral("screen:") + n.name + QLatin1Char(':')
+                + n.userInfo.value(QStringLiteral("id")).toString();
         EXPECT_EQ(n.object, &sender);
     });
-    center.addObserver(&other, QStringLiteral("caller"), [&](const Notification&) { heard << QStringLiteral("other"); });
+    center.addObserver(&other, QStringLiteral("caller"),
+                       [&](const Notification&) { heard << QStringLiteral("other"); });
     center.addObserver(&other, QStringLiteral("else"), [&](const Notification&) { heard << QStringLiteral("else"); });
 
     center.postNotificationName(QStringLiteral("caller"), &sender, {{QStringLiteral("id"), QStringLiteral("7")}});

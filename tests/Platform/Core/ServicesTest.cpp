@@ -45,8 +45,13 @@ TEST(DeviceTest, FactsOfThePhoneTheWindowStandsFor)
     EXPECT_EQ(device.screenScale(), 2.0);
     EXPECT_FALSE(device.appVersion().isEmpty());
 
-    const struct { QSizeF size; const char* text; } cases[] = {
-        {{320, 480}, "640,960"}, {{320.9, 568.6}, "640,1136"}, {{0, 0}, "0,0"},
+    const struct {
+        QSizeF size;
+        const char* text;
+    } cases[] = {
+        {{320, 480}, "640,960"},
+        {{320.9, 568.6}, "640,1136"},
+        {{0, 0}, "0,0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Device::sizeText(c.size), QString::fromLatin1(c.text));
@@ -64,7 +69,10 @@ TEST(UrlOpenerTest, OnlyWebPhoneAndMailUrlsLeaveTheApp)
         launched.append(url);
         return true;
     });
-    const struct { const char* text; const char* handedOn; } cases[] = {
+    const struct {
+        const char* text;
+        const char* handedOn;
+    } cases[] = {
         {"http://example.com/a?b=1", "http://example.com/a?b=1"},
         {"HTTPS://example.com", "https://example.com"},
         {"tel://13800138000", "tel:13800138000"},
@@ -106,7 +114,12 @@ TEST(ReachabilityTest, StatusFromTheSystemsNetworkInformation)
 {
     using R = QNetworkInformation::Reachability;
     using M = QNetworkInformation::TransportMedium;
-    const struct { R reachability; M medium; bool metered; Reachability::NetworkStatus status; } cases[] = {
+    const struct {
+        R reachability;
+        M medium;
+        bool metered;
+        Reachability::NetworkStatus status;
+    } cases[] = {
         {R::Online, M::WiFi, false, Reachability::ReachableViaWiFi},
         {R::Online, M::Ethernet, false, Reachability::ReachableViaWiFi},
         {R::Online, M::Cellular, true, Reachability::ReachableViaWWAN},

@@ -56,10 +56,13 @@ TEST(WorkerThreadTest, TimerFiresOnTheWorkersOwnThreadUntilStopped)
     worker.setFinishedHandler([&] { finishedOn = QThread::currentThread(); });
     worker.start();
 
-    const int id = worker.scheduleRepeatingTimer(20, [&] {
-        QMutexLocker lock(&mutex);
-        tickThreads.append(QThread::currentThread());
-    }, /*fireNow=*/true);
+    const int id = worker.scheduleRepeatingTimer(
+        20,
+        [&] {
+            QMutexLocker lock(&mutex);
+            tickThreads.append(QThread::currentThread());
+        },
+        /*fireNow=*/true);
     EXPECT_NE(id, 0);
     EXPECT_TRUE(worker.isTimerValid(id));
     ASSERT_TRUE(TestSupport::waitUntil([&] {
@@ -89,7 +92,8 @@ TEST(WorkerThreadTest, FireNowTicksOnceBeforeTheFirstInterval)
     WorkerThread worker;
     std::atomic<int> ticks{0};
     worker.start();
-    const int id = worker.scheduleRepeatingTimer(35000, [&] { ++ticks; }, true);
+    const int id = worker.scheduleRepeatingTimer(
+        35000, [&] { ++ticks; }, true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks.load() == 1; }));
     worker.invalidateTimer(id);
     worker.quit();

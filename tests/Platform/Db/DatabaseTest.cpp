@@ -21,9 +21,10 @@ TEST_F(DatabaseTest, BoundValuesRoundTripExactlyAndNullStaysNull)
     ASSERT_TRUE(db.open(file()));
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (a TEXT, b INTEGER, c REAL, d INTEGER, e TEXT)")));
     const QString tricky = QStringLiteral("he said \"NAME\" 'x' 50% _ 嵘洲");
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"), {tricky, 7, 1.5, qint64(1) << 40, QString()}));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"),
-                        {tricky, 7, 1.5, qint64(1) << 40, QString()}));
-    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"), {QStringLiteral(""), nullptr, 0.0, 0, nullptr}));
+                        {QStringLiteral(""), nullptr, 0.0, 0, nullptr}));
 
     Statement st = db.prepare(QStringLiteral("SELECT a, b, c, d, e FROM t ORDER BY rowid"));
     ASSERT_TRUE(st.next());

@@ -95,8 +95,8 @@ TEST(MediaFakesTest, RecordWhatTheAppAsksFor)
     ScopedService<SystemSounds> useSounds(sounds);
     LocalNotifications::shared().scheduleLocalNotification(reminder(QStringLiteral("x"), 1));
     SystemSounds::shared().playSystemSound(SystemSounds::kSystemSoundVibrate);
-    SystemSounds::shared().playAlertSound(SystemSounds::shared().createSystemSoundWithResource(
-        QStringLiteral("tolvo"), QStringLiteral("mp3")));
+    SystemSounds::shared().playAlertSound(
+        SystemSounds::shared().createSystemSoundWithResource(QStringLiteral("tolvo"), QStringLiteral("mp3")));
     ASSERT_EQ(notifications.scheduled.size(), 1);
     EXPECT_EQ(notifications.scheduled.first().alertAction, QStringLiteral("打开"));
     EXPECT_EQ(sounds.vibrations(), 1);

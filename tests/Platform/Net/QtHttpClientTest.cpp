@@ -150,9 +150,10 @@ TEST(QtHttpClientTest, FormPostKeepsFieldOrderAndUtf8)
     QtHttpClient client;
     Outcome filled, empty;
     const QUrl url(server.url(QStringLiteral("/post")));
-    client.send(HttpRequest::postForm(url, {{QStringLiteral("z"), QStringLiteral("1")},
-                                            {QStringLiteral("a"), QStringLiteral("嵘洲 &=+")},
-                                            {QStringLiteral("m"), QString()}}),
+    client.send(HttpRequest::postForm(url,
+                                      {{QStringLiteral("z"), QStringLiteral("1")},
+                                       {QStringLiteral("a"), QStringLiteral("嵘洲 &=+")},
+                                       {QStringLiteral("m"), QString()}}),
                 filled.completion());
     ASSERT_TRUE(waitUntil([&] { return filled.calls == 1; }));
     client.send(HttpRequest::postForm(url, {}), empty.completion());
@@ -197,10 +198,9 @@ TEST(QtHttpClientTest, BodyOverTheLimitFailsAsItArrivesAndFreesItsSlot)
     LoopbackServer server;
     QtHttpClient client;
     // Neither server ever ends its body: only the limit can end these before the time-out.
-    const QString paths[] = {QStringLiteral("/declared?bytes=%1").arg(kLimit + 1),
-                             QStringLiteral("/declared?bytes=%1").arg(qint64(1) << 40),
-                             QStringLiteral("/chunked?bytes=%1").arg(kLimit + 1),
-                             QStringLiteral("/chunked?bytes=%1").arg(8 * kLimit)};
+    const QString paths[] = {
+        QStringLiteral("/declared?bytes=%1").arg(kLimit + 1), QStringLiteral("/declared?bytes=%1").arg(qint64(1) << 40),
+        QStringLiteral("/chunked?bytes=%1").arg(kLimit + 1), QStringLiteral("/chunked?bytes=%1").arg(8 * kLimit)};
     Outcome over[4], next;
     for (int i = 0; i < 4; ++i)
         client.send(limited(server, paths[i]), over[i].completion());
@@ -267,7 +267,8 @@ class Redirector {
 public:
     explicit Redirector(const std::string& location)
     {
-        _server.Get("/start", [location](const httplib::Request&, httplib::Response& res) { res.set_redirect(location); });
+        _server.Get("/start",
+                    [location](const httplib::Request&, httplib::Response& res) { res.set_redirect(location); });
         _server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/here"); });
         _server.Get("/here", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Authorization"), "text/plain");
@@ -325,7 +326,8 @@ TEST(QtHttpClientTest, RequestFromAnotherThreadDeliversOnTheMainThread)
     LoopbackServer server;
     QtHttpClient client;
     Outcome outcome;
-    std::thread worker([&] { client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/w")))), outcome.completion()); });
+    std::thread worker(
+        [&] { client.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/w")))), outcome.completion()); });
     worker.join();
     ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
     EXPECT_TRUE(outcome.onMainThread);

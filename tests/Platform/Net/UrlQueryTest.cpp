@@ -14,8 +14,9 @@ TEST(UrlQueryTest, EachValueIsEncodedOnItsOwn)
                               .add(QStringLiteral("kw"), QStringLiteral("a b/c?d"))
                               .addLiteral(QStringLiteral("detail="))
                               .toString();
-    EXPECT_EQ(query, QStringLiteral("lid=12&pos=121.000000,31.000000&lname=%E5%B5%98%E6%B4%B2%20%26%3D%2B"
-                                    "&kw=a%20b%2Fc%3Fd&detail="));
+    EXPECT_EQ(query,
+              QStringLiteral("lid=12&pos=121.000000,31.000000&lname=%E5%B5%98%E6%B4%B2%20%26%3D%2B"
+                             "&kw=a%20b%2Fc%3Fd&detail="));
 }
 
 TEST(UrlQueryTest, PlainValuesGoOutAsTheyAre)
@@ -35,7 +36,8 @@ TEST(UrlQueryTest, UrlKeepsTheEncodedBytes)
                          .add(QStringLiteral("lname"), QStringLiteral("嵘洲 %2C,"))
                          .addLiteral(QStringLiteral("detail="))
                          .urlWithBase(QStringLiteral("http://127.0.0.1:9/api/latestio.json"));
-    EXPECT_EQ(url.toEncoded(), QByteArray("http://127.0.0.1:9/api/latestio.json?lname=%E5%B5%98%E6%B4%B2%20%252C%2C&detail="));
+    EXPECT_EQ(url.toEncoded(),
+              QByteArray("http://127.0.0.1:9/api/latestio.json?lname=%E5%B5%98%E6%B4%B2%20%252C%2C&detail="));
 }
 
 }  // namespace

@@ -78,10 +78,16 @@ TEST(FakeAnalyticsClientTest, RecordsStartAndEvents)
 
 TEST(MailComposerTest, MailGoesOutAsAMailtoUrlWithEveryValueEncoded)
 {
-    const struct { QStringList to; QString subject; QString body; const char* url; } cases[] = {
+    const struct {
+        QStringList to;
+        QString subject;
+        QString body;
+        const char* url;
+    } cases[] = {
         {{}, QStringLiteral("分享"), QStringLiteral("3路"), "mailto:?subject=%E5%88%86%E4%BA%AB&body=3%E8%B7%AF"},
         {{QStringLiteral("help@example.com"), QStringLiteral(" "), QStringLiteral("a,b?@x.cn")},
-         QString(), QStringLiteral("one\ntwo&body=x"),
+         QString(),
+         QStringLiteral("one\ntwo&body=x"),
          "mailto:help@example.com,a%2Cb%3F@x.cn?subject=&body=one%0D%0Atwo%26body%3Dx"},
     };
     for (const auto& c : cases) {

@@ -15,12 +15,10 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace
-{
+namespace {
 
 // A screen that shows alerts and sheets and writes down what it hears.
-class AskingScreen : public ViewController, public AlertViewDelegate, public ActionSheetDelegate
-{
+class AskingScreen : public ViewController, public AlertViewDelegate, public ActionSheetDelegate {
 public:
     QStringList heard;
 
@@ -60,26 +58,27 @@ struct AlertFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AlertFixture, alertTellsItsDelegateTheTappedIndexWithItsTag)
 {
     UIDriver ui(&window);
-    QPointer<AlertView> alert = AlertView::initWithTitle(QStringLiteral("提示"),
-        QStringLiteral("不存在此线路，是否返回上一页？"), screen, QStringLiteral("确定"), { QStringLiteral("取消") });
+    QPointer<AlertView> alert
+        = AlertView::initWithTitle(QStringLiteral("提示"), QStringLiteral("不存在此线路，是否返回上一页？"), screen,
+                                   QStringLiteral("确定"), {QStringLiteral("取消")});
     alert->setTag(99);
     EXPECT_EQ(alert->cancelButtonIndex(), 0);
     EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
     alert->show();
     ui.pump();
-    EXPECT_EQ(AlertView::visibleAlertViews(), QList<AlertView*> { alert.data() });
+    EXPECT_EQ(AlertView::visibleAlertViews(), QList<AlertView*>{alert.data()});
     ui.saveScreenshot(QStringLiteral("alert_two_buttons"));
 
     // The screen behind takes no touches while the alert is up.
     EXPECT_FALSE(ui.isHittable(ui.findByText(QStringLiteral("1路 开往 火车站\n首班 06:00 末班 22:30"))));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("取消"))));
     ui.pumpUntil([&] { return alert.isNull(); });
-    EXPECT_EQ(screen->heard, (QStringList { "alert 99 clicked 1", "alert 99 dismissed 1" }));
+    EXPECT_EQ(screen->heard, (QStringList{"alert 99 clicked 1", "alert 99 dismissed 1"}));
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
 }
 
@@ -92,14 +91,15 @@ TEST_F(AlertFixture, dismissFromCodeDoesNotReportAClick)
     alert->show();
     alert->dismissWithClickedButtonIndex(0, true);
     ui.pumpUntil([&] { return alert.isNull(); });
-    EXPECT_EQ(screen->heard, QStringList { "alert 101 dismissed 0" });
+    EXPECT_EQ(screen->heard, QStringList{"alert 101 dismissed 0"});
 }
 
 TEST_F(AlertFixture, alertWithAContentViewAndStackedButtons)
 {
     UIDriver ui(&window);
-    QPointer<AlertView> alert = AlertView::initWithTitle(QStringLiteral("请选择线路"), QString(), screen,
-        QStringLiteral("取消"), { QStringLiteral("1路"), QStringLiteral("1路夜班"), QStringLiteral("K1路") });
+    QPointer<AlertView> alert
+        = AlertView::initWithTitle(QStringLiteral("请选择线路"), QString(), screen, QStringLiteral("取消"),
+                                   {QStringLiteral("1路"), QStringLiteral("1路夜班"), QStringLiteral("K1路")});
     auto* content = new Label(QRectF(0, 0, 240, 40));
     content->setText(QStringLiteral("共找到 3 条线路"));
     content->setTextAlignment(TextAlignment::Center);
@@ -121,7 +121,8 @@ TEST_F(AlertFixture, actionSheetIndexesAndCancelOutside)
 {
     UIDriver ui(&window);
     QPointer<ActionSheet> sheet = ActionSheet::initWithTitle(QStringLiteral("分享线路"), screen, QStringLiteral("取消"),
-        QStringLiteral("删除收藏"), { QStringLiteral("短信分享"), QStringLiteral("邮件分享") });
+                                                             QStringLiteral("删除收藏"),
+                                                             {QStringLiteral("短信分享"), QStringLiteral("邮件分享")});
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
     EXPECT_EQ(sheet->cancelButtonIndex(), 3);
     sheet->showInView(screen->view());
@@ -129,16 +130,16 @@ TEST_F(AlertFixture, actionSheetIndexesAndCancelOutside)
     ui.saveScreenshot(QStringLiteral("action_sheet"));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("邮件分享"))));
     ui.pumpUntil([&] { return sheet.isNull(); });
-    EXPECT_EQ(screen->heard, QStringList { "sheet clicked 2 邮件分享" });
+    EXPECT_EQ(screen->heard, QStringList{"sheet clicked 2 邮件分享"});
 
     screen->heard.clear();
     QPointer<ActionSheet> second
-        = ActionSheet::initWithTitle(QString(), screen, QStringLiteral("取消"), QString(), { QStringLiteral("拍照") });
+        = ActionSheet::initWithTitle(QString(), screen, QStringLiteral("取消"), QString(), {QStringLiteral("拍照")});
     second->showInView(screen->view());
     ui.pump();
     ASSERT_TRUE(ui.tapAt(QPointF(160, 150)));
     ui.pumpUntil([&] { return second.isNull(); });
-    EXPECT_EQ(screen->heard, QStringList { "sheet clicked 1 取消" });
+    EXPECT_EQ(screen->heard, QStringList{"sheet clicked 1 取消"});
 }
 
 TEST_F(AlertFixture, toastShowsTextAndGoesAway)
@@ -169,10 +170,7 @@ TEST_F(AlertFixture, aDelegateThatIsGoneIsNotCalled)
     UIDriver ui(&window);
     struct Listener : QObject, AlertViewDelegate {
         int* calls;
-        explicit Listener(int* c)
-            : calls(c)
-        {
-        }
+        explicit Listener(int* c) : calls(c) {}
         void alertViewClickedButtonAtIndex(AlertView*, int) override { ++*calls; }
     };
     int calls = 0;

@@ -13,8 +13,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace
-{
+namespace {
 
 const char* const kBarImages[] = {
     "icon_more_n",
@@ -69,7 +68,7 @@ Button* barButton(const QString& normal, const QString& pressed)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Artwork, everyBarImageIsThereAndLooksRightInTheBar)
 {
@@ -90,8 +89,8 @@ TEST(Artwork, everyBarImageIsThereAndLooksRightInTheBar)
     favourite->setImage(Image::named(QStringLiteral("icon_bus_collection_p.png")), ControlStateSelected);
     favourite->setSelected(true);
     item->setRightBarButtonItems(
-        { BarButtonItem::initWithCustomView(barButton("icon_setting_n.png", "icon_setting_p.png")),
-            BarButtonItem::initWithCustomView(favourite) });
+        {BarButtonItem::initWithCustomView(barButton("icon_setting_n.png", "icon_setting_p.png")),
+         BarButtonItem::initWithCustomView(favourite)});
     // A tappable title: bold text and the small arrow.
     auto* titleView = new View(QRectF(0, 0, 120, 44));
     auto* title = new Button(QRectF(0, 0, 120, 44));
@@ -137,7 +136,7 @@ TEST(Artwork, everyBarImageIsThereAndLooksRightInTheBar)
     screen->view()->addSubview(left);
     screen->view()->addSubview(right);
     auto* pill = new Button(QRectF(135, 360, 50, 26));
-    pill->setBackgroundImage(Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({ 5, 5, 5, 5 }));
+    pill->setBackgroundImage(Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({5, 5, 5, 5}));
     pill->setTitle(QStringLiteral("收藏"));
     pill->setTitleColor(Color::fromHex(QStringLiteral("#40b5eb")));
     pill->titleLabel()->setFont(Font::systemFontOfSize(14));

@@ -22,19 +22,13 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace
-{
+namespace {
 
 // A label that takes touches itself, as a tappable title would.
-class TappableLabel : public Label
-{
+class TappableLabel : public Label {
 public:
     QStringList* log = nullptr;
-    explicit TappableLabel(QStringList* l)
-        : log(l)
-    {
-        setUserInteractionEnabled(true);
-    }
+    explicit TappableLabel(QStringList* l) : log(l) { setUserInteractionEnabled(true); }
     void touchesBegan(const Touch&) override { log->append(QStringLiteral("label began")); }
     void touchesEnded(const Touch& touch) override
     {
@@ -44,15 +38,10 @@ public:
 };
 
 // A plain view that hears what its subviews pass on.
-class ListeningView : public View
-{
+class ListeningView : public View {
 public:
     QStringList* log = nullptr;
-    explicit ListeningView(QStringList* l, const QRectF& frame)
-        : View(frame)
-        , log(l)
-    {
-    }
+    explicit ListeningView(QStringList* l, const QRectF& frame) : View(frame), log(l) {}
     void touchesEnded(const Touch&) override { log->append(QStringLiteral("parent ended")); }
 };
 
@@ -80,14 +69,14 @@ struct ControlsFixture : ::testing::Test, ScrollViewDelegate, GestureRecognizerD
     }
     void scrollViewDidEndDecelerating(ScrollView*) override { heard.append(QStringLiteral("end")); }
     bool gestureRecognizerShouldBegin(GestureRecognizer*) override { return allowPan; }
-    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-        GestureRecognizer*, GestureRecognizer*) override
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer*,
+                                                                             GestureRecognizer*) override
     {
         return simultaneous;
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ControlsFixture, buttonShowsPerStateLookAndSendsTouchEvents)
 {
@@ -111,11 +100,11 @@ TEST_F(ControlsFixture, buttonShowsPerStateLookAndSendsTouchEvents)
     button->addAction(ControlEventTouchCancel, [&](Control*) { events.append(QStringLiteral("cancel")); });
 
     ASSERT_TRUE(ui.tap(button));
-    EXPECT_EQ(events, (QStringList { "down", "up inside" }));
+    EXPECT_EQ(events, (QStringList{"down", "up inside"}));
     EXPECT_EQ(UIDriver::imageNameOf(button), QStringLiteral("icon_collection_n"));
     events.clear();
     ASSERT_TRUE(ui.swipe(button, QPointF(0, 200)));
-    EXPECT_EQ(events, (QStringList { "down", "up outside" }));
+    EXPECT_EQ(events, (QStringList{"down", "up outside"}));
 
     button->setSelected(true);
     EXPECT_EQ(UIDriver::textOf(button), QStringLiteral("已收藏"));
@@ -143,9 +132,9 @@ TEST_F(ControlsFixture, touchesGoToTheHitViewAndUpItsChain)
 
     ui.tap(label);
     ui.swipe(label, QPointF(0, 150));
-    ui.tap(plain); // a label that takes no touches lets them reach the view behind it
+    ui.tap(plain);  // a label that takes no touches lets them reach the view behind it
     EXPECT_EQ(log,
-        (QStringList { "label began", "label ended inside", "label began", "label ended outside", "parent ended" }));
+              (QStringList{"label began", "label ended inside", "label began", "label ended outside", "parent ended"}));
 }
 
 TEST_F(ControlsFixture, gesturesWithTheirHooks)
@@ -178,7 +167,7 @@ TEST_F(ControlsFixture, gesturesWithTheirHooks)
     ui.tap(card);
     ui.longPress(card, 0.7);
     ui.swipe(card, QPointF(60, 0));
-    EXPECT_EQ(seen, (QStringList { "tap", "press", "pan" }));
+    EXPECT_EQ(seen, (QStringList{"tap", "press", "pan"}));
     EXPECT_NEAR(moved.x(), 60, 0.01);
 
     // A refused pan leaves the drag to nothing; a tap on a button inside goes to the button.
@@ -217,11 +206,11 @@ TEST_F(ControlsFixture, simultaneousPansOnlyWhenAllowed)
             began.append(QStringLiteral("inner"));
     });
     ui.swipe(inner, QPointF(0, 50));
-    EXPECT_EQ(began, QStringList { "inner" }); // the innermost wins; the other fails
+    EXPECT_EQ(began, QStringList{"inner"});  // the innermost wins; the other fails
     began.clear();
     simultaneous = true;
     ui.swipe(inner, QPointF(0, 50));
-    EXPECT_EQ(began, (QStringList { "inner", "outer" }));
+    EXPECT_EQ(began, (QStringList{"inner", "outer"}));
 }
 
 TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
@@ -245,10 +234,10 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
 
     ASSERT_TRUE(ui.tap(field));
     EXPECT_TRUE(field->isFirstResponder());
-    EXPECT_EQ(keyboard, QStringList { "show 216" });
+    EXPECT_EQ(keyboard, QStringList{"show 216"});
     ui.typeText(QStringLiteral("K1"));
     EXPECT_EQ(field->text(), QStringLiteral("K1"));
-    EXPECT_EQ(edits, (QStringList { "K", "K1" }));
+    EXPECT_EQ(edits, (QStringList{"K", "K1"}));
     ui.pressBackspace();
     ui.typeText(QStringLiteral("路夜班"));
     EXPECT_EQ(field->text(), QStringLiteral("K路夜班"));
@@ -259,7 +248,7 @@ TEST_F(ControlsFixture, textFieldRaisesTheKeyboardAndReportsEdits)
     root()->endEditing(true);
     ui.pump();
     EXPECT_FALSE(field->isFirstResponder());
-    EXPECT_EQ(keyboard, (QStringList { "show 216", "hide" }));
+    EXPECT_EQ(keyboard, (QStringList{"show 216", "hide"}));
 }
 
 TEST_F(ControlsFixture, scrollViewPagesAndReports)
@@ -280,7 +269,7 @@ TEST_F(ControlsFixture, scrollViewPagesAndReports)
     ASSERT_TRUE(ui.swipe(pager, QPointF(-200, 0)));
     ui.pump(20);
     EXPECT_EQ(pager->contentOffset(), QPointF(320, 0));
-    EXPECT_EQ(heard, (QStringList { "scroll", "end" }));
+    EXPECT_EQ(heard, (QStringList{"scroll", "end"}));
     EXPECT_TRUE(ui.isHittable(ui.findByText(QStringLiteral("第 2 页"))));
     pager->setContentOffset(QPointF(640, 0), true);
     EXPECT_EQ(pager->contentOffset(), QPointF(640, 0));
@@ -340,7 +329,7 @@ TEST_F(ControlsFixture, aScreenOfControls)
     EXPECT_EQ(window.statusBar()->style(), StatusBar::Style::LightContent);
     ui.saveScreenshot(QStringLiteral("controls"));
     // Finding by class, and a picture of one view at two pixels per point.
-    EXPECT_EQ(ui.findByClassName(QStringLiteral("Switch")), QList<View*> { sw });
+    EXPECT_EQ(ui.findByClassName(QStringLiteral("Switch")), QList<View*>{sw});
     EXPECT_EQ(ui.findByClassName(QStringLiteral("Control")).size(), 2);
     const QString path = ui.saveScreenshot(QStringLiteral("controls_card"), card);
     ASSERT_FALSE(path.isEmpty());

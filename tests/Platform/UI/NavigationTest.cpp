@@ -14,19 +14,12 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace
-{
+namespace {
 
 // A screen that writes its lifecycle calls into a shared log.
-class LoggingScreen : public ViewController
-{
+class LoggingScreen : public ViewController {
 public:
-    LoggingScreen(QString name, QStringList* log)
-        : _name(std::move(name))
-        , _log(log)
-    {
-        setTitle(_name);
-    }
+    LoggingScreen(QString name, QStringList* log) : _name(std::move(name)), _log(log) { setTitle(_name); }
     ~LoggingScreen() override { _log->append(_name + ":teardown"); }
 
 protected:
@@ -39,8 +32,7 @@ protected:
         view()->addSubview(label);
         auto* next = new Button(QRectF(20, 80, 280, 44));
         next->setTitle(QStringLiteral("下一页"));
-        next->setBackgroundImage(
-            Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({ 5, 5, 5, 5 }));
+        next->setBackgroundImage(Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({5, 5, 5, 5}));
         next->setTitleColor(Color::fromHex(QStringLiteral("#40b5eb")));
         next->setTag(7);
         next->addTarget(this, &LoggingScreen::openNext, ControlEventTouchUpInside);
@@ -73,17 +65,16 @@ struct NavigationFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NavigationFixture, pushAndPopCallTheLifecycleInThePhonesOrder)
 {
     UIDriver ui(&window);
-    EXPECT_EQ(log, (QStringList { "A:didLoad", "A:willAppear", "A:didAppear" }));
+    EXPECT_EQ(log, (QStringList{"A:didLoad", "A:willAppear", "A:didAppear"}));
     log.clear();
 
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("下一页"))));
-    EXPECT_EQ(
-        log, (QStringList { "A+:didLoad", "A:willDisappear", "A+:willAppear", "A:didDisappear", "A+:didAppear" }));
+    EXPECT_EQ(log, (QStringList{"A+:didLoad", "A:willDisappear", "A+:willAppear", "A:didDisappear", "A+:didAppear"}));
     ASSERT_EQ(nav->viewControllers().size(), 2);
     QPointer<ViewController> second = nav->topViewController();
     EXPECT_EQ(second->view()->frame(), QRectF(0, 64, 320, 504));
@@ -95,8 +86,7 @@ TEST_F(NavigationFixture, pushAndPopCallTheLifecycleInThePhonesOrder)
     // The bar's back button pops; the popped screen is torn down after its viewDidDisappear.
     ASSERT_TRUE(ui.tap(nav->navigationBar()->backButton()));
     ui.pumpUntil([&] { return second.isNull(); });
-    EXPECT_EQ(
-        log, (QStringList { "A+:willDisappear", "A:willAppear", "A+:didDisappear", "A:didAppear", "A+:teardown" }));
+    EXPECT_EQ(log, (QStringList{"A+:willDisappear", "A:willAppear", "A+:didDisappear", "A:didAppear", "A+:teardown"}));
     EXPECT_TRUE(nav->navigationBar()->backButton()->isHidden());
 }
 
@@ -107,22 +97,22 @@ TEST_F(NavigationFixture, popToRootAndSetViewControllersDropTheScreensTakenOff)
     auto* c = new LoggingScreen(QStringLiteral("C"), &log);
     nav->pushViewController(b, false);
     nav->pushViewController(c, true);
-    ASSERT_EQ(nav->viewControllers(), (QList<ViewController*> { root, b, c }));
+    ASSERT_EQ(nav->viewControllers(), (QList<ViewController*>{root, b, c}));
     log.clear();
 
     const QList<ViewController*> popped = nav->popToRootViewControllerAnimated(true);
-    EXPECT_EQ(popped, (QList<ViewController*> { b, c }));
+    EXPECT_EQ(popped, (QList<ViewController*>{b, c}));
     ui.pump();
     // Only the visible screen hears that it goes; the one below it never appeared again.
-    EXPECT_EQ(log,
-        (QStringList {
-            "C:willDisappear", "A:willAppear", "C:didDisappear", "A:didAppear", "B:teardown", "C:teardown" }));
+    EXPECT_EQ(
+        log,
+        (QStringList{"C:willDisappear", "A:willAppear", "C:didDisappear", "A:didAppear", "B:teardown", "C:teardown"}));
     log.clear();
 
     auto* d = new LoggingScreen(QStringLiteral("D"), &log);
-    nav->setViewControllers({ root, d }, false);
+    nav->setViewControllers({root, d}, false);
     EXPECT_EQ(nav->topViewController(), d);
-    EXPECT_EQ(log, (QStringList { "D:didLoad", "A:willDisappear", "D:willAppear", "A:didDisappear", "D:didAppear" }));
+    EXPECT_EQ(log, (QStringList{"D:didLoad", "A:willDisappear", "D:willAppear", "A:didDisappear", "D:didAppear"}));
 }
 
 TEST_F(NavigationFixture, barItemsAndHiddenBar)
@@ -131,7 +121,7 @@ TEST_F(NavigationFixture, barItemsAndHiddenBar)
     int taps = 0;
     auto* right1 = BarButtonItem::initWithTitle(QStringLiteral("收藏"), [&] { ++taps; });
     auto* right2 = BarButtonItem::initWithTitle(QStringLiteral("设置"), [&] { taps += 10; });
-    root->navigationItem()->setRightBarButtonItems({ right1, right2 });
+    root->navigationItem()->setRightBarButtonItems({right1, right2});
     ui.pump();
     // The first item is the rightmost.
     EXPECT_GT(UIDriver::frameInWindow(right1->customView()).x(), UIDriver::frameInWindow(right2->customView()).x());
@@ -155,7 +145,7 @@ TEST_F(NavigationFixture, modalPresentationCoversAndDismissRestores)
     bool presented = false;
     root->presentViewController(modalNav, true, [&] { presented = true; });
     EXPECT_TRUE(presented);
-    EXPECT_EQ(log, (QStringList { "M:didLoad", "A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear" }));
+    EXPECT_EQ(log, (QStringList{"M:didLoad", "A:willDisappear", "M:willAppear", "A:didDisappear", "M:didAppear"}));
     EXPECT_EQ(root->presentedViewController(), modalNav);
     log.clear();
 
@@ -164,6 +154,6 @@ TEST_F(NavigationFixture, modalPresentationCoversAndDismissRestores)
     modal->dismissViewControllerAnimated(true, [&] { dismissed = true; });
     EXPECT_TRUE(dismissed);
     ui.pumpUntil([&] { return guard.isNull(); });
-    EXPECT_EQ(log, (QStringList { "M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear", "M:teardown" }));
+    EXPECT_EQ(log, (QStringList{"M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear", "M:teardown"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }

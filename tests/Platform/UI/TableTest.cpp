@@ -15,22 +15,20 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 
-namespace
-{
+namespace {
 
 // A small screen: stations grouped by initial, one of them chosen (check mark), rows deletable.
-class StationListScreen : public ViewController, private TableViewDataSource, private TableViewDelegate
-{
+class StationListScreen : public ViewController, private TableViewDataSource, private TableViewDelegate {
 public:
     QList<QPair<QString, QStringList>> sections = {
-        { QStringLiteral("B"), { QStringLiteral("北门站"), QStringLiteral("滨江路口"), QStringLiteral("博物馆") } },
-        { QStringLiteral("C"),
-            { QStringLiteral("城东客运站"), QStringLiteral("财政局"), QStringLiteral("长途汽车站"),
-                QStringLiteral("崇文路") } },
-        { QStringLiteral("D"),
-            { QStringLiteral("东湖公园"), QStringLiteral("大学城北"), QStringLiteral("东站"), QStringLiteral("渡口"),
-                QStringLiteral("电力大厦"), QStringLiteral("大桥南"), QStringLiteral("第一中学"),
-                QStringLiteral("东门菜场") } },
+        {QStringLiteral("B"), {QStringLiteral("北门站"), QStringLiteral("滨江路口"), QStringLiteral("博物馆")}},
+        {QStringLiteral("C"),
+         {QStringLiteral("城东客运站"), QStringLiteral("财政局"), QStringLiteral("长途汽车站"),
+          QStringLiteral("崇文路")}},
+        {QStringLiteral("D"),
+         {QStringLiteral("东湖公园"), QStringLiteral("大学城北"), QStringLiteral("东站"), QStringLiteral("渡口"),
+          QStringLiteral("电力大厦"), QStringLiteral("大桥南"), QStringLiteral("第一中学"),
+          QStringLiteral("东门菜场")}},
     };
     std::optional<IndexPath> chosen;
     TableView* table = nullptr;
@@ -64,8 +62,8 @@ private:
         TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("station"));
         cell->textLabel()->setText(sections[path.section].second[path.row]);
         cell->detailTextLabel()->setText(QStringLiteral("途经 %1 条线路").arg(path.row + 3));
-        cell->setAccessoryType(
-            chosen == path ? TableViewCellAccessoryType::Checkmark : TableViewCellAccessoryType::None);
+        cell->setAccessoryType(chosen == path ? TableViewCellAccessoryType::Checkmark
+                                              : TableViewCellAccessoryType::None);
         return cell;
     }
     QString titleForHeaderInSection(TableView*, int section) override { return sections[section].first; }
@@ -80,7 +78,7 @@ private:
     void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle, const IndexPath& path) override
     {
         sections[path.section].second.removeAt(path.row);
-        tableView->deleteRowsAtIndexPaths({ path }, TableViewRowAnimation::Automatic);
+        tableView->deleteRowsAtIndexPaths({path}, TableViewRowAnimation::Automatic);
     }
     double heightForRowAtIndexPath(TableView*, const IndexPath&) override { return 54; }
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& path) override
@@ -108,7 +106,7 @@ struct TableFixture : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TableFixture, sectionsHeadersAndReusedCells)
 {
@@ -119,20 +117,20 @@ TEST_F(TableFixture, sectionsHeadersAndReusedCells)
     // Only the rows in sight have cells.
     const int firstMade = screen->cellsMade;
     EXPECT_LT(firstMade, 15);
-    EXPECT_EQ(table->rectForRowAtIndexPath({ 1, 0 }), QRectF(0, 22 + 3 * 54 + 22, 320, 54));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), QRectF(0, 22 + 3 * 54 + 22, 320, 54));
     ASSERT_NE(ui.findByText(QStringLiteral("B")), nullptr);
 
     // Scrolling to the end reuses cells instead of making new ones for every row.
     ui.wheel(table, QPointF(0, -2000));
     EXPECT_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
-    EXPECT_NE(table->cellForRowAtIndexPath({ 2, 7 }), nullptr);
-    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 }), nullptr);
+    EXPECT_NE(table->cellForRowAtIndexPath({2, 7}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
     EXPECT_LE(screen->cellsMade, firstMade + 2);
     // The header of the section at the top stays pinned below the bar; the next one is in place.
     ASSERT_NE(table->headerViewForSection(1), nullptr);
     EXPECT_DOUBLE_EQ(UIDriver::frameInWindow(table->headerViewForSection(1)).y(), 64);
     EXPECT_DOUBLE_EQ(UIDriver::frameInWindow(table->headerViewForSection(2)).y(),
-        64 + table->rectForSection(2).top() - table->contentOffset().y());
+                     64 + table->rectForSection(2).top() - table->contentOffset().y());
 }
 
 TEST_F(TableFixture, tappingARowChecksItAndTheIndexBarJumps)
@@ -140,15 +138,15 @@ TEST_F(TableFixture, tappingARowChecksItAndTheIndexBarJumps)
     UIDriver ui(&window);
     TableView* table = screen->table;
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("财政局"))));
-    EXPECT_EQ(screen->selections, QStringList { QStringLiteral("财政局") });
+    EXPECT_EQ(screen->selections, QStringList{QStringLiteral("财政局")});
     ASSERT_TRUE(screen->chosen.has_value());
-    EXPECT_EQ(*screen->chosen, (IndexPath { 1, 1 }));
-    EXPECT_EQ(table->cellForRowAtIndexPath({ 1, 1 })->accessoryType(), TableViewCellAccessoryType::Checkmark);
-    EXPECT_FALSE(table->indexPathForSelectedRow().has_value()); // deselected by the screen
+    EXPECT_EQ(*screen->chosen, (IndexPath{1, 1}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 1})->accessoryType(), TableViewCellAccessoryType::Checkmark);
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());  // deselected by the screen
 
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("北门站"))));
-    EXPECT_EQ(table->cellForRowAtIndexPath({ 1, 1 })->accessoryType(), TableViewCellAccessoryType::None);
-    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 })->accessoryType(), TableViewCellAccessoryType::Checkmark);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 1})->accessoryType(), TableViewCellAccessoryType::None);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->accessoryType(), TableViewCellAccessoryType::Checkmark);
 
     // "D" on the index bar scrolls its section to the top.
     View* bar = table->sectionIndexBar();
@@ -157,8 +155,8 @@ TEST_F(TableFixture, tappingARowChecksItAndTheIndexBarJumps)
     const double lineHeight = 16;
     const QPointF d(barFrame.center().x(), barFrame.center().y() + lineHeight);
     ASSERT_TRUE(ui.tapAt(d));
-    EXPECT_DOUBLE_EQ(
-        table->contentOffset().y(), std::min(table->rectForSection(2).top(), table->maximumContentOffset().y()));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(),
+                     std::min(table->rectForSection(2).top(), table->maximumContentOffset().y()));
     ui.saveScreenshot(QStringLiteral("table_index_jump"));
 }
 
@@ -170,8 +168,8 @@ TEST_F(TableFixture, swipeLeftShowsDeleteAndItsTapRemovesTheRow)
     View* row = ui.findByText(QStringLiteral("城东客运站"));
     ASSERT_TRUE(ui.swipe(row, QPointF(-120, 0)));
     ASSERT_TRUE(table->indexPathShowingDeleteButton().has_value());
-    EXPECT_EQ(*table->indexPathShowingDeleteButton(), (IndexPath { 1, 0 }));
-    EXPECT_EQ(table->contentOffset().y(), 0); // a sideways swipe does not scroll
+    EXPECT_EQ(*table->indexPathShowingDeleteButton(), (IndexPath{1, 0}));
+    EXPECT_EQ(table->contentOffset().y(), 0);  // a sideways swipe does not scroll
     ui.saveScreenshot(QStringLiteral("table_sections_checkmark_swipe_delete"));
 
     // A tap elsewhere only puts the button away; the row stays and nothing is selected.
@@ -194,7 +192,7 @@ TEST_F(TableFixture, editModeDeletesThroughTheRedControl)
     UIDriver ui(&window);
     TableView* table = screen->table;
     table->setEditing(true);
-    TableViewCell* cell = table->cellForRowAtIndexPath({ 0, 1 });
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
     ASSERT_TRUE(cell->isEditing());
     // The red control sits at the left of the row.
     const QRectF rowFrame = UIDriver::frameInWindow(cell);
@@ -203,7 +201,7 @@ TEST_F(TableFixture, editModeDeletesThroughTheRedControl)
     ui.saveScreenshot(QStringLiteral("table_edit_mode"));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("删除"))));
     EXPECT_EQ(table->numberOfRowsInSection(0), 2);
-    EXPECT_EQ(screen->sections[0].second, (QStringList { QStringLiteral("北门站"), QStringLiteral("博物馆") }));
+    EXPECT_EQ(screen->sections[0].second, (QStringList{QStringLiteral("北门站"), QStringLiteral("博物馆")}));
 }
 
 TEST_F(TableFixture, dragScrollsAndCancelsTheRowUnderTheFinger)
@@ -216,12 +214,10 @@ TEST_F(TableFixture, dragScrollsAndCancelsTheRowUnderTheFinger)
     EXPECT_TRUE(screen->selections.isEmpty());
 }
 
-namespace
-{
+namespace {
 
 // A settings list: grouped sections with titles, a footer note, value cells and a switch.
-class SettingsScreen : public ViewController, private TableViewDataSource, private TableViewDelegate
-{
+class SettingsScreen : public ViewController, private TableViewDataSource, private TableViewDelegate {
 public:
     TableView* table = nullptr;
     QStringList opened;
@@ -282,7 +278,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GroupedTable, settingsListLooksGroupedAndSelects)
 {
@@ -299,6 +295,6 @@ TEST(GroupedTable, settingsListLooksGroupedAndSelects)
     EXPECT_NE(ui.findByText(QStringLiteral("离线地图只在 Wi-Fi 下下载。")), nullptr);
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("关于嵘洲公交"))));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("15秒"))));
-    EXPECT_EQ(screen->opened, (QStringList { "关于嵘洲公交", "刷新频率" }));
+    EXPECT_EQ(screen->opened, (QStringList{"关于嵘洲公交", "刷新频率"}));
     ui.saveScreenshot(QStringLiteral("table_grouped"));
 }

@@ -26,14 +26,10 @@ TEST(Color, fromHexTexts)
         double a;
     };
     const Case cases[] = {
-        { "#42b7ea", 66, 183, 234, 1.0 },
-        { "42b7ea", 66, 183, 234, 1.0 },
-        { "#42b7ea32", 66, 183, 234, 0.5 },
-        { "#42B7EA64", 66, 183, 234, 1.0 },
-        { "#42b7eaff", 66, 183, 234, 1.0 },
-        { "zz00ff", 0, 0, 255, 1.0 },
-        { "#227dde", 34, 125, 222, 1.0 },
-        { "", 0, 0, 0, 1.0 },
+        {"#42b7ea", 66, 183, 234, 1.0},   {"42b7ea", 66, 183, 234, 1.0},
+        {"#42b7ea32", 66, 183, 234, 0.5}, {"#42B7EA64", 66, 183, 234, 1.0},
+        {"#42b7eaff", 66, 183, 234, 1.0}, {"zz00ff", 0, 0, 255, 1.0},
+        {"#227dde", 34, 125, 222, 1.0},   {"", 0, 0, 0, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,9 +52,9 @@ TEST(Image, namedWithOrWithoutSuffix)
     EXPECT_TRUE(Image::named(QStringLiteral("no_such_image.png")).isNull());
     EXPECT_TRUE(Image::named(QStringLiteral("../Localizable")).isNull());
     const Image box = Image::named(QStringLiteral("loading_view")).stretchableImageWithLeftCapWidth(1, 1);
-    EXPECT_EQ(box.capInsets(), (EdgeInsets { 1, 1, 98, 98 }));
+    EXPECT_EQ(box.capInsets(), (EdgeInsets{1, 1, 98, 98}));
     // A stretched image keeps its corners and fills the rest of the rectangle.
-    const Image pill = Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({ 5, 5, 5, 5 });
+    const Image pill = Image::named(QStringLiteral("bg_search_n")).resizableImageWithCapInsets({5, 5, 5, 5});
     QImage canvas(200, 40, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
@@ -77,7 +73,7 @@ TEST(Image, namedWithOrWithoutSuffix)
     box.draw(boxPainter, QRectF(0, 0, 100, 100));
     plainPainter.end();
     boxPainter.end();
-    for (const QPoint p : { QPoint(50, 50), QPoint(95, 95), QPoint(5, 95), QPoint(95, 5) })
+    for (const QPoint p : {QPoint(50, 50), QPoint(95, 95), QPoint(5, 95), QPoint(95, 5)})
         EXPECT_NEAR(qGray(plainCanvas.pixel(p)), qGray(boxCanvas.pixel(p)), 8) << p.x() << "," << p.y();
 }
 
@@ -91,7 +87,7 @@ TEST(View, treeTagsAndHitTesting)
     root.addSubview(panel);
     auto* cover = new View(QRectF(0, 0, 50, 50));
     root.insertSubviewBelowSubview(cover, panel);
-    EXPECT_EQ(root.subviews(), (QList<View*> { cover, panel }));
+    EXPECT_EQ(root.subviews(), (QList<View*>{cover, panel}));
     EXPECT_EQ(root.viewWithTag(11111), inner);
     EXPECT_EQ(root.viewWithTag(4242), nullptr);
     EXPECT_EQ(inner->convertRectToView(inner->bounds(), &root), QRectF(30, 120, 100, 50));
@@ -215,7 +211,7 @@ TEST(Timer, repeatsFiresAndInvalidates)
         Timer::after(0.01, &context, [&] { later = true; });
     }
     ui.pump(50);
-    EXPECT_FALSE(later); // its context went first
+    EXPECT_FALSE(later);  // its context went first
 }
 
 TEST(Timer, runsOnAWorkerThreadsOwnLoop)
@@ -224,8 +220,8 @@ TEST(Timer, runsOnAWorkerThreadsOwnLoop)
     worker.start();
     QObject owner;
     owner.moveToThread(&worker);
-    std::atomic<int> ticks { 0 };
-    std::atomic<bool> onWorker { false };
+    std::atomic<int> ticks{0};
+    std::atomic<bool> onWorker{false};
     QMetaObject::invokeMethod(&owner, [&] {
         Timer::scheduledTimerWithTimeInterval(
             0.01, &owner,

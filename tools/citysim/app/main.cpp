@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimeZone>
 #include <QTextStream>
 #include <QTime>
+#include <QTimeZone>
 #include <csignal>
 #include <cstdio>
 
@@ -21,9 +21,12 @@ struct PortOption {
 };
 
 const PortOption kPorts[] = {
-    {"config-port", &citysim::SimOptions::configPort, 20001}, {"static-port", &citysim::SimOptions::staticPort, 20003},
-    {"poi-port", &citysim::SimOptions::poiPort, 20005},       {"report-port", &citysim::SimOptions::reportPort, 7777},
-    {"city-port", &citysim::SimOptions::cityPort, 20007},     {"control-port", &citysim::SimOptions::controlPort, 20009},
+    {"config-port", &citysim::SimOptions::configPort, 20001},
+    {"static-port", &citysim::SimOptions::staticPort, 20003},
+    {"poi-port", &citysim::SimOptions::poiPort, 20005},
+    {"report-port", &citysim::SimOptions::reportPort, 7777},
+    {"city-port", &citysim::SimOptions::cityPort, 20007},
+    {"control-port", &citysim::SimOptions::controlPort, 20009},
 };
 
 int fail(const QString& text)
@@ -52,27 +55,38 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Local simulator of every server the 嵘洲公交 app talks to."));
     parser.addHelpOption();
     QList<QCommandLineOption> options{
-        {QStringLiteral("seed"), QStringLiteral("Seed of the generated city."), QStringLiteral("N"), QStringLiteral("1")},
-        {QStringLiteral("lines"), QStringLiteral("Number of line directions."), QStringLiteral("N"), QString::number(citysim::kDefaultLineDirections)},
-        {QStringLiteral("stations"), QStringLiteral("Number of stops."), QStringLiteral("N"), QString::number(citysim::kDefaultStations)},
-        {QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("HOST"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the generated city."), QStringLiteral("N"),
+         QStringLiteral("1")},
+        {QStringLiteral("lines"), QStringLiteral("Number of line directions."), QStringLiteral("N"),
+         QString::number(citysim::kDefaultLineDirections)},
+        {QStringLiteral("stations"), QStringLiteral("Number of stops."), QStringLiteral("N"),
+         QString::number(citysim::kDefaultStations)},
+        {QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("HOST"),
+         QStringLiteral("127.0.0.1")},
         {QStringLiteral("any-ports"), QStringLiteral("Listen on free ports instead of the standard ones.")},
-        {QStringLiteral("config"), QStringLiteral("Read the secrets from this app configuration file."), QStringLiteral("FILE")},
+        {QStringLiteral("config"), QStringLiteral("Read the secrets from this app configuration file."),
+         QStringLiteral("FILE")},
         {QStringLiteral("write-config"),
-         QStringLiteral("Write the app's demo configuration (hosts, ports, secrets) to FILE; secrets it already holds are kept."),
+         QStringLiteral(
+             "Write the app's demo configuration (hosts, ports, secrets) to FILE; secrets it already holds are kept."),
          QStringLiteral("FILE")},
         {QStringLiteral("write-nmea"),
          QStringLiteral("Write a drive through the city (NMEA, one fix a second, from the simulated time) to FILE."),
          QStringLiteral("FILE")},
-        {QStringLiteral("fault"), QStringLiteral("Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
-                        "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
-                        "none, timeout, http500, notjson, failure, wrongtypes, truncated; MS a delay before answering."),
+        {QStringLiteral("fault"),
+         QStringLiteral(
+             "Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
+             "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
+             "none, timeout, http500, notjson, failure, wrongtypes, truncated; MS a delay before answering."),
          QStringLiteral("FAULT")},
-        {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"), QStringLiteral("08:00")},
-        {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."), QStringLiteral("X"), QStringLiteral("1")},
+        {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"),
+         QStringLiteral("08:00")},
+        {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."),
+         QStringLiteral("X"), QStringLiteral("1")},
     };
     for (const PortOption& p : kPorts)
-        options.append({QString::fromLatin1(p.name), QStringLiteral("Port (default %1).").arg(p.standard), QStringLiteral("PORT")});
+        options.append({QString::fromLatin1(p.name), QStringLiteral("Port (default %1).").arg(p.standard),
+                        QStringLiteral("PORT")});
     parser.addOptions(options);
     parser.process(app);
 
