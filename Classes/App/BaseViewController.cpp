@@ -208,6 +208,15 @@ bool BaseViewController::baseNetWorkFinishSuccessIsAlertMessgae(const NetworkReq
     return ReplyCheck::isSuccess(request.responseString);
 }
 
+std::optional<QJsonObject> BaseViewController::checkedReply(const NetworkRequest& request)
+{
+    stopLoadingView();
+    std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    if (!reply || !ReplyCheck::isSuccess(*reply))
+        return std::nullopt;
+    return reply;
+}
+
 // ---- the loading box
 
 void BaseViewController::setUpLoadingViewWithText(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -43,10 +44,10 @@ class Button;
 //           startNetWorkWithUrl(QUrl(base + "latestio.json?lid=1"), &LineScreen::netWorkFinish);
 //       }
 //       void netWorkFinish(const NetworkRequest& request) {
-//           if (!baseNetWorkFinishSuccess(request, true))  // also closes the loading box
+//           const auto reply = checkedReply(request);  // also closes the loading box
+//           if (!reply)
 //               return;
-//           const auto reply = ReplyCheck::replyObject(request.responseString);   // ReplyCheck.h
-//           const QJsonObject payload = ReplyCheck::payloadOf(*reply);
+//           const QJsonObject payload = ReplyCheck::payloadOf(*reply);   // ReplyCheck.h
 //           ...
 //       }
 //   };
@@ -131,6 +132,9 @@ public:
     bool baseNetWorkFinishSuccess(const NetworkRequest& request);
     bool baseNetWorkFinishSuccess(const NetworkRequest& request, bool isAlert);
     bool baseNetWorkFinishSuccessIsAlertMessgae(const NetworkRequest& request, bool isAlert, const QString& messgae);
+    // The same check for a screen that reads the reply next: the body parsed once, and the reply
+    // object only when it passed.
+    std::optional<QJsonObject> checkedReply(const NetworkRequest& request);
 
     // ---- the loading box (tag 11111): a dark square with a spinner and a text over the view,
     // taking the touches meant for the screen. Only one at a time; a null text shows the

@@ -93,9 +93,7 @@ void CityChooseViewController::refreshCityChooseAction()
 void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    if (!baseNetWorkFinishSuccess(request))
-        return;
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;
     const AreaList list = AreaList::initWithDictionary(ReplyCheck::payloadOf(*reply));
@@ -128,9 +126,7 @@ void CityChooseViewController::didFailSingleArea(const NetworkRequest& request)
 void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    if (!baseNetWorkFinishSuccess(request))
-        return;
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;
     const std::optional<SingleArea> area = SingleArea::initWithDictionary(*reply);

@@ -196,9 +196,14 @@ TEST_F(BaseScreenRequestTest, TheReplyCheck)
         EXPECT_EQ(screen->view()->viewWithTag(BaseViewController::kLoadingViewTag), nullptr);
         EXPECT_EQ(screen->baseNetWorkFinishSuccess(reply), c.ok);
         EXPECT_EQ(screen->baseNetWorkFinishSuccessIsAlertMessgae(reply, false, QStringLiteral("x")), c.ok);
+        screen->setUpLoadingViewWithText();
+        const std::optional<QJsonObject> checked = screen->checkedReply(reply);
+        EXPECT_EQ(checked.has_value(), c.ok);
+        EXPECT_EQ(screen->view()->viewWithTag(BaseViewController::kLoadingViewTag), nullptr);
         if (c.ok) {
             EXPECT_EQ(ReplyCheck::payloadOf(*ReplyCheck::replyObject(reply.responseString)),
                       *ReplyCheck::replyObject(QString::fromUtf8(c.payload)));
+            EXPECT_EQ(ReplyCheck::payloadOf(*checked), *ReplyCheck::replyObject(QString::fromUtf8(c.payload)));
         }
     }
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
