@@ -2,6 +2,7 @@
 
 #include "Classes/App/CommonUtils.h"
 #include "Classes/App/LaunchRequests.h"
+#include "Classes/App/ReplyCheck.h"
 #include "Classes/App/ServerAddress.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
@@ -10,7 +11,6 @@
 #include "Classes/Data/DB/FeedbackRecordDBManager.h"
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
-#include "Classes/Data/Json.h"
 #include "Classes/Data/Model/StartFirst.h"
 #include "Classes/Data/Model/StartRecord.h"
 #include "Platform/Core/Config.h"
@@ -28,11 +28,6 @@ namespace {
 QString salt()
 {
     return Config::shared().value(Config::kSignSalt);
-}
-
-std::optional<QJsonObject> replyObject(const NetworkRequest& request)
-{
-    return Json::parseObject(request.responseString.toUtf8());
 }
 
 }  // namespace
@@ -76,7 +71,7 @@ void kavriAppDelegate::loadDataWithUrlStr(const QUrl& url,
 void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    const std::optional<QJsonObject> reply = replyObject(request);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
     const std::optional<StartFirst> first = reply ? StartFirst::initWithDictionary(*reply) : std::nullopt;
     if (!first || first->muser._id == 0)
         return;
@@ -105,7 +100,7 @@ void kavriAppDelegate::didFailOtherTimeLauch(const NetworkRequest& request)
 
 void kavriAppDelegate::finishOtherTimeLauchDoInBackground(const NetworkRequest& request)
 {
-    const std::optional<QJsonObject> reply = replyObject(request);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
     const std::optional<StartRecord> record = reply ? StartRecord::initWithDictionary(*reply) : std::nullopt;
     if (!record)
         return;
