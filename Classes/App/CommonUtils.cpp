@@ -1,5 +1,7 @@
 #include "Classes/App/CommonUtils.h"
 
+#include "Classes/Data/DB/DBTimeText.h"
+
 #include <QLocale>
 
 #include "Classes/Data/DB/CurrenCityDBManager.h"
@@ -101,7 +103,8 @@ QString CommonUtils::currentDate()
 
 QString CommonUtils::currentTimeText()
 {
-    return dateTimeWithFormatter(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    // The same text the tables keep in their TIME columns.
+    return DBTimeText::currentTimeText();
 }
 
 QString CommonUtils::currentTimeHMS()
