@@ -1,10 +1,9 @@
 #include "Classes/App/CommonUtils.h"
 
-#include "Classes/Data/DB/DBTimeText.h"
-
 #include <QLocale>
 
 #include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Data/DB/DBTimeText.h"
 #include "Classes/Data/DataContext.h"
 #include "Classes/Data/GeoDistance.h"
 #include "Platform/Core/AppPaths.h"
