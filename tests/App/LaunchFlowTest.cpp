@@ -8,6 +8,7 @@
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Data/ToastHook.h"
 #include "LaunchFixture.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/testing/FakeDevice.h"
@@ -114,8 +115,8 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_TRUE(requests("StaticBusData.json").isEmpty());
     EXPECT_TRUE(app.isNewDB());
     const QString defaultBackground = UserDefaults::standard().stringForKey(QStringLiteral("def_bg"));
-    EXPECT_TRUE(defaultBackground.endsWith(QStringLiteral("bg1.png"))) << defaultBackground.toStdString();
-    EXPECT_TRUE(QFile::exists(defaultBackground));
+    EXPECT_EQ(defaultBackground, QStringLiteral("bg1.png"));  // by name, in the documents folder
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(defaultBackground)));
     EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
 
