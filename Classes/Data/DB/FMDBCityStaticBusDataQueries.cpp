@@ -201,7 +201,6 @@ QList<PoiListItem> FMDBCityStaticBusData::searchNearByStationWithLat(double lat,
     Statement rows = _dbFile.prepare(
         QStringLiteral("select id, name, lon, lat from t_station where rowid in ("
                        " select (select n.rowid from t_station n where n.name = b.name"
-                       "  and cast(n.lat as real) > ?1 - 0.0101 and cast(n.lat as real) < ?1 + 0.0101"
                        "  and abs(n.lat - ?1) < 0.01 and abs(n.lon - ?2) < 0.01"
                        "  order by abs(n.lat - ?1) + abs(n.lon - ?2), n.rowid limit 1)"
                        " from t_station b where cast(b.lat as real) > ?1 - 0.0101 and cast(b.lat as real) < ?1 + 0.0101"
