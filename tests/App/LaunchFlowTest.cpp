@@ -100,10 +100,17 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     quit();
     sim->log().clear();
 
+    // The later reply is stored in one go on the main thread; the listener hears of it midway.
+    struct ReplyListener : QObject, CallBackDelegate {
+        void callbackWithUpdateCurrentCity() override { ++calls; }
+        int calls = 0;
+    } replyListener;
     kavriAppDelegate& app = launch();
+    app.updateCurrentCityDelegate = &replyListener;
     EXPECT_EQ(app.splashViewController()->type(), 2);
     ASSERT_TRUE(reachesHome());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("StartRecord.ashx").size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return replyListener.calls == 1; }));
+    ASSERT_EQ(requests("StartRecord.ashx").size(), 1);
     const citysim::LogEntry later = requests("StartRecord.ashx").first();
     EXPECT_EQ(later.verdict, QStringLiteral("ok"));
     EXPECT_EQ(later.param(QStringLiteral("mid")), QString::number(userId));
