@@ -62,7 +62,8 @@ public:
     static void endTracking();
     static bool isTracking();
 
-    // Runs `action` once after `seconds`, unless `context` is gone by then.
+    // Runs `action` once after `seconds`, unless `context` is gone by then (whether or not a
+    // scroll view is being dragged).
     static void after(double seconds, QObject* context, const std::function<void()>& action);
 
 private:

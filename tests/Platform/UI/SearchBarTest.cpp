@@ -169,6 +169,7 @@ TEST_F(SearchBarFixture, backgroundIconAndRefusedBeginning)
 
 TEST_F(SearchBarFixture, fitsIntoANavigationBarAsTitleView)
 {
+    delete screen;  // this case pushes a screen of its own
     UIDriver ui(&window);
     auto* inBar = new ViewController();
     auto* bar = new SearchBar(QRectF(0, 0, 240, 44));
