@@ -6,6 +6,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/SearchBar.h"
@@ -200,4 +201,44 @@ TEST(GallerySearchBar, Picture)
     ui.saveScreenshot(QStringLiteral("search_bar"));
     screen->bar->resignFirstResponder();
     ui.pump();
+}
+
+TEST(GallerySearchBar, InNavigationBar)
+{
+    Window window;
+    auto* nav = NavigationController::initWithRootViewController(new ViewController());
+    nav->navigationBar()->setBarTintColor(Color::fromHex(QStringLiteral("#42b7ea")));
+    window.setRootViewController(nav);
+    UIDriver ui(&window);
+    // The city chooser's way: the bar below a blue navigation bar until the rider starts a search.
+    auto* chooser = new ViewController();
+    chooser->setTitle(QStringLiteral("城市选择"));
+    auto* bar = new SearchBar(QRectF(0, 0, 320, 44));
+    bar->setPlaceholder(QStringLiteral("输入城市名或拼音"));
+    chooser->view()->addSubview(bar);
+    struct Cities : TableViewDataSource {
+        QList<QPair<QString, QStringList>> sections{
+            {QStringLiteral("定位城市"), {QStringLiteral("嵘洲")}},
+            {QStringLiteral("A"), {QStringLiteral("安庆"), QStringLiteral("鞍山")}},
+            {QStringLiteral("B"),
+             {QStringLiteral("北京"), QStringLiteral("保定"), QStringLiteral("包头"), QStringLiteral("蚌埠")}},
+            {QStringLiteral("C"), {QStringLiteral("常州"), QStringLiteral("成都")}}};
+        int numberOfSectionsInTableView(TableView*) override { return static_cast<int>(sections.size()); }
+        int numberOfRowsInSection(TableView*, int s) override { return static_cast<int>(sections[s].second.size()); }
+        QString titleForHeaderInSection(TableView*, int s) override { return sections[s].first; }
+        TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath& p) override
+        {
+            auto* cell = new TableViewCell();
+            cell->textLabel()->setText(sections[p.section].second[p.row]);
+            return cell;
+        }
+    };
+    static Cities cities;
+    auto* list = new TableView(QRectF(0, 44, 320, 504 - 44));
+    list->setDataSource(&cities);
+    chooser->view()->addSubview(list);
+    nav->pushViewController(chooser, false);
+    ui.pump();
+    EXPECT_EQ(UIDriver::frameInWindow(bar).top(), 64);
+    ui.saveScreenshot(QStringLiteral("search_bar_under_navigation_bar"));
 }
