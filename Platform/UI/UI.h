@@ -52,9 +52,10 @@
 //   Platform/Core/Timer.h.
 //
 // Differences from the phone worth knowing
-//   - A view never draws outside its superview (children are clipped to their parent).
-//   - Frames are kept exactly but drawn on whole points; there are no layer transforms (animate
-//     frames and alpha instead).
+//   - A view never draws outside its superview (children are clipped to their parent); what
+//     must (a callout) goes in an Overlay its owner holds.
+//   - Frames are kept exactly but drawn on whole points; the one layer transform is a scale
+//     about the centre (setTransform, addScaleAnimation with key frames).
 //   - A plain view passes touches to its superview; override the touch methods to keep them.
 //   - Swipe-to-delete and edit mode need canEditRowAtIndexPath to answer true.
 //   - The keyboard is drawn by the layer (216 points) while a text field has the focus.
@@ -108,3 +109,9 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+
+// Transforms, pictures of views, overlays, popovers, web views, label kinds.
+#include "Platform/UI/KeyframeAnimation.h"
+#include "Platform/UI/Overlay.h"
+#include "Platform/UI/TouchLabel.h"
+#include "Platform/UI/Transform.h"

@@ -66,6 +66,7 @@ protected:
 
 private:
     friend class NavigationController;
+    friend class Popover;
     friend class Window;
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
