@@ -113,5 +113,8 @@
 // Transforms, pictures of views, overlays, popovers, web views, label kinds.
 #include "Platform/UI/KeyframeAnimation.h"
 #include "Platform/UI/Overlay.h"
+#include "Platform/UI/Popover.h"
 #include "Platform/UI/TouchLabel.h"
 #include "Platform/UI/Transform.h"
+#include "Platform/UI/WebView.h"
+#include "Platform/UI/WebViewDelegate.h"

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "tests/Platform/UI/PopIn.h"
 #include "tests/Platform/UI/Printers.h"
 
 #include "Platform/UI/Image.h"
@@ -44,17 +45,6 @@ struct Stage {
         return shot.pixel(static_cast<int>(x), static_cast<int>(y));
     }
 };
-
-KeyframeAnimation popIn()
-{
-    KeyframeAnimation pop;
-    pop.duration = 0.4;
-    pop.values = {0.01, 1.1, 0.9, 1.0};
-    pop.keyTimes = {0.2, 0.5, 0.75, 1.0};
-    pop.timingFunctions = {View::AnimationCurve::EaseInOut, View::AnimationCurve::EaseInOut,
-                           View::AnimationCurve::EaseInOut};
-    return pop;
-}
 
 }  // namespace
 
