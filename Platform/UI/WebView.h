@@ -16,7 +16,7 @@ class WebViewBridge;
 // read local files, reach the app through scripts, open windows or store anything on disk.
 //
 // The browser engine is loaded the first time a web view is made; until a page has loaded the
-// view shows white. Taps and typing reach the page; the wheel scrolls it.
+// view shows white. Taps and typing reach the page.
 class WebView : public View {
     Q_OBJECT
 public:

@@ -107,7 +107,8 @@ struct WebViewFixture : ::testing::Test {
     void SetUp() override
     {
 #if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "the browser engine does not run under AddressSanitizer; the normal build runs this test";
+        GTEST_SKIP() << "Qt WebEngine's own code trips AddressSanitizer (a new/delete type mismatch inside "
+                        "libQt6WebEngineCore); the normal build runs this test";
 #endif
         if (!WebView::isEngineAvailable())
             GTEST_FAIL() << "the browser engine module could not be loaded";
@@ -224,7 +225,7 @@ TEST_F(WebViewFixture, onlyHttpAndHttpsAreEverLoadedOrOpened)
 TEST(GalleryWebView, Picture)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the browser engine does not run under AddressSanitizer";
+    GTEST_SKIP() << "Qt WebEngine's own code trips AddressSanitizer; the normal build makes this picture";
 #endif
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
