@@ -65,6 +65,9 @@
 //   real mouse events: ui.tap(ui.findByText("确定")), ui.swipe(row, {-120, 0}), ui.typeText("K1"),
 //   ui.pumpUntil([&]{ ... }), UIDriver::textOf / colorOf / imageNameOf / frameInWindow, and
 //   ui.saveScreenshot("name") writes <build>/screenshots/name.png at two pixels per point.
+//   ManualAnimationClock (testing/) runs animations under a test's hand, to look inside one.
+//   A WebView loads the browser engine (a module of its own) when it is made; its tests live
+//   in a binary of their own (tests/Platform/UI/Web) so no other test process loads it.
 
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/ActionSheet.h"
