@@ -117,7 +117,6 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
-<<<<<<< HEAD
 // Search, paging, text, grid, refresh and tab pieces.
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewCell.h"
@@ -136,7 +135,7 @@
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/TextViewDelegate.h"
-=======
+
 // Transforms, pictures of views, overlays, popovers, web views, label kinds.
 #include "Platform/UI/KeyframeAnimation.h"
 #include "Platform/UI/Overlay.h"
@@ -145,4 +144,3 @@
 #include "Platform/UI/Transform.h"
 #include "Platform/UI/WebView.h"
 #include "Platform/UI/WebViewDelegate.h"
->>>>>>> h12b
