@@ -7,12 +7,13 @@
 #include "Classes/Widget/SwipeType.h"
 #include "Platform/UI/Delegate.h"
 #include "Platform/UI/GestureRecognizerDelegate.h"
+#include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/TableViewCell.h"
 
 class GestureRecognizer;
 class ImageView;
 class Label;
-class PanGestureRecognizer;
+
 class SlideActCell;
 
 // What a swipe cell tells its owner.
