@@ -283,8 +283,9 @@ void CityChooseViewController::searchBarCancelButtonClicked(SearchBar*)
 
 void CityChooseViewController::backViewTapped()
 {
-    if (_searchBar->isFirstResponder())
-        endSearch();
+    // The veil shows only while the search is being edited; the touch on it may already have
+    // taken the focus from the field.
+    endSearch();
 }
 
 void CityChooseViewController::endSearch()
