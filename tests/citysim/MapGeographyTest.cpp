@@ -279,9 +279,12 @@ TEST(MapGeography, CityWalksAreShortestPaths)
             EXPECT_GE(s.bearing, 0);
             EXPECT_LT(s.bearing, 360);
             if (k > 0) {
-                // Steps join, and each later one starts with its turn.
-                EXPECT_DOUBLE_EQ(s.points.first().lon, route->steps[k - 1].points.last().lon);
-                EXPECT_FALSE(s.instruction.startsWith(QStringLiteral("从起点")));
+                // Steps join, and each later one starts with the turn from the way walked before.
+                const QList<GeoPoint>& before = route->steps[k - 1].points;
+                EXPECT_DOUBLE_EQ(s.points.first().lon, before.last().lon);
+                const QString turn = turnWord(bearingDegrees(before[before.size() - 2], before.last()),
+                                              bearingDegrees(s.points[0], s.points[1]));
+                EXPECT_TRUE(s.instruction.startsWith(turn + QStringLiteral("进入"))) << s.instruction.toStdString();
             }
         }
         EXPECT_NEAR(sum, route->distance, route->steps.size());

@@ -486,7 +486,7 @@ void GeographyBuilder::drawAreas()
 
     // The river comes from the hills in the west and leaves to the sea in the east.
     QList<GeoPoint> north, south, bankNorth, bankSouth;
-    for (double u = lo - 5; u <= hi + 5; u += 0.1) {
+    for (double u = lo - 30; u <= hi + 30; u += 0.1) {
         const double v = _geo.riverCentreV(u);
         _geo.riverLine.append(_geo.at(u, v));
         north.append(_geo.at(u, v + kRiverHalfWidth));
@@ -709,13 +709,31 @@ GeoPoint Geography::cellCentre(int i, int j) const
 
 GeoPoint Geography::at(double u, double v) const
 {
+    // A Catmull-Rom patch over the sixteen stations around: it passes through every station
+    // and bends smoothly between them, so the roads curve instead of kinking at each station.
+    auto weights = [](double t, double w[4]) {
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        w[0] = 0.5 * (-t3 + 2 * t2 - t);
+        w[1] = 0.5 * (3 * t3 - 5 * t2 + 2);
+        w[2] = 0.5 * (-3 * t3 + 4 * t2 + t);
+        w[3] = 0.5 * (t3 - t2);
+    };
     const int i = int(std::floor(u));
     const int j = int(std::floor(v));
-    const double fu = u - i;
-    const double fv = v - j;
-    const GeoPoint south = lerp(cellCentre(i, j), cellCentre(i + 1, j), fu);
-    const GeoPoint north = lerp(cellCentre(i, j + 1), cellCentre(i + 1, j + 1), fu);
-    return lerp(south, north, fv);
+    double wu[4];
+    double wv[4];
+    weights(u - i, wu);
+    weights(v - j, wv);
+    GeoPoint p;
+    for (int b = 0; b < 4; ++b) {
+        for (int a = 0; a < 4; ++a) {
+            const GeoPoint c = cellCentre(i - 1 + a, j - 1 + b);
+            p.lon += wu[a] * wv[b] * c.lon;
+            p.lat += wu[a] * wv[b] * c.lat;
+        }
+    }
+    return p;
 }
 
 double Geography::riverCentreV(double u) const

@@ -155,7 +155,7 @@ public:
     // Off the map (no street within kOffMapMetres): an empty address.
     Address reverseGeocode(const GeoPoint& p) const;
 
-    // Grid place (cell units) to coordinate, bilinear between the stations around it.
+    // Grid place (cell units) to coordinate, a smooth surface through the stations.
     GeoPoint at(double u, double v) const;
 
     // Indexes the edges for nearestStreet(); for a street graph filled in by hand.
