@@ -115,7 +115,9 @@ TEST_F(MapServerTest, ReverseGeocodingAnswers)
     EXPECT_TRUE(r.value("street_number").toString().endsWith(QStringLiteral("号")));
     EXPECT_NEAR(r.value("location").toObject().value("lat").toDouble(), at.lat, 1e-6);
 
-    EXPECT_EQ(get("geocode/reverse?lat=30.0&lon=120.0").json().value("status").toInt(-1), 1);
+    for (const char* far : {"lat=30.0&lon=120.0", "lat=90&lon=180", "lat=-89.999&lon=-179.999", "lat=0&lon=0"})
+        EXPECT_EQ(get(QStringLiteral("geocode/reverse?") + far).json().value("status").toInt(-1), 1) << far;
+    EXPECT_EQ(get("geocode/reverse?lat=91&lon=118.6").json().value("status").toInt(-1), 2);
     const SimClient::Answer bad = get("geocode/reverse?lat=abc&lon=118.6");
     EXPECT_EQ(bad.status, 400);
     EXPECT_EQ(bad.json().value("status").toInt(-1), 2);
@@ -203,6 +205,7 @@ TEST_F(MapServerTest, WalkingRoutesAcrossTheCity)
     const QString offMap = QStringLiteral("route/walking?from_lat=%1&from_lon=%2&to_lat=30.5&to_lon=121.0")
                                .arg(number(from.lat), number(from.lon));
     EXPECT_EQ(get(offMap).json().value("status").toInt(-1), 1);
+    EXPECT_EQ(get("route/walking?from_lat=90&from_lon=0&to_lat=24.88&to_lon=118.68").json().value("status").toInt(-1), 1);
     EXPECT_EQ(get("route/walking?from_lat=24.88&from_lon=118.68&to_lat=24.89").json().value("status").toInt(-1), 2);
 }
 

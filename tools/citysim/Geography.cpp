@@ -783,9 +783,14 @@ StreetSnap Geography::nearestStreet(const GeoPoint& p) const
     StreetSnap best;
     if (edges.isEmpty() || !std::isfinite(p.lon) || !std::isfinite(p.lat))
         return best;
+    // Far from every street (anywhere else on the globe): nothing to look through.
+    const GeoPoint inside{std::clamp(p.lon, _bucketArea.minLon, _bucketArea.maxLon),
+                          std::clamp(p.lat, _bucketArea.minLat, _bucketArea.maxLat)};
+    if (distanceMetres(p.lon, p.lat, inside.lon, inside.lat) > kOffMapMetres)
+        return best;
     const int pc = int(std::floor((p.lon - _bucketArea.minLon) / _bucketDeg));
     const int pr = int(std::floor((p.lat - _bucketArea.minLat) / _bucketDeg));
-    const double bucketMetres = _bucketDeg * std::min(kMetresPerDegLat, metresPerDegLon(p.lat));
+    const double bucketMetres = _bucketDeg * std::min(kMetresPerDegLat, metresPerDegLon(inside.lat));
     const int maxRing = int(std::ceil(kOffMapMetres / bucketMetres)) + 2 + std::max(_bucketCols, _bucketRows);
     for (int ring = 0; ring <= maxRing; ++ring) {
         // Everything within `ring - 1` whole buckets has been seen.

@@ -149,6 +149,7 @@ public:
     QList<LinePath> linePaths;
     GeoBounds bounds;  // everything drawn
 
+    // The nearest street point; none farther than kOffMapMetres.
     StreetSnap nearestStreet(const GeoPoint& p) const;
     // The district of a point on the grid.
     const District& districtAt(double u, double v) const;
