@@ -1,6 +1,7 @@
 #include "tools/citysim/GeoNames.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace citysim {
 namespace {
@@ -54,8 +55,9 @@ const QStringList& GeoNames::placeCategories()
 QString GeoNames::unique(const QString& name)
 {
     QString candidate = name;
-    for (int n = 2; _used.contains(candidate); ++n)
-        candidate = name + QString::number(n);
+    int& n = _nextNumber[name];
+    while (_used.contains(candidate))
+        candidate = name + QString::number(std::max(2, ++n));
     _used.insert(candidate);
     return candidate;
 }
@@ -74,13 +76,16 @@ QString GeoNames::mainHead()
 
 QString GeoNames::pair()
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const QString a = kSyllables[_rng.range(0, int(kSyllables.size()) - 1)];
-        const QString b = kSyllables[_rng.range(0, int(kSyllables.size()) - 1)];
-        if (a == b || _used.contains(a + b))
+    auto syllable = [this] { return kSyllables[_rng.range(0, int(kSyllables.size()) - 1)]; };
+    // Two syllables while they last; a big city runs out of them and takes three.
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        const QString a = syllable();
+        const QString b = syllable();
+        const QString name = attempt < 20 ? a + b : a + b + syllable();
+        if (a == b || _used.contains(name))
             continue;
-        _used.insert(a + b);
-        return a + b;
+        _used.insert(name);
+        return name;
     }
     return unique(QStringLiteral("新区"));
 }

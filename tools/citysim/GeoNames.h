@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -31,6 +32,7 @@ public:
 private:
     Rng& _rng;
     QSet<QString> _used;
+    QHash<QString, int> _nextNumber;  // the last number unique() gave each name
     int _mainCursor = 0;
     int _parkCursor = 0;
     int _counter = 0;
