@@ -336,6 +336,23 @@ TEST(MapTiles, TilesShowTheCityWhereItIs)
     EXPECT_TRUE(tiles.tile(3, 8, 0).png.isEmpty());
 }
 
+TEST(MapTiles, TheMemoryCacheKeepsTheRecentTilesWithinItsSize)
+{
+    auto city = SimClient::sharedCity();
+    TileRenderer tiles(*city, 16);
+    const GeoPoint centre = city->geography().centre;
+    const int x0 = mercator::tileX(centre.lon, 16) - 3;
+    const int y0 = mercator::tileY(centre.lat, 16) - 3;
+    const QByteArray first = tiles.tile(16, x0, y0).png;
+    for (int k = 0; k < 40; ++k) {
+        tiles.tile(16, x0 + k % 7, y0 + k / 7);
+        EXPECT_LE(tiles.cachedCount(), 16);
+    }
+    EXPECT_GE(tiles.cachedCount(), 10);
+    // Drawn again after it was dropped: the same bytes.
+    EXPECT_EQ(tiles.tile(16, x0, y0).png, first);
+}
+
 // Pictures of the map, three by three tiles around the centre at a few zooms, for a person to
 // look at (in the test's working folder, not in the documents).
 TEST(MapTiles, PicturesOfTheCity)

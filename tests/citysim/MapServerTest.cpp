@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <future>
 #include <sqlcipher/sqlite3.h>
 
 #include "Platform/Db/Database.h"
@@ -96,6 +97,26 @@ TEST_F(MapServerTest, TilesArePngsWithCachingHeaders)
     const Config config = sim->appConfig();
     EXPECT_EQ(config.value(Config::kMapHost), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(config.port(Config::kMapPort, 0), sim->port(SimServer::Map));
+}
+
+TEST_F(MapServerTest, ManyClientsAskingAtOnceGetTheSameTile)
+{
+    const int z = 18;
+    const QString path = QStringLiteral("tiles/%1/%2/%3.png")
+                             .arg(z)
+                             .arg(mercator::tileX(geo().centre.lon, z) + 5)
+                             .arg(mercator::tileY(geo().centre.lat, z) + 5);
+    std::vector<std::future<SimClient::Answer>> answers;
+    for (int k = 0; k < 8; ++k)
+        answers.push_back(std::async(std::launch::async, [&] { return SimClient::getWith(url(path), {}, 20000); }));
+    QByteArray first;
+    for (auto& a : answers) {
+        const SimClient::Answer answer = a.get();
+        ASSERT_EQ(answer.status, 200);
+        if (first.isEmpty())
+            first = answer.body;
+        EXPECT_EQ(answer.body, first);
+    }
 }
 
 TEST_F(MapServerTest, ReverseGeocodingAnswers)
