@@ -22,14 +22,21 @@ QString number(double v)
     return QString::number(v, 'f', 7);
 }
 
+// Slow builds (the sanitizers) draw and search slowly; the answers are still judged in full.
+constexpr int kPatienceMs = 30000;
+
 class MapServerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim = SimClient::startedSim()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim = SimClient::startedSim());
+        sim->city().geography();  // made here, not inside the first request's time-out
+    }
 
     QString url(const QString& path) const { return sim->baseUrl(SimServer::Map) + path; }
     SimClient::Answer get(const QString& path, const SimClient::Fields& headers = {}) const
     {
-        return SimClient::getWith(url(path), headers);
+        return SimClient::getWith(url(path), headers, kPatienceMs);
     }
     const Geography& geo() const { return sim->city().geography(); }
 
@@ -49,8 +56,9 @@ protected:
         o.offlineMinZoom = 12;
         o.offlineMaxZoom = 13;
         sim = std::make_unique<CitySim>(o, SimClient::sharedCity());
+        sim->city().geography();
         ASSERT_TRUE(sim->start());
-        const QJsonObject catalogue = SimClient::get(base() + "offline/cities", {}, 60000).json();
+        const QJsonObject catalogue = SimClient::get(base() + "offline/cities", {}, 4 * kPatienceMs).json();
         ASSERT_EQ(catalogue.value("status").toInt(-1), 0);
         cities = catalogue.value("result").toObject().value("cities").toArray();
         ASSERT_FALSE(cities.isEmpty());
@@ -59,6 +67,10 @@ protected:
     }
 
     QString base() const { return sim->baseUrl(SimServer::Map); }
+    SimClient::Answer fetch(const SimClient::Fields& headers = {}) const
+    {
+        return SimClient::getWith(packageUrl, headers, kPatienceMs);
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<CitySim> sim;
@@ -108,7 +120,7 @@ TEST_F(MapServerTest, ManyClientsAskingAtOnceGetTheSameTile)
                              .arg(mercator::tileY(geo().centre.lat, z) + 5);
     std::vector<std::future<SimClient::Answer>> answers;
     for (int k = 0; k < 8; ++k)
-        answers.push_back(std::async(std::launch::async, [&] { return SimClient::getWith(url(path), {}, 20000); }));
+        answers.push_back(std::async(std::launch::async, [&] { return SimClient::getWith(url(path), {}, kPatienceMs); }));
     QByteArray first;
     for (auto& a : answers) {
         const SimClient::Answer answer = a.get();
@@ -240,7 +252,7 @@ TEST_F(OfflineTest, CatalogueAndPackageAreAStandardTilePackage)
     EXPECT_EQ(home.value("bounds").toArray().size(), 4);
     EXPECT_EQ(cities.at(1).toObject().value("id").toInt(), 1002);
 
-    const SimClient::Answer whole = SimClient::getWith(packageUrl, {});
+    const SimClient::Answer whole = fetch();
     ASSERT_EQ(whole.status, 200);
     EXPECT_EQ(whole.body.size(), home.value("size").toInteger());
     const QString sha = QString::fromLatin1(QCryptographicHash::hash(whole.body, QCryptographicHash::Sha256).toHex());
@@ -271,22 +283,22 @@ TEST_F(OfflineTest, CatalogueAndPackageAreAStandardTilePackage)
     ASSERT_TRUE(tile.next());
     const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(tile.handle(), 0)),
                           sqlite3_column_bytes(tile.handle(), 0));
-    EXPECT_EQ(blob, SimClient::getWith(base() + QStringLiteral("tiles/%1/%2/%3.png").arg(z).arg(x).arg(y), {}).body);
+    EXPECT_EQ(blob, SimClient::getWith(base() + QStringLiteral("tiles/%1/%2/%3.png").arg(z).arg(x).arg(y), {}, kPatienceMs).body);
     Statement count = db.prepare("SELECT COUNT(*) FROM tiles WHERE zoom_level BETWEEN 12 AND 13");
     ASSERT_TRUE(count.next());
     EXPECT_GT(count.intValue(0), 4);
 
-    EXPECT_EQ(SimClient::getWith(base() + "offline/packages/9999.mbtiles", {}).status, 404);
+    EXPECT_EQ(SimClient::getWith(base() + "offline/packages/9999.mbtiles", {}, kPatienceMs).status, 404);
 }
 
 TEST_F(OfflineTest, ACutDownloadResumesToTheSameBytes)
 {
-    const SimClient::Answer whole = SimClient::getWith(packageUrl, {});
+    const SimClient::Answer whole = fetch();
     ASSERT_TRUE(whole.delivered);
     const qint64 size = whole.body.size();
 
     ASSERT_TRUE(sim->faults().parse("offline/package=cut"));
-    const SimClient::Answer cut = SimClient::getWith(packageUrl, {});
+    const SimClient::Answer cut = fetch();
     EXPECT_FALSE(cut.delivered);
     EXPECT_EQ(cut.status, 200);
     ASSERT_GT(cut.body.size(), 0);
@@ -296,7 +308,7 @@ TEST_F(OfflineTest, ACutDownloadResumesToTheSameBytes)
     // The resumed request is not cut (the fault stays set) and brings the rest.
     const QString etag = whole.header("ETag");
     const SimClient::Answer rest
-        = SimClient::getWith(packageUrl, {{"Range", QStringLiteral("bytes=%1-").arg(cut.body.size())}, {"If-Range", etag}});
+        = fetch({{"Range", QStringLiteral("bytes=%1-").arg(cut.body.size())}, {"If-Range", etag}});
     ASSERT_TRUE(rest.delivered);
     EXPECT_EQ(rest.status, 206);
     EXPECT_EQ(rest.header("Content-Range"), QStringLiteral("bytes %1-%2/%3").arg(cut.body.size()).arg(size - 1).arg(size));
@@ -304,14 +316,14 @@ TEST_F(OfflineTest, ACutDownloadResumesToTheSameBytes)
     sim->faults().clearAll();
 
     // Past the end; and a package that changed since (another ETag) comes whole.
-    const SimClient::Answer beyond = SimClient::getWith(packageUrl, {{"Range", QStringLiteral("bytes=%1-").arg(size)}});
+    const SimClient::Answer beyond = fetch({{"Range", QStringLiteral("bytes=%1-").arg(size)}});
     EXPECT_EQ(beyond.status, 416);
     EXPECT_EQ(beyond.header("Content-Range"), QStringLiteral("bytes */%1").arg(size));
     const SimClient::Answer changed
-        = SimClient::getWith(packageUrl, {{"Range", "bytes=100-"}, {"If-Range", "\"older\""}});
+        = fetch({{"Range", "bytes=100-"}, {"If-Range", "\"older\""}});
     EXPECT_EQ(changed.status, 200);
     EXPECT_EQ(changed.body, whole.body);
-    const SimClient::Answer middle = SimClient::getWith(packageUrl, {{"Range", "bytes=10-19"}});
+    const SimClient::Answer middle = fetch({{"Range", "bytes=10-19"}});
     EXPECT_EQ(middle.status, 206);
     EXPECT_EQ(middle.body, whole.body.mid(10, 10));
 
@@ -321,8 +333,8 @@ TEST_F(OfflineTest, ACutDownloadResumesToTheSameBytes)
     once.keepBytes = 1000;
     once.remaining = 1;
     sim->faults().set("offline/package", once);
-    EXPECT_EQ(SimClient::getWith(packageUrl, {}).body.size(), 1000);
-    EXPECT_EQ(SimClient::getWith(packageUrl, {}).body, whole.body);
+    EXPECT_EQ(fetch().body.size(), 1000);
+    EXPECT_EQ(fetch().body, whole.body);
 }
 
 TEST_F(OfflineTest, APackageIsBuiltOnceAndKept)
@@ -339,6 +351,6 @@ TEST_F(OfflineTest, APackageIsBuiltOnceAndKept)
     o.offlineMaxZoom = 13;
     CitySim again(o, SimClient::sharedCity());
     ASSERT_TRUE(again.start());
-    const QJsonObject catalogue = SimClient::get(again.baseUrl(SimServer::Map) + "offline/cities").json();
+    const QJsonObject catalogue = SimClient::get(again.baseUrl(SimServer::Map) + "offline/cities", {}, 4 * kPatienceMs).json();
     EXPECT_EQ(catalogue.value("result").toObject().value("cities").toArray().first(), QJsonValue(home));
 }
