@@ -134,6 +134,10 @@ TEST_F(BaseScreenRequestTest, WithoutACredentialNothingIsSentAndTheRequestFailsQ
         {"no current city", false, QString()},
         {"no credential in the record", true, QString()},
         {"a credential that does not decipher", true, QStringLiteral("YBTef24CR6I=")},
+        // "kavri:Rz\r\nX-Injected: 1", "kavri\0Rz" and "kavri:Rz\n", enciphered as above.
+        {"a credential holding CR LF", true, QStringLiteral("QqFWVzq8RrHTwpYCkVi1PcOiyPtOYGzj")},
+        {"a credential holding NUL", true, QStringLiteral("RYlPZ+GdgDlFXPUvNn07NQ==")},
+        {"a credential ending in LF", true, QStringLiteral("QqFWVzq8RrHrdLQqy6upZw==")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
