@@ -213,4 +213,26 @@ TEST_F(BaseScreenRequestTest, TheReplyCheck)
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
 }
 
+TEST_F(BaseScreenRequestTest, AReplyThatIsNotStrictJsonFailsTheCheck)
+{
+    storeCurrentCity(kBase, kAuth);
+    UIDriver ui(&window);
+    SampleScreen* screen = show();
+    const QByteArray bodies[] = {
+        R"({"success":1,"result":[-2.]})",
+        R"({"success":1,"result":["\a"]})",
+        R"({"success":1,"result":{"name":"\UA66D"}})",
+        "{\"success\":1,\"result\":{\"name\":\"1\t路\"}}",
+    };
+    for (const QByteArray& body : bodies) {
+        SCOPED_TRACE(body.toStdString());
+        screen->request(QUrl(kBase + QStringLiteral("latestio.json?lid=1")));
+        client.respond(client.last().id, body);
+        ASSERT_FALSE(screen->finished.isEmpty());
+        EXPECT_FALSE(screen->baseNetWorkFinishSuccess(screen->finished.last()));
+        EXPECT_FALSE(screen->checkedReply(screen->finished.last()).has_value());
+        EXPECT_FALSE(ReplyCheck::replyObject(screen->finished.last().responseString).has_value());
+    }
+}
+
 }  // namespace
