@@ -30,6 +30,9 @@ TEST(Color, fromHexTexts)
         {"#42b7ea32", 66, 183, 234, 0.5}, {"#42B7EA64", 66, 183, 234, 1.0},
         {"#42b7eaff", 66, 183, 234, 1.0}, {"zz00ff", 0, 0, 255, 1.0},
         {"#227dde", 34, 125, 222, 1.0},   {"", 0, 0, 0, 1.0},
+        // Malformed texts read as the app's own colour rule reads them.
+        {"4z0000", 4, 0, 0, 1.0},         {"#abc", 171, 12, 0, 1.0},
+        {"##42b7ea", 66, 183, 234, 1.0},  {"#42b7ea3", 66, 183, 234, 0.03},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
