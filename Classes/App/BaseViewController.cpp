@@ -207,13 +207,14 @@ bool BaseViewController::baseNetWorkFinishSuccess(const NetworkRequest& request,
 bool BaseViewController::baseNetWorkFinishSuccessIsAlertMessgae(const NetworkRequest& request, bool, const QString&)
 {
     stopLoadingView();
-    return ReplyCheck::isSuccess(request.responseString);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
+    return reply && ReplyCheck::isSuccess(*reply);
 }
 
 std::optional<QJsonObject> BaseViewController::checkedReply(const NetworkRequest& request)
 {
     stopLoadingView();
-    std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     if (!reply || !ReplyCheck::isSuccess(*reply))
         return std::nullopt;
     return reply;

@@ -4,6 +4,7 @@
 
 #include "Classes/App/ReplyCheck.h"
 #include "Platform/Core/Config.h"
+#include "Platform/Net/HttpText.h"
 #include "Platform/Net/testing/FakeHttpClient.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NetworkActivityIndicator.h"
@@ -223,6 +224,7 @@ TEST_F(BaseScreenRequestTest, AReplyThatIsNotStrictJsonFailsTheCheck)
         R"({"success":1,"result":["\a"]})",
         R"({"success":1,"result":{"name":"\UA66D"}})",
         "{\"success\":1,\"result\":{\"name\":\"1\t路\"}}",
+        "{\"success\":1,\"result\":{\"name\":\"\xb6\xab\xd5\xbe\"}}",  // GBK text, no charset named
     };
     for (const QByteArray& body : bodies) {
         SCOPED_TRACE(body.toStdString());
@@ -231,8 +233,16 @@ TEST_F(BaseScreenRequestTest, AReplyThatIsNotStrictJsonFailsTheCheck)
         ASSERT_FALSE(screen->finished.isEmpty());
         EXPECT_FALSE(screen->baseNetWorkFinishSuccess(screen->finished.last()));
         EXPECT_FALSE(screen->checkedReply(screen->finished.last()).has_value());
-        EXPECT_FALSE(ReplyCheck::replyObject(screen->finished.last().responseString).has_value());
+        EXPECT_FALSE(ReplyCheck::replyObject(screen->finished.last()).has_value());
     }
+    // A reply that names its charset is read as that charset says.
+    NetworkRequest named;
+    named.contentType = "application/json; charset=GBK";
+    named.responseData = "{\"success\":1,\"result\":{\"name\":\"\xb6\xab\xd5\xbe\"}}";
+    named.responseString = HttpText::decode(named.responseData, named.contentType);
+    const auto reply = screen->checkedReply(named);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(ReplyCheck::payloadOf(*reply).value("name").toString(), QStringLiteral("东站"));
 }
 
 }  // namespace
