@@ -124,7 +124,8 @@ TEST(JsonTest, InvalidJsonIsNoReplyAtAll)
     }
 
     // What JSON does allow still reads, values and all.
-    const QByteArray valid = "\xEF\xBB\xBF" R"( {"success":1,"result":[-2.5,0.123,-0e-0,1E+2,"\u00e9\t\/",)"
+    const QByteArray valid = "\xEF\xBB\xBF"
+                             R"( {"success":1,"result":[-2.5,0.123,-0e-0,1E+2,"\u00e9\t\/",)"
                              "\"\xe5\xb5\x98\xf0\x9f\x98\x80\",true,false,null,{}]} ";
     const auto reply = Json::parseObject(valid);
     ASSERT_TRUE(reply.has_value());

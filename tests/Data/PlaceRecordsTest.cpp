@@ -113,8 +113,8 @@ TEST(PlaceRecordsTest, NameOrderByLeadingNumber)
         int expected;
     };
     const Case cases[] = {
-        {"2路", "12路", -1}, {"12路", "2", 1}, {"12", "12路", 1}, {"夜1", "3", -1}, {"3", "夜1", -1}, {"x", "y", -1},
-        {" 7", "-3", 1},
+        {"2路", "12路", -1}, {"12路", "2", 1}, {"12", "12路", 1}, {"夜1", "3", -1},
+        {"3", "夜1", -1},    {"x", "y", -1},   {" 7", "-3", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(item(c.mine, 0).compare(item(c.theirs, 0)), c.expected) << c.mine << " vs " << c.theirs;

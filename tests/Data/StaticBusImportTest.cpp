@@ -187,7 +187,8 @@ TEST_F(ImportTest, WrongShapeRollsTheGroupBackAndTheObjectRefusesWork)
         {"station group not an object", false, R"([{"n":"A","stas":[]}, "B"])"},
         {"station stops not a list", false, R"([{"n":"A","stas":7}])"},
         {"station stop not an object", false, R"([{"n":"A","stas":[{"id":"9"}, null]}])"},
-        {"station position a text", false, R"([{"n":"A","stas":[{"id":"9","gps":[120,30]},{"id":"8","gps":"120,30"}]}])"},
+        {"station position a text", false,
+         R"([{"n":"A","stas":[{"id":"9","gps":[120,30]},{"id":"8","gps":"120,30"}]}])"},
         {"station position an object", false, R"([{"n":"A","stas":[{"id":"9","gps":{"lon":120,"lat":30}}]}])"},
         {"station position a number", false, R"([{"n":"A","stas":[{"id":"9","gps":120}]}])"},
     };

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "Platform/Core/Config.h"
@@ -88,8 +88,10 @@ TEST(NmeaLogTest, OnlySentencesWithAWellFormedFixPass)
         {"RMC of another talker", sentence("GNRMC,080000.00,A,3016.4460,N,12009.3060,E,10.0,45.0,020315,,,A"), true},
         {"RMC without digits after the point", sentence("GPRMC,080000.00,A,3016,N,12009,E,0,0,020315,,,A"), true},
         {"RMC status V", sentence("GPRMC,080000.00,V,3016.4460,N,12009.3060,E,10.0,45.0,020315,,,N"), false},
-        {"negative latitude field", sentence("GPRMC,080000.00,A,-3016.4460,N,12009.3060,E,10.0,45.0,020315,,,A"), false},
-        {"negative longitude field", sentence("GPRMC,080000.00,A,3016.4460,N,-12009.3060,E,10.0,45.0,020315,,,A"), false},
+        {"negative latitude field", sentence("GPRMC,080000.00,A,-3016.4460,N,12009.3060,E,10.0,45.0,020315,,,A"),
+         false},
+        {"negative longitude field", sentence("GPRMC,080000.00,A,3016.4460,N,-12009.3060,E,10.0,45.0,020315,,,A"),
+         false},
         {"latitude minutes of 60", sentence("GPRMC,080000.00,A,3060.0000,N,12009.3060,E,10.0,45.0,020315,,,A"), false},
         {"longitude minutes of 75", sentence("GPRMC,080000.00,A,3016.4460,N,12075.5000,E,10.0,45.0,020315,,,A"), false},
         {"latitude past the pole", sentence("GPRMC,080000.00,A,9100.0000,N,12009.3060,E,10.0,45.0,020315,,,A"), false},
@@ -148,9 +150,9 @@ TEST_F(NmeaReplayTest, ALogWithoutAFixGivesTheNoFixState)
     const Case cases[] = {
         {"empty", QByteArray()},
         {"not NMEA", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-        {"only bad fixes", sentence("GPRMC,080000.00,V,3016.4460,N,12009.3060,E,10.0,45.0,020315,,,N") + "\r\n"
-                               + sentence("GPGGA,080001.00,-3016.4460,N,12009.3060,E,1,08,0.9,12.0,M,7.0,M,,")
-                               + "\r\n"},
+        {"only bad fixes",
+         sentence("GPRMC,080000.00,V,3016.4460,N,12009.3060,E,10.0,45.0,020315,,,N") + "\r\n"
+             + sentence("GPGGA,080001.00,-3016.4460,N,12009.3060,E,1,08,0.9,12.0,M,7.0,M,,") + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
