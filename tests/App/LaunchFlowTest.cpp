@@ -102,7 +102,9 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     kavriAppDelegate& app = launch();
     EXPECT_EQ(app.splashViewController()->type(), 2);
     ASSERT_TRUE(reachesHome());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("StartRecord.ashx").size() == 1; }));
+    // The simulator logs the request before the app has its reply: wait for the reply's notices too.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return requests("StartRecord.ashx").size() == 1 && !TLNoticeDBManager().getAllRecord().isEmpty(); }));
     const citysim::LogEntry later = requests("StartRecord.ashx").first();
     EXPECT_EQ(later.verdict, QStringLiteral("ok"));
     EXPECT_EQ(later.param(QStringLiteral("mid")), QString::number(userId));
