@@ -140,6 +140,11 @@ QString Database::lastError() const
     return _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("not open");
 }
 
+bool Database::lastErrorIsConstraint() const
+{
+    return _db && (sqlite3_errcode(_db) & 0xff) == SQLITE_CONSTRAINT;
+}
+
 bool Database::setKey(const QByteArray& passphrase)
 {
     if (!_db)
