@@ -18,6 +18,8 @@ public:
     static constexpr const char* kPoiPort = "poi_port";
     static constexpr const char* kReportHost = "report_host";  // error-report endpoint
     static constexpr const char* kReportPort = "report_port";
+    static constexpr const char* kMapHost = "map_host";  // map tiles, searches, offline maps
+    static constexpr const char* kMapPort = "map_port";
 
     // Position: an NMEA log replayed as the device's position instead of the system's source.
     static constexpr const char* kNmeaLog = "nmea_log";
@@ -27,6 +29,7 @@ public:
     static constexpr const char* kStaticCredential = "static_credential";  // Basic credential text
     static constexpr const char* kDesKey = "des_key";                      // web-safe Base64, 32 chars
     static constexpr const char* kDesIv = "des_iv";                        // Base64, 12 chars
+    static constexpr const char* kEncryptUtilIv = "encrypt_util_iv";       // 11 chars, the CBC twin's IV
     static constexpr const char* kAnalyticsKey = "analytics_key";
     static constexpr const char* kDbPassphrase = "db_passphrase";  // storage engine's passphrase
 

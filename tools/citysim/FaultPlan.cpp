@@ -8,7 +8,7 @@ struct KindName {
     FaultKind kind;
     const char* name;
 };
-constexpr std::array<KindName, 7> kKinds{{
+constexpr std::array<KindName, 8> kKinds{{
     {FaultKind::None, "none"},
     {FaultKind::NoAnswer, "timeout"},
     {FaultKind::Http500, "http500"},
@@ -16,6 +16,7 @@ constexpr std::array<KindName, 7> kKinds{{
     {FaultKind::Failure, "failure"},
     {FaultKind::WrongTypes, "wrongtypes"},
     {FaultKind::Truncated, "truncated"},
+    {FaultKind::Cut, "cut"},
 }};
 }  // namespace
 

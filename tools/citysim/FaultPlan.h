@@ -15,6 +15,10 @@ enum class FaultKind {
     Failure,     // the envelope with "success" 0 and a message
     WrongTypes,  // the normal answer with numbers as texts, texts as numbers and lists as objects
     Truncated,   // the normal answer announced whole, half of it sent, then the connection closed
+    // Downloads: a whole (200) answer announced whole, its first part sent (half, or keepBytes),
+    // then the connection closed. A resumed download (206) is not cut, so a client that resumes
+    // with Range gets the rest.
+    Cut,
 };
 
 struct Fault {
@@ -22,6 +26,7 @@ struct Fault {
     int delayMs = 0;     // before answering; for NoAnswer how long to hold (0: until stopped)
     QString message;     // for Failure; a default text when empty
     int remaining = -1;  // requests it still applies to; -1 for every request
+    qint64 keepBytes = -1;  // for Cut: bytes sent before the cut; -1 for half
 };
 
 // Misbehaviour on demand, per endpoint ("latestio.json", "StartFirst.ashx", ...; "*" for all).

@@ -80,6 +80,13 @@ void ServerHost::getPrefix(const QString& prefix, const QString& endpoint, Handl
                  });
 }
 
+void ServerHost::getPattern(const QString& prefix, const std::string& tail, const QString& endpoint, Handler handler)
+{
+    _server->Get(literalPattern(prefix) + tail, [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
+        handle(&req, &res, endpoint, handler);
+    });
+}
+
 bool ServerHost::start(const QString& host, int port)
 {
     if (_thread.joinable())
@@ -208,6 +215,24 @@ void ServerHost::handle(const void* request, void* response, const QString& endp
         _log.append(entry);
 
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    if (reply.ownRanges) {
+        // The library would slice the body again by the request's Range; the handler has done so.
+        const_cast<httplib::Request&>(req).ranges.clear();
+    }
+    if (kind == FaultKind::Cut && reply.status == 200) {
+        const auto body = std::make_shared<QByteArray>(reply.body);
+        const qsizetype keep = fault->keepBytes >= 0 ? qsizetype(std::min<qint64>(fault->keepBytes, body->size()))
+                                                     : body->size() / 2;
+        res.set_content_provider(size_t(body->size()), reply.contentType.toStdString(),
+                                 [body, keep](size_t, size_t, httplib::DataSink& sink) {
+                                     if (keep > 0)
+                                         sink.write(body->constData(), size_t(keep));
+                                     return false;
+                                 });
+        return;
+    }
     if (kind == FaultKind::Truncated) {
         // Announce the whole body, send half of it, then drop the connection.
         const auto body = std::make_shared<QByteArray>(reply.body);

@@ -1,6 +1,7 @@
 // citysim: every server the app talks to, on loopback, over a generated 嵘洲.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -27,6 +28,8 @@ const PortOption kPorts[] = {
     {"report-port", &citysim::SimOptions::reportPort, 7777},
     {"city-port", &citysim::SimOptions::cityPort, 20007},
     {"control-port", &citysim::SimOptions::controlPort, 20009},
+    // The map service.
+    {"map-port", &citysim::SimOptions::mapPort, 20011},
 };
 
 int fail(const QString& text)
@@ -49,7 +52,10 @@ int main(int argc, char* argv[])
     // A client that hangs up while an answer is written must not end the simulator.
     std::signal(SIGPIPE, SIG_IGN);
 
-    QCoreApplication app(argc, argv);
+    // The map tiles are drawn with fonts, which need a GUI application; it never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("citysim"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local simulator of every server the 嵘洲公交 app talks to."));
@@ -77,13 +83,19 @@ int main(int argc, char* argv[])
          QStringLiteral(
              "Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
              "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
-             "none, timeout, http500, notjson, failure, wrongtypes, truncated; MS a delay before answering."),
+             "none, timeout, http500, notjson, failure, wrongtypes, truncated, cut (a whole download cut half-way, "
+             "e.g. offline/package=cut); MS a delay before answering."),
          QStringLiteral("FAULT")},
         {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"),
          QStringLiteral("08:00")},
         {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."),
          QStringLiteral("X"), QStringLiteral("1")},
     };
+    // The map service's offline packages.
+    options.append({QStringLiteral("map-folder"),
+                    QStringLiteral("Build and keep the offline map packages in DIR (default: a folder in the "
+                                   "system's temporary folder)."),
+                    QStringLiteral("DIR")});
     for (const PortOption& p : kPorts)
         options.append({QString::fromLatin1(p.name), QStringLiteral("Port (default %1).").arg(p.standard),
                         QStringLiteral("PORT")});
@@ -109,6 +121,7 @@ int main(int argc, char* argv[])
         if (!ok || o.*p.field < 0 || o.*p.field > 65535)
             return fail(QStringLiteral("--%1 takes a port").arg(name));
     }
+    o.mapFolder = parser.value(QStringLiteral("map-folder"));
     const QTime start = QTime::fromString(parser.value(QStringLiteral("time")), QStringLiteral("HH:mm"));
     if (!start.isValid())
         return fail(QStringLiteral("--time takes HH:MM"));
@@ -157,7 +170,8 @@ int main(int argc, char* argv[])
         << "  real-time      " << sim.baseUrl(citysim::SimServer::City) << "\n"
         << "  places         " << sim.baseUrl(citysim::SimServer::Poi) << "SinglePOI.ashx\n"
         << "  error reports  " << sim.baseUrl(citysim::SimServer::Report) << "System/UserFeedbackAdd.ashx\n"
-        << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n";
+        << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n"
+        << "  maps           " << sim.baseUrl(citysim::SimServer::Map) << "tiles/{z}/{x}/{y}.png\n";
     if (!writeConfig.isEmpty())
         out << "  app configuration written to " << writeConfig << "\n";
     if (!writeNmea.isEmpty())
