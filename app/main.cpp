@@ -8,6 +8,7 @@
 
 #include "Classes/App/kavriAppDelegate.h"
 #include "DemoScreenshots.h"
+#include "FirstFrameProbe.h"
 #include "Platform/Core/Application.h"
 
 namespace {
@@ -37,6 +38,7 @@ void quitOnStopSignals(QObject* context)
 int main(int argc, char* argv[])
 {
     QApplication qtApplication(argc, argv);
+    FirstFrameProbe firstFrame;
     QApplication::setOrganizationName(QStringLiteral("kavri"));
     QApplication::setApplicationName(QStringLiteral("RongzhouBus"));
     QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));

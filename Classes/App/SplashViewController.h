@@ -36,6 +36,10 @@ public:
 
     int type() const { return _type; }
 
+    // Starts decoding the launch picture for this screen's size (a worker thread decodes it),
+    // for a launch that is going to show it.
+    static void prefetchLaunchPicture();
+
     // The picture to show from a start-screen table: its file's path, or the empty text.
     // Removes the rows passed over as expired, with their files.
     QString getBgLogoWithBgLogoArray(const StartScreenDBManager& table);

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <future>
 
 #include "Platform/Core/AppResources.h"
 
@@ -16,10 +18,58 @@ struct Image::Data {
     QString name;
     QSizeF size;
     std::shared_ptr<QSvgRenderer> svg;
-    QImage raster;  // for bitmaps: the pixels; for SVG: a cache made on first stretched draw
     double scale = 1;
     mutable QImage svgRaster;
     mutable QMutex mutex;
+
+    // For bitmaps: the pixels, waiting for a decode still under way.
+    const QImage& pixels() const
+    {
+        QMutexLocker lock(&pixelMutex);
+        if (decoding.valid()) {
+            const Decoded done = decoding.get();
+            raster = done.full;
+            sized = done.sized;
+            decoding = {};
+        }
+        return raster;
+    }
+    // The pixels already scaled to the size asked for while they were decoding, if any.
+    QImage sizedPixels() const
+    {
+        pixels();
+        QMutexLocker lock(&pixelMutex);
+        return sized;
+    }
+    void setPixels(const QImage& image) { raster = image; }
+    void sharePixelsOf(const Data& other)
+    {
+        QMutexLocker lock(&other.pixelMutex);
+        raster = other.raster;
+        sized = other.sized;
+        decoding = other.decoding;
+        request = other.request;
+    }
+    void decodeInBackground(const QString& path);
+    void askForSize(const QSize& devicePixels) const;
+
+private:
+    struct Decoded {
+        QImage full;
+        QImage sized;  // at the size asked for before the decode ended
+    };
+    // What the main thread asks of a decode under way; shared with the worker.
+    struct SizeRequest {
+        QMutex mutex;
+        QSize wanted;
+        bool decoded = false;
+    };
+
+    mutable QMutex pixelMutex;
+    mutable QImage raster;
+    mutable QImage sized;
+    mutable std::shared_future<Decoded> decoding;
+    std::shared_ptr<SizeRequest> request;
 };
 
 namespace {
@@ -51,7 +101,54 @@ QString findFile(const QString& base)
     return {};
 }
 
+// From this many pixels up (a full-screen picture) a file is decoded on a worker thread: the
+// caller gets the image's size at once and the pixels wait until it is first drawn, so a
+// launch goes on laying out its screen while the splash picture decodes.
+constexpr qint64 kBackgroundDecodePixels = 512 * 512;
+
+QImage decodedFile(const QString& path)
+{
+    QImage raster(path);
+    if (!raster.isNull())
+        raster = raster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return raster;
+}
+
 }  // namespace
+
+void Image::Data::decodeInBackground(const QString& path)
+{
+    request = std::make_shared<SizeRequest>();
+    decoding = std::async(std::launch::async, [path, request = request] {
+                   Decoded done;
+                   done.full = decodedFile(path);
+                   QSize wanted;
+                   {
+                       QMutexLocker lock(&request->mutex);
+                       request->decoded = true;
+                       wanted = request->wanted;
+                   }
+                   // Scaled here, the picture is only copied when it is first drawn.
+                   if (!done.full.isNull() && !wanted.isEmpty() && wanted != done.full.size())
+                       done.sized = done.full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                   return done;
+               }).share();
+}
+
+void Image::Data::askForSize(const QSize& devicePixels) const
+{
+    if (!request)
+        return;
+    QMutexLocker lock(&request->mutex);
+    if (!request->decoded)
+        request->wanted = devicePixels;
+}
+
+void Image::prepareToDraw(const QSizeF& devicePixels) const
+{
+    if (_d && !_d->svg && !_resizable)
+        _d->askForSize(devicePixels.toSize());
+}
 
 Image Image::named(const QString& name)
 {
@@ -83,7 +180,7 @@ Image Image::named(const QString& name)
         if (!image.isNull()) {
             auto d = std::make_shared<Data>();
             d->name = base;
-            d->raster = image._d->raster;
+            d->sharePixelsOf(*image._d);
             d->scale = image._d->scale;
             d->size = image._d->size;
             image._d = d;
@@ -98,10 +195,22 @@ Image Image::named(const QString& name)
 
 Image Image::fromFile(const QString& path)
 {
+    const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
+    QImageReader header(path);
+    const QSize pixels = header.canRead() ? header.size() : QSize();
+    if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kBackgroundDecodePixels) {
+        auto d = std::make_shared<Data>();
+        d->name = QFileInfo(path).fileName();
+        d->scale = scale;
+        d->size = QSizeF(pixels.width() / scale, pixels.height() / scale);
+        d->decodeInBackground(path);
+        Image image;
+        image._d = d;
+        return image;
+    }
     QImage raster(path);
     if (raster.isNull())
         return {};
-    const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
     return fromQImage(raster, scale, QFileInfo(path).fileName());
 }
 
@@ -111,7 +220,7 @@ Image Image::fromQImage(const QImage& raster, double scale, const QString& name)
         return {};
     auto d = std::make_shared<Data>();
     d->name = name;
-    d->raster = raster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d->setPixels(raster.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     d->scale = scale;
     d->size = QSizeF(raster.width() / scale, raster.height() / scale);
     Image image;
@@ -155,13 +264,23 @@ QImage Image::toQImage(double scale) const
     const QSize pixels(std::max(1, static_cast<int>(std::lround(_d->size.width() * scale))),
                        std::max(1, static_cast<int>(std::lround(_d->size.height() * scale))));
     if (!_d->svg)
-        return _d->raster.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return _d->pixels().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     _d->svg->render(&p, QRectF(0, 0, pixels.width(), pixels.height()));
     return out;
+}
+
+void Image::drawRaster(QPainter& painter, const QRectF& target) const
+{
+    const QImage& full = _d->pixels();
+    const QImage sized = _d->sizedPixels();
+    if (!sized.isNull() && painter.deviceTransform().mapRect(target).size().toSize() == sized.size())
+        painter.drawImage(target, sized);
+    else
+        painter.drawImage(target, full);
 }
 
 void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool darkened) const
@@ -195,7 +314,7 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool d
         if (_d->svg)
             _d->svg->render(&painter, target);
         else
-            painter.drawImage(target, _d->raster);
+            drawRaster(painter, target);
         painter.restore();
         return;
     }
@@ -209,7 +328,7 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool d
         source = _d->svgRaster;
         pxPerPoint = 4.0;
     } else {
-        source = _d->raster;
+        source = _d->pixels();
     }
     const QSizeF s = _d->size;
     // Caps keep their size unless together they are wider (or taller) than the target.

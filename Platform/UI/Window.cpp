@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -13,6 +14,9 @@
 
 namespace {
 QPointer<Window> gKeyWindow;
+// Work waiting for the first frame runs after this long even when no frame comes (a window
+// the platform does not draw while it is hidden or minimised).
+constexpr int kFirstFrameWaitMs = 500;
 }
 
 Window::Window() : View(Screen::bounds())
@@ -50,6 +54,28 @@ ViewController* Window::rootViewController() const
 Window* Window::keyWindow()
 {
     return gKeyWindow.data();
+}
+
+void Window::afterFirstFrame(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (_firstFrameDrawn) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        return;
+    }
+    if (_afterFirstFrame.isEmpty())
+        QTimer::singleShot(kFirstFrameWaitMs, this, &Window::firstFrameDrawn);
+    _afterFirstFrame.append(std::move(work));
+}
+
+void Window::firstFrameDrawn()
+{
+    _firstFrameDrawn = true;
+    // Queued: the frame being drawn now is finished (and copied to the screen) before the work.
+    const QList<std::function<void()>> waiting = std::exchange(_afterFirstFrame, {});
+    for (const auto& work : waiting)
+        QMetaObject::invokeMethod(this, work, Qt::QueuedConnection);
 }
 
 void Window::makeKeyAndVisible()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
@@ -8,6 +10,7 @@
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Data/ToastHook.h"
 #include "LaunchFixture.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/testing/FakeDevice.h"
@@ -43,6 +46,15 @@ TEST_F(LaunchFlowTest, FreshInstallSignsInLoadsTheEditionCityAndReachesHome)
     EXPECT_EQ(app.splashViewController()->type(), 0);
     EXPECT_EQ(app.splashViewController()->shownPicture(), QStringLiteral("Default-568h@2x.png"));
     ui.saveScreenshot(QStringLiteral("launch_splash"));
+
+    // Before the splash's first frame a new installation writes no file and sends nothing; the
+    // tables, map kit, position, handshake and analytics follow that frame.
+    EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+    EXPECT_EQ(app.mapManager(), nullptr);
+    EXPECT_EQ(analytics.startCount, 0);
+    ASSERT_TRUE(launchWorkRan());
+    EXPECT_TRUE(app.window()->hasDrawnFirstFrame());
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
 
     // The launch's order: screen kept on, permission, map kit, position, analytics.
     EXPECT_TRUE(application.isIdleTimerDisabled());
@@ -226,6 +238,7 @@ TEST_F(LaunchFlowTest, OlderSystemAsksNoPermissionAndLeavesTheIdleTimer)
     kavriAppDelegate& app = launch();
     EXPECT_FALSE(application.isIdleTimerDisabled());
     EXPECT_EQ(app.locationManager(), nullptr);
+    ASSERT_TRUE(launchWorkRan());
     EXPECT_TRUE(app.mapManager()->isStarted());
 }
 
