@@ -9,7 +9,9 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <cmath>
+#include <atomic>
 #include <future>
 
 #include "Platform/Core/AppResources.h"
@@ -26,11 +28,11 @@ struct Image::Data {
     const QImage& pixels() const
     {
         QMutexLocker lock(&pixelMutex);
-        if (decoding.valid()) {
-            const Decoded done = decoding.get();
+        if (job) {
+            const Decoded done = job->result();
             raster = done.full;
             sized = done.sized;
-            decoding = {};
+            job.reset();
         }
         return raster;
     }
@@ -47,8 +49,7 @@ struct Image::Data {
         QMutexLocker lock(&other.pixelMutex);
         raster = other.raster;
         sized = other.sized;
-        decoding = other.decoding;
-        request = other.request;
+        job = other.job;
     }
     void decodeInBackground(const QString& path);
     void askForSize(const QSize& devicePixels) const;
@@ -56,20 +57,45 @@ struct Image::Data {
 private:
     struct Decoded {
         QImage full;
-        QImage sized;  // at the size asked for before the decode ended
+        QImage sized;  // at the size asked for while it decoded
     };
-    // What the main thread asks of a decode under way; shared with the worker.
-    struct SizeRequest {
-        QMutex mutex;
-        QSize wanted;
-        bool decoded = false;
+    // A decode handed to a worker thread. Whoever comes first runs it: the worker, or a caller
+    // that needs the pixels before any worker was free (on a busy machine the caller does not
+    // wait for one).
+    class DecodeJob {
+    public:
+        explicit DecodeJob(const QString& path) : _path(path) {}
+        void runUnlessTaken()
+        {
+            if (!_taken.exchange(true))
+                _promise.set_value(decode());
+        }
+        Decoded result()
+        {
+            runUnlessTaken();
+            return _result.get();
+        }
+        void askForSize(const QSize& devicePixels)
+        {
+            QMutexLocker lock(&_mutex);
+            _wanted = devicePixels;
+        }
+
+    private:
+        Decoded decode();
+
+        QString _path;
+        QMutex _mutex;
+        QSize _wanted;
+        std::atomic<bool> _taken{false};
+        std::promise<Decoded> _promise;
+        std::shared_future<Decoded> _result = _promise.get_future().share();
     };
 
     mutable QMutex pixelMutex;
     mutable QImage raster;
     mutable QImage sized;
-    mutable std::shared_future<Decoded> decoding;
-    std::shared_ptr<SizeRequest> request;
+    mutable std::shared_ptr<DecodeJob> job;
 };
 
 namespace {
@@ -116,32 +142,32 @@ QImage decodedFile(const QString& path)
 
 }  // namespace
 
+Image::Data::Decoded Image::Data::DecodeJob::decode()
+{
+    Decoded done;
+    done.full = decodedFile(_path);
+    QSize wanted;
+    {
+        QMutexLocker lock(&_mutex);
+        wanted = _wanted;
+    }
+    // Scaled here, the picture is only copied when it is first drawn.
+    if (!done.full.isNull() && !wanted.isEmpty() && wanted != done.full.size())
+        done.sized = done.full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return done;
+}
+
 void Image::Data::decodeInBackground(const QString& path)
 {
-    request = std::make_shared<SizeRequest>();
-    decoding = std::async(std::launch::async, [path, request = request] {
-                   Decoded done;
-                   done.full = decodedFile(path);
-                   QSize wanted;
-                   {
-                       QMutexLocker lock(&request->mutex);
-                       request->decoded = true;
-                       wanted = request->wanted;
-                   }
-                   // Scaled here, the picture is only copied when it is first drawn.
-                   if (!done.full.isNull() && !wanted.isEmpty() && wanted != done.full.size())
-                       done.sized = done.full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                   return done;
-               }).share();
+    job = std::make_shared<DecodeJob>(path);
+    QThreadPool::globalInstance()->start([job = job] { job->runUnlessTaken(); });
 }
 
 void Image::Data::askForSize(const QSize& devicePixels) const
 {
-    if (!request)
-        return;
-    QMutexLocker lock(&request->mutex);
-    if (!request->decoded)
-        request->wanted = devicePixels;
+    QMutexLocker lock(&pixelMutex);
+    if (job)
+        job->askForSize(devicePixels);
 }
 
 void Image::prepareToDraw(const QSizeF& devicePixels) const

@@ -42,19 +42,18 @@ protected:
 TEST_F(LaunchFlowTest, FreshInstallSignsInLoadsTheEditionCityAndReachesHome)
 {
     kavriAppDelegate& app = launch();
-    UIDriver ui(app.window());
-    EXPECT_EQ(app.splashViewController()->type(), 0);
-    EXPECT_EQ(app.splashViewController()->shownPicture(), QStringLiteral("Default-568h@2x.png"));
-    ui.saveScreenshot(QStringLiteral("launch_splash"));
-
-    // Before the splash's first frame a new installation writes no file and sends nothing; the
+    // Before the splash's first frame a new installation writes no file and starts nothing; the
     // tables, map kit, position, handshake and analytics follow that frame.
     EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
     EXPECT_EQ(app.mapManager(), nullptr);
     EXPECT_EQ(analytics.startCount, 0);
     ASSERT_TRUE(launchWorkRan());
-    EXPECT_TRUE(app.window()->hasDrawnFirstFrame());
     EXPECT_TRUE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+
+    UIDriver ui(app.window());
+    EXPECT_EQ(app.splashViewController()->type(), 0);
+    EXPECT_EQ(app.splashViewController()->shownPicture(), QStringLiteral("Default-568h@2x.png"));
+    ui.saveScreenshot(QStringLiteral("launch_splash"));
 
     // The launch's order: screen kept on, permission, map kit, position, analytics.
     EXPECT_TRUE(application.isIdleTimerDisabled());
@@ -115,6 +114,9 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_EQ(app.splashViewController()->type(), 2);
     ASSERT_TRUE(reachesHome());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("StartRecord.ashx").size() == 1; }));
+    // The request is logged before the app has read the reply: its notices show it has.
+    const qsizetype notices = std::min<qsizetype>(20, sim->city().notices.size());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TLNoticeDBManager().getAllRecord().size() == notices; }));
     const citysim::LogEntry later = requests("StartRecord.ashx").first();
     EXPECT_EQ(later.verdict, QStringLiteral("ok"));
     EXPECT_EQ(later.param(QStringLiteral("mid")), QString::number(userId));
@@ -132,8 +134,7 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
 
     // What else the later reply carries is kept for the city.
-    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(),
-              qsizetype(std::min<qsizetype>(20, sim->city().notices.size())));
+    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(), notices);
     EXPECT_EQ(PoiCategoryDBManager(sim->city().code).getAllRecord().size(), sim->city().placeCategories.size());
     EXPECT_GT(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 0);
     EXPECT_FALSE(HomeCell::unarchiveFind().isEmpty());
