@@ -1,10 +1,10 @@
 #include "Platform/UI/Image.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
@@ -132,6 +132,27 @@ QString findFile(const QString& base)
 // launch goes on laying out its screen while the splash picture decodes.
 constexpr qint64 kBackgroundDecodePixels = 512 * 512;
 
+// The pixel size a PNG file states in its header, read without the image plugins: their first
+// use scans every plugin installed, which the launch leaves to the decoding thread. Invalid
+// for anything that is not a PNG.
+QSize pngSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)) || head.mid(12, 4) != "IHDR")
+        return {};
+    auto bigEndian = [&head](int at) {
+        return (quint32(uchar(head[at])) << 24) | (quint32(uchar(head[at + 1])) << 16)
+            | (quint32(uchar(head[at + 2])) << 8) | quint32(uchar(head[at + 3]));
+    };
+    const quint32 width = bigEndian(16), height = bigEndian(20);
+    if (width == 0 || height == 0 || width > 32768 || height > 32768)
+        return {};
+    return QSize(int(width), int(height));
+}
+
 QImage decodedFile(const QString& path)
 {
     QImage raster(path);
@@ -222,8 +243,7 @@ Image Image::named(const QString& name)
 Image Image::fromFile(const QString& path)
 {
     const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
-    QImageReader header(path);
-    const QSize pixels = header.canRead() ? header.size() : QSize();
+    const QSize pixels = pngSize(path);
     if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kBackgroundDecodePixels) {
         auto d = std::make_shared<Data>();
         d->name = QFileInfo(path).fileName();

@@ -1,9 +1,12 @@
 #include "Platform/UI/Window.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 #include <QTimer>
+#include <mutex>
 
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -21,6 +24,10 @@ constexpr int kFirstFrameWaitMs = 500;
 
 Window::Window() : View(Screen::bounds())
 {
+    // The font database (the font configuration and its caches) is read on a worker thread
+    // while the app builds its first screen; the first text measured waits only for the rest.
+    static std::once_flag fontsRead;
+    std::call_once(fontsRead, [] { QThreadPool::globalInstance()->start([] { QFontDatabase::families(); }); });
     _isRoot = true;
     _host = new WindowHost(this);
     _host->setFixedSize(static_cast<int>(Screen::bounds().width()), static_cast<int>(Screen::bounds().height()));
