@@ -91,6 +91,12 @@ void SplashViewController::setWaitSeconds(double seconds)
     waitSecondsSlot().store(seconds);
 }
 
+void SplashViewController::prefetchLaunchPicture()
+{
+    const QSizeF pixels = Device::current().screenSize() * Device::current().screenScale();
+    Image::named(SplashRules::launchPictureName(pixels));
+}
+
 void SplashViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();

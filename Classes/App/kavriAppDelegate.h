@@ -159,7 +159,9 @@ private:
     void onGetNetworkState(int state) override;
     void didUpdateUserLocation(const UserLocation& location) override;
 
-    void migrateAndPickSplash(int& splashType);
+    // False when the tables are left for migrateLocalTables() after the first frame.
+    bool migrateAndPickSplash(int& splashType);
+    void migrateLocalTables();
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
     void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
 
