@@ -93,7 +93,9 @@ TEST_P(CityRequestRetryTest, AskedAgainUntilStored)
 
 INSTANTIATE_TEST_SUITE_P(Faults, CityRequestRetryTest,
                          ::testing::Values(citysim::FaultKind::Failure, citysim::FaultKind::NotJson,
-                                           citysim::FaultKind::Http500, citysim::FaultKind::NoAnswer));
+                                           citysim::FaultKind::Http500, citysim::FaultKind::NoAnswer),
+                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
+;
 
 TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
 {
@@ -102,8 +104,14 @@ TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
     failOnce("AreaList.ashx", citysim::FaultKind::NoAnswer);
     kavriAppDelegate& app = launch();
     EXPECT_EQ(app.splashViewController()->type(), 1);
-    ASSERT_TRUE(reachesHome(10000));
-    EXPECT_EQ(Toast::current(), nullptr);
+    bool toasted = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            toasted = toasted || Toast::current() != nullptr;
+            return reachesHome(0);
+        },
+        10000));
+    EXPECT_FALSE(toasted);
     EXPECT_EQ(requests("AreaList.ashx").size(), 2);
     EXPECT_TRUE(requests("StartFirst.ashx").isEmpty());
     EXPECT_TRUE(cityIsCurrent());

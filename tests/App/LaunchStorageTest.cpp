@@ -225,7 +225,9 @@ TEST_P(FailedDownloadKeepsLinesTest, OldLinesStay)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedDownloadKeepsLinesTest,
                          ::testing::Values(citysim::FaultKind::Http500, citysim::FaultKind::NotJson,
-                                           citysim::FaultKind::Failure, citysim::FaultKind::Truncated));
+                                           citysim::FaultKind::Failure, citysim::FaultKind::Truncated),
+                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
+;
 
 // Every list of a later reply is written in one transaction: the number of commits (each one a
 // sync of the file) does not grow with the number of rows.
