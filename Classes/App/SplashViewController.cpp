@@ -1,8 +1,6 @@
 #include "Classes/App/SplashViewController.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 
@@ -54,14 +52,10 @@ ViewController* plainHomeScreen()
     return new PlainHomeScreen();
 }
 
-// Only our own pictures are ever removed: files directly in the documents folder.
-bool isStoredPicture(const QString& path)
+// A stored picture's file in the documents folder; empty for a row that names none of ours.
+QString pictureFile(const QString& stored)
 {
-    if (path.isEmpty())
-        return false;
-    const QFileInfo file(path);
-    return QDir(file.absolutePath()) == QDir(AppPaths::documentsPath())
-        && AppPaths::isSafeFileToken(file.completeBaseName()) && file.suffix() == QLatin1String("png");
+    return SplashRules::storedPictureFile(AppPaths::documentsPath(), stored);
 }
 
 // How often the splash looks for the edition's city while it waits for it.
@@ -110,7 +104,7 @@ void SplashViewController::viewDidLoad()
         getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
         QString path = getBgLogoWithBgLogoArray(StartScreenDBManager::initWithBG());
         if (path.isEmpty())
-            path = UserDefaults::standard().stringForKey(QStringLiteral("def_bg"));
+            path = pictureFile(UserDefaults::standard().stringForKey(QStringLiteral("def_bg")));
         if (path.isEmpty()) {
             _imageView->setImage(Image::named(launchPicture));
             _shownPicture = launchPicture;
@@ -152,10 +146,11 @@ QString SplashViewController::getBgLogoWithBgLogoArray(const StartScreenDBManage
     for (int index : pick.expired) {
         const Bg_Logo& row = rows.at(index);
         table.deleteRecordWithID(row._id, QStringLiteral("_ID"));
-        if (isStoredPicture(row.path))
-            QFile::remove(row.path);
+        const QString file = pictureFile(row.path);
+        if (!file.isEmpty())
+            QFile::remove(file);
     }
-    return pick.chosen < 0 ? QString() : rows.at(pick.chosen).path;
+    return pick.chosen < 0 ? QString() : pictureFile(rows.at(pick.chosen).path);
 }
 
 void SplashViewController::sleepToDissmiss()

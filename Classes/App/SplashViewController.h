@@ -36,8 +36,8 @@ public:
 
     int type() const { return _type; }
 
-    // The picture to show from a start-screen table: its file's path, or the empty text.
-    // Removes the rows passed over as expired, with their files.
+    // The picture to show from a start-screen table: its file's path in the documents folder,
+    // or the empty text. Removes the rows passed over as expired, with their files.
     QString getBgLogoWithBgLogoArray(const StartScreenDBManager& table);
     // The wait, on a thread of its own; then pushViewController on the main thread.
     void sleepToDissmiss();

@@ -27,7 +27,7 @@ constexpr int kImportGraceMs = 5000;
 
 kavriAppDelegate::kavriAppDelegate()
     : _startScreenQueue(std::make_unique<WorkerThread>(QStringLiteral("start-screen"))),
-      _stopping(std::make_shared<std::atomic<bool>>(false))
+      _stopping(std::make_shared<StopSignal>())
 {
     setIsNewDB(true);
     SystemPoisSink::setShared(this);
@@ -38,7 +38,7 @@ kavriAppDelegate::~kavriAppDelegate()
 {
     // Picture jobs still waiting for an answer give up; the queue then ends. An import that is
     // under way is given a moment to commit; one cut off is rolled back by the database.
-    _stopping->store(true);
+    _stopping->stop();
     waitForStaticDataImport(kImportGraceMs);
     ToastHook::install(nullptr);
     _startScreenQueue->quit();

@@ -11,6 +11,7 @@
 
 #include "Classes/App/CallBackDelegate.h"
 #include "Classes/App/SplashViewController.h"
+#include "Classes/App/StopSignal.h"
 #include "Classes/Data/Model/AreaDetail.h"
 #include "Classes/Data/Model/AreaList.h"
 #include "Classes/Data/Model/CustomPoi.h"
@@ -88,8 +89,10 @@ public:
     // Queues the pictures' download and storage off the main thread. The jobs of the handshake
     // and of a city choice run one after the other, in the order they were queued.
     void startScreenWithData(const StartScreen& startScreen, bool isReplace);
-    // Fetches one picture and stores it as PNG under "bg<id>.png" (type 1) or "logo<id>.png";
-    // answers the file's path, or the empty text. Blocks its thread: never on the main thread.
+    // Fetches one picture and stores it as PNG under "bg<id>.png" (type 1) or "logo<id>.png"
+    // in the documents folder; answers that file name (what the tables store, so that a moved
+    // documents folder keeps its pictures), or the empty text. Blocks its thread: never on the
+    // main thread.
     QString filePathWithLoadBgLogoAndSaveWithUrl(const QString& url, int imgId, int imgType);
     // Waits until every queued picture job has run (tests, and the app's end).
     void waitForStartScreenJobs();
@@ -206,5 +209,6 @@ private:
     std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);
     // Start-screen jobs run here, one after the other.
     std::unique_ptr<WorkerThread> _startScreenQueue;
-    std::shared_ptr<std::atomic<bool>> _stopping;
+    // Set when the delegate goes: picture jobs waiting for an answer return at once.
+    std::shared_ptr<StopSignal> _stopping;
 };

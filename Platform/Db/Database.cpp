@@ -159,6 +159,11 @@ quint64 Database::commitsOnThisThread()
     return committedOnThisThread;
 }
 
+bool Database::lastErrorIsConstraint() const
+{
+    return _db && (sqlite3_errcode(_db) & 0xff) == SQLITE_CONSTRAINT;
+}
+
 bool Database::setKey(const QByteArray& passphrase)
 {
     if (!_db)

@@ -52,6 +52,9 @@ public:
     int changes() const;
     qint64 lastInsertRowId() const;
     QString lastError() const;
+    // The last failure was a constraint of the table (a key stored twice, a NOT NULL): the
+    // statement failed on its own row, and the file and an open transaction are as they were.
+    bool lastErrorIsConstraint() const;
 
     // Hands the storage engine its passphrase (sqlite3_key).
     bool setKey(const QByteArray& passphrase);

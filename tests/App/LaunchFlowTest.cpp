@@ -8,6 +8,7 @@
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Data/ToastHook.h"
 #include "LaunchFixture.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/testing/FakeDevice.h"
@@ -99,10 +100,17 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     quit();
     sim->log().clear();
 
+    // The later reply is stored in one go on the main thread; the listener hears of it midway.
+    struct ReplyListener : QObject, CallBackDelegate {
+        void callbackWithUpdateCurrentCity() override { ++calls; }
+        int calls = 0;
+    } replyListener;
     kavriAppDelegate& app = launch();
+    app.updateCurrentCityDelegate = &replyListener;
     EXPECT_EQ(app.splashViewController()->type(), 2);
     ASSERT_TRUE(reachesHome());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("StartRecord.ashx").size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return replyListener.calls == 1; }));
+    ASSERT_EQ(requests("StartRecord.ashx").size(), 1);
     const citysim::LogEntry later = requests("StartRecord.ashx").first();
     EXPECT_EQ(later.verdict, QStringLiteral("ok"));
     EXPECT_EQ(later.param(QStringLiteral("mid")), QString::number(userId));
@@ -114,8 +122,8 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_TRUE(requests("StaticBusData.json").isEmpty());
     EXPECT_TRUE(app.isNewDB());
     const QString defaultBackground = UserDefaults::standard().stringForKey(QStringLiteral("def_bg"));
-    EXPECT_TRUE(defaultBackground.endsWith(QStringLiteral("bg1.png"))) << defaultBackground.toStdString();
-    EXPECT_TRUE(QFile::exists(defaultBackground));
+    EXPECT_EQ(defaultBackground, QStringLiteral("bg1.png"));  // by name, in the documents folder
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(defaultBackground)));
     EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
 

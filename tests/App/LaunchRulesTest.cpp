@@ -87,6 +87,28 @@ TEST(SplashRules, StartScreenPick)
     }
 }
 
+TEST(SplashRules, StoredPictureIsReadInTheDocumentsFolderByItsName)
+{
+    const QString documents = QStringLiteral("/data/new/Documents");
+    const struct {
+        const char* stored;
+        const char* file;
+    } cases[] = {
+        {"bg12.png", "/data/new/Documents/bg12.png"},
+        {"logo3.png", "/data/new/Documents/logo3.png"},
+        {"/data/old/Documents/bg12.png", "/data/new/Documents/bg12.png"},  // a row of an older version
+        {"", ""},
+        {"bg12.jpg", ""},
+        {"/etc/passwd", ""},
+        {"../bg12.png/..", ""},
+        {"bg 12.png", ""},
+        {".png", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplashRules::storedPictureFile(documents, QString::fromLatin1(c.stored)), QString::fromLatin1(c.file))
+            << c.stored;
+}
+
 TEST(SplashRules, LaunchPictureByScreenPixels)
 {
     EXPECT_EQ(SplashRules::launchPictureName(QSizeF(640, 1136)), QStringLiteral("Default-568h@2x.png"));
