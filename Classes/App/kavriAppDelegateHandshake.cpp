@@ -92,7 +92,7 @@ bool kavriAppDelegate::isLaunchRequestPending() const
 void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     const std::optional<StartFirst> first = reply ? StartFirst::initWithDictionary(*reply) : std::nullopt;
     if (!first)
         return;
@@ -126,7 +126,7 @@ void kavriAppDelegate::didFailOtherTimeLauch(const NetworkRequest& request)
 
 void kavriAppDelegate::finishOtherTimeLauchDoInBackground(const NetworkRequest& request)
 {
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     const std::optional<StartRecord> record = reply ? StartRecord::initWithDictionary(*reply) : std::nullopt;
     if (!record)
         return;
