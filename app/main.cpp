@@ -36,6 +36,8 @@ void quitOnStopSignals(QObject* context)
 
 int main(int argc, char* argv[])
 {
+    // The web view's engine, loaded only when a web page is shown, needs this set before start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApplication(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("kavri"));
     QApplication::setApplicationName(QStringLiteral("RongzhouBus"));

@@ -148,6 +148,25 @@ Image Image::stretchableImageWithLeftCapWidth(double leftCapWidth, double topCap
     return resizableImageWithCapInsets({topCapHeight, leftCapWidth, bottom, right});
 }
 
+Image Image::imageRotatedByDegrees(double degrees) const
+{
+    if (!_d)
+        return {};
+    const double scale = _d->svg ? 2.0 : _d->scale;
+    const QImage source = _d->svg ? toQImage(scale) : _d->raster;
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    {
+        QPainter p(&out);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(out.width() / 2.0, out.height() / 2.0);
+        p.rotate(degrees);  // y grows downwards, so a positive angle turns clockwise
+        p.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), source);
+    }
+    return fromQImage(out, scale, _d->name);
+}
+
 QImage Image::toQImage(double scale) const
 {
     if (!_d)

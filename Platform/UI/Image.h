@@ -34,6 +34,9 @@ public:
     Image resizableImageWithCapInsets(const EdgeInsets& caps) const;
     Image stretchableImageWithLeftCapWidth(double leftCapWidth, double topCapHeight) const;
     EdgeInsets capInsets() const;
+    // The picture turned clockwise by `degrees` about its centre, on a canvas of the same size
+    // (corners that leave it are cut off). Keeps the name; drops cap insets.
+    Image imageRotatedByDegrees(double degrees) const;
 
     // Draws the image into the rectangle (points), stretching by the caps when it has them.
     // Darkened: the pressed look of a button without a pressed image.
