@@ -7,6 +7,7 @@
 #include "Classes/Widget/SwipeType.h"
 #include "Platform/UI/Delegate.h"
 #include "Platform/UI/GestureRecognizerDelegate.h"
+#include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/TableViewCell.h"
 
 class GestureRecognizer;
