@@ -13,7 +13,7 @@
 class GestureRecognizer;
 class ImageView;
 class Label;
-class PanGestureRecognizer;
+
 class SlideActCell;
 
 // What a swipe cell tells its owner.
