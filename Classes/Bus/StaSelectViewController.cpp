@@ -132,7 +132,7 @@ void StaSelectViewController::fillFromDatabase(const QString& lineId)
     }
     _estationFull.oppsite.sid = _db->selectOppositeStationIDWithLineID(lineId, line.LineName, requested).toInt();
     _keyword = line.LineName;
-    setTitleViewWithTitleTextWithoutIcon(_keyword);
+    showTitle(_keyword);
     updateFromToStation();
     setUpHeaderView();
     _currentTableView->setUpTableViewDataWithEstationFull(_estationFull);
@@ -146,6 +146,12 @@ void StaSelectViewController::updateFromToStation()
 }
 
 // ---- the header
+
+void StaSelectViewController::showTitle(const QString& text)
+{
+    setTitle(text);
+    setTitleViewWithTitleTextWithoutIcon(text);
+}
 
 QString StaSelectViewController::LastStation() const
 {
@@ -251,7 +257,7 @@ void StaSelectViewController::showReply(const QJsonObject& reply)
     if (!type.isUndefined() && !type.isNull()) {
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
         _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;
-        setTitleViewWithTitleTextWithoutIcon(_keyword);
+        showTitle(_keyword);
         setUpHeaderView();
         updateFromToStation();
         _currentTableView->setUpTableViewDataWithEstationFull(_estationFull);

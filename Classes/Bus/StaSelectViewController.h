@@ -81,6 +81,7 @@ private:
 
     QString baseUrl() const;
     void fillFromDatabase(const QString& lineId);
+    void showTitle(const QString& text);
     void setUpHeaderView();
     void updateFromToStation();
     void updataHistoryLineId();
