@@ -213,8 +213,9 @@ void StaSelectViewController::setUpHeaderView()
         _headView->addSubview(_switchBus);
         view()->addSubview(_headView);
     }
+    // Opened by name, the direction is unknown until the server names the line.
     const QString last = LastStation();
-    AttributedString direction(QStringLiteral("开往 %1").arg(last));
+    AttributedString direction(last.isEmpty() ? QString() : QStringLiteral("开往 %1").arg(last));
     direction.addFont(Font::systemFontOfSize(22), 3, int(last.size()));
     _direction->setAttributedText(direction);
     _nextBus->setText(nextTime());
