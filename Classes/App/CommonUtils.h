@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "Platform/Core/LocalNotification.h"
+
 // Small answers the whole app asks for: request signatures, the carrier, distances, date texts,
 // and short ways to the running app's current city and its static-data state.
 class CommonUtils {
@@ -38,4 +40,12 @@ public:
     // The current local time in a date format. The year is the calendar year ("yyyy"): the
     // week-based year would print the wrong year in the last days of December.
     static QString dateTimeWithFormatter(const QString& format);
+
+    // Schedules a local notification at once, whatever the app's state: the message as its
+    // body, the action "打开", the badge one above the icon's, the body again under
+    // "kActivityNearByTotal", and the sound "tolvo.mp3" or the one named.
+    static void notifyBackgroundWithMessage(const QString& message);
+    static void notifyBackgroundWithMessage(const QString& message, const QString& soundsName);
+    // The notification those schedule.
+    static LocalNotification localNotificationWithMessage(const QString& message, const QString& soundsName);
 };
