@@ -14,6 +14,9 @@
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Crypto/Crypto.h"
 #include "Platform/Media/LocalNotifications.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/View.h"
 
 QString CommonUtils::md5Digest(const QString& text)
 {
@@ -139,4 +142,13 @@ void CommonUtils::notifyBackgroundWithMessage(const QString& message)
 void CommonUtils::notifyBackgroundWithMessage(const QString& message, const QString& soundsName)
 {
     LocalNotifications::shared().scheduleLocalNotification(localNotificationWithMessage(message, soundsName));
+}
+
+void CommonUtils::setExtraCellLineHidden(TableView* tableView)
+{
+    if (!tableView)
+        return;
+    auto* footer = new View();
+    footer->setBackgroundColor(Color::clearColor());
+    tableView->setTableFooterView(footer);
 }

@@ -4,6 +4,8 @@
 
 #include "Platform/Core/LocalNotification.h"
 
+class TableView;
+
 // Small answers the whole app asks for: request signatures, the carrier, distances, date texts,
 // and short ways to the running app's current city and its static-data state.
 class CommonUtils {
@@ -48,4 +50,7 @@ public:
     static void notifyBackgroundWithMessage(const QString& message, const QString& soundsName);
     // The notification those schedule.
     static LocalNotification localNotificationWithMessage(const QString& message, const QString& soundsName);
+
+    // Gives a plain table an empty, clear footer, so no separator lines show below its last row.
+    static void setExtraCellLineHidden(TableView* tableView);
 };

@@ -57,7 +57,11 @@
 //     frames and alpha instead).
 //   - A plain view passes touches to its superview; override the touch methods to keep them.
 //   - Swipe-to-delete and edit mode need canEditRowAtIndexPath to answer true.
-//   - The keyboard is drawn by the layer (216 points) while a text field has the focus.
+//   - The keyboard is drawn by the layer (216 points) while a text field or text view has the
+//     focus; its return key shows the focused input's returnKeyType.
+//   - Timers (Platform/Core/Timer.h) run in the Default mode and wait while the rider drags a
+//     scroll view, as on the phone; setRunLoopMode(RunLoopMode::Common) keeps one firing.
+//   - Search screens hide the navigation bar and put a SearchBar in its place.
 //
 // Tests
 //   UIDriver (Platform/UI/testing/UIDriver.h) makes animations instant and drives the window with
@@ -108,3 +112,22 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+
+// Search, paging, text, grid, refresh and tab pieces.
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/CollectionViewCell.h"
+#include "Platform/UI/CollectionViewDataSource.h"
+#include "Platform/UI/CollectionViewDelegate.h"
+#include "Platform/UI/LoadMoreView.h"
+#include "Platform/UI/PageControl.h"
+#include "Platform/UI/ProgressView.h"
+#include "Platform/UI/RefreshControl.h"
+#include "Platform/UI/SearchBar.h"
+#include "Platform/UI/SearchBarDelegate.h"
+#include "Platform/UI/StatusBarProgress.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TabBarControllerDelegate.h"
+#include "Platform/UI/TabBarItem.h"
+#include "Platform/UI/TextView.h"
+#include "Platform/UI/TextViewDelegate.h"

@@ -7,6 +7,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/StatusBar.h"
+#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 #include "Platform/UI/detail/WindowHost.h"
@@ -131,6 +132,10 @@ ViewController* Window::topViewController() const
         }
         if (auto* nav = qobject_cast<NavigationController*>(top); nav && nav->topViewController()) {
             top = nav->topViewController();
+            continue;
+        }
+        if (auto* tabs = qobject_cast<TabBarController*>(top); tabs && tabs->selectedViewController()) {
+            top = tabs->selectedViewController();
             continue;
         }
         break;

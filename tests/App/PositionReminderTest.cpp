@@ -275,7 +275,7 @@ public:
 TEST_F(PositionReminderTest, KeepAliveTicksAtOnceThenEveryIntervalUntilTheForeground)
 {
     kavriAppDelegate& app = launch();
-    kavriAppDelegate::setKeepAliveIntervalForTesting(0.15);
+    kavriAppDelegate::setKeepAliveIntervalForTesting(20.0);
 
     // Nothing armed, no screen refreshing: no background work at all.
     application.enterBackground();
@@ -283,6 +283,7 @@ TEST_F(PositionReminderTest, KeepAliveTicksAtOnceThenEveryIntervalUntilTheForegr
     EXPECT_FALSE(app.isKeepAliveRunning());
     application.enterForeground();
 
+    // Armed: the first tick comes at once, long before the interval is over.
     RefreshingScreen screen;
     app.setBusArrayNotifyTimer(screen.timer);
     app.notifyWithoffId(5, 30.0f, 120.0f, QStringLiteral("东门"));
@@ -291,8 +292,16 @@ TEST_F(PositionReminderTest, KeepAliveTicksAtOnceThenEveryIntervalUntilTheForegr
     EXPECT_TRUE(app.isKeepAliveRunning());
     EXPECT_EQ(application.backgroundTasks().size(), 1);
     EXPECT_EQ(application.backgroundTasks().first(), app.backgroundTask());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.refreshes >= 1; }, 100));  // at once
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.refreshes >= 4; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.refreshes >= 1; }, 3000));
+    TestSupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(screen.refreshes, 1);
+    application.enterForeground();
+    EXPECT_TRUE(application.backgroundTasks().isEmpty());
+
+    // Then one tick every interval, each on the main thread.
+    kavriAppDelegate::setKeepAliveIntervalForTesting(0.05);
+    application.enterBackground();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.refreshes >= 5; }));
     EXPECT_TRUE(screen.onMainThread);
 
     application.setApplicationIconBadgeNumber(3);
