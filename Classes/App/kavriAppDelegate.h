@@ -243,6 +243,7 @@ private:
     BackgroundTaskIdentifier _bgTask = kBackgroundTaskInvalid;
     std::unique_ptr<WorkerThread> _keepAlive;  // the worker whose loop runs the tick
     int _testTimer = 0;                        // the tick's timer on it
+    quint64 _keepAliveVisit = 0;               // numbers the stays in the background
     QPointer<Timer> _busArrayNotifyTimer;
 
     QString _caller;
