@@ -72,6 +72,7 @@ protected:
 
 private:
     friend class NavigationController;
+    friend class Popover;
     friend class TabBarController;
     friend class Window;
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
