@@ -18,6 +18,8 @@ public:
     static constexpr const char* kPoiPort = "poi_port";
     static constexpr const char* kReportHost = "report_host";  // error-report endpoint
     static constexpr const char* kReportPort = "report_port";
+    static constexpr const char* kMapHost = "map_host";  // map tiles, searches, offline maps
+    static constexpr const char* kMapPort = "map_port";
 
     // Position: an NMEA log replayed as the device's position instead of the system's source.
     static constexpr const char* kNmeaLog = "nmea_log";
