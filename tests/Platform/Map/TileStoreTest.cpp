@@ -101,8 +101,7 @@ TEST_F(TileLoaderTest, PackageFirstThenDiskThenNetworkFourAtATime)
     const QStringList parts = first.request.url.path().split('/');  // /map/tiles/z/x/y.png
     const TileId answered{10, parts[4].toInt(), inPackage.y};
     http.respond(first.id, SampleTiles::png(answered));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return loader.image(answered) != nullptr; }));
-    EXPECT_EQ(http.sent().size(), 5);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return loader.image(answered) != nullptr && http.sent().size() == 5; }));
     loader.setWantedTiles({inPackage, onDisk, answered});
     EXPECT_EQ(loader.inFlightCount(), 0);
     EXPECT_EQ(loader.counters().networkCancelled, 4);
