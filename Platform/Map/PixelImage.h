@@ -13,10 +13,10 @@ inline void drawImagePixelAligned(QPainter& painter, const QRectF& rect, const Q
     const QRectF device = m.mapRect(rect);
     if (m.type() <= QTransform::TxScale && std::abs(device.width() - image.width()) < 0.01
         && std::abs(device.height() - image.height()) < 0.01) {
-        painter.save();
-        painter.resetTransform();
+        const QTransform kept = m;
+        painter.setWorldTransform(QTransform());
         painter.drawImage(QPoint(int(std::lround(device.x())), int(std::lround(device.y()))), image);
-        painter.restore();
+        painter.setWorldTransform(kept);
         return;
     }
     painter.drawImage(rect, image);
