@@ -50,14 +50,17 @@ Rows selectLineWithLineID(sqlite3* db, const QByteArray& lineId)
     return rows;
 }
 
-QList<PoiListItem> nearbyAsWritten(Database& db, double lat, double lon)
+QList<PoiListItem> nearbyPlain(Database& db, double lat, double lon)
 {
     QList<PoiListItem> items;
     const QString la = QString::number(lat, 'f', 6);
     const QString lo = QString::number(lon, 'f', 6);
     Statement rows
-        = db.prepare(QStringLiteral("select * from t_station where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
-                                    "group by name order by abs(lat - %1) + abs(lon - %2) limit 20")
+        = db.prepare(QStringLiteral("select * from t_station s where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
+                                    "and rowid = (select rowid from t_station t where t.name = s.name "
+                                    "and abs(t.lat - %1) < 0.01 and abs(t.lon - %2) < 0.01 "
+                                    "order by abs(t.lat - %1) + abs(t.lon - %2), rowid limit 1) "
+                                    "order by abs(lat - %1) + abs(lon - %2), name limit 20")
                          .arg(la, lo));
     const int id = rows.columnIndex(QStringLiteral("id"));
     const int name = rows.columnIndex(QStringLiteral("name"));

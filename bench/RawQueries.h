@@ -21,8 +21,9 @@ Rows selectLineWithLineName(sqlite3* db, const QByteArray& name);
 // The stops of a line and its own row, in one read transaction.
 Rows selectLineWithLineID(sqlite3* db, const QByteArray& lineId);
 
-// The nearby search as it was first written: every station scanned, the values formatted into
-// the text. Through the same wrapper and records as the app's query.
-QList<PoiListItem> nearbyAsWritten(Database& db, double lat, double lon);
+// The nearby search as a plain statement: every station scanned, each name's nearest stop
+// picked by a subquery, the values formatted into the text. Through the same wrapper and
+// records as the app's query.
+QList<PoiListItem> nearbyPlain(Database& db, double lat, double lon);
 
 }  // namespace RawQueries

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/App/StaticDataImport.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
-#include "Classes/Data/DB/StaticDataDocument.h"
 #include "Classes/Data/DataContext.h"
 #include "Classes/Data/Json.h"
 #include "Platform/Core/AppPaths.h"
@@ -57,16 +57,10 @@ QString freshCity()
     return code;
 }
 
-// What the import thread does with a downloaded body.
+// The very function the app's import thread runs on a downloaded body.
 bool importDocument(const QByteArray& body)
 {
-    const auto document = StaticDataDocument::fromJson(body);
-    if (!document || document->success() != 1)
-        return false;
-    FMDBCityStaticBusData db;
-    const bool lines = db.insertAllLineStationData(document->lines());
-    const bool stations = db.insertAllStationData(document->stations());
-    return lines && stations;
+    return StaticDataImport::importBody(body, DataContext::currentCityCode()) == StaticDataImport::Outcome::Complete;
 }
 
 // Both the import and its floor start from a file that has the tables and no rows.
@@ -121,14 +115,14 @@ void BM_FloorInsert(benchmark::State& state)
     }
 }
 
-void BM_NearbyAsWritten(benchmark::State& state)
+void BM_NearbyPlain(benchmark::State& state)
 {
     Database db;
     db.open(AppPaths::documentFile(kQueryCity));
     size_t i = 0;
     for (auto _ : state) {
         const auto& [lat, lon] = city->points[i++ % city->points.size()];
-        benchmark::DoNotOptimize(RawQueries::nearbyAsWritten(db, lat, lon));
+        benchmark::DoNotOptimize(RawQueries::nearbyPlain(db, lat, lon));
     }
 }
 
@@ -199,7 +193,7 @@ void registerAll()
     slow(benchmark::RegisterBenchmark("BM_FloorParse", BM_FloorParse));
     slow(benchmark::RegisterBenchmark("BM_FloorInsert", BM_FloorInsert));
     slow(benchmark::RegisterBenchmark("BM_ImportReplacing", BM_ImportReplacing));
-    fast(benchmark::RegisterBenchmark("BM_NearbyAsWritten", BM_NearbyAsWritten));
+    fast(benchmark::RegisterBenchmark("BM_NearbyPlain", BM_NearbyPlain));
     fast(benchmark::RegisterBenchmark("BM_Nearby", BM_Nearby));
     fast(benchmark::RegisterBenchmark("BM_SelectLineWithLineName", BM_SelectLineWithLineName));
     fast(benchmark::RegisterBenchmark("BM_SelectLineWithLineNameRaw", BM_SelectLineWithLineNameRaw));
@@ -278,7 +272,7 @@ bool prepare(BenchCity& c, int lineDirections, int stations, const QString& docu
     size_t same = 0;
     for (const auto& [lat, lon] : c.points) {
         const QList<PoiListItem> a = db.searchNearByStationWithLat(lat, lon);
-        const QList<PoiListItem> b = RawQueries::nearbyAsWritten(plain, lat, lon);
+        const QList<PoiListItem> b = RawQueries::nearbyPlain(plain, lat, lon);
         bool equal = a.size() == b.size();
         for (qsizetype i = 0; equal && i < a.size(); ++i)
             equal = a[i]._id == b[i]._id && a[i].name == b[i].name && a[i].pos == b[i].pos;
@@ -294,7 +288,7 @@ void printMemory(const BenchCity& c)
     const ProcessMemory::Peak peak = ProcessMemory::measure([&] { importDocument(c.document); });
     removeCityFile(code);
     const double mb = 1024.0 * 1024.0;
-    std::printf("import peak memory: %.1f MB over the baseline, %.2f x the document's %.1f MB (aim: below 3 x)%s\n",
+    std::printf("import peak memory: %.1f MB over the baseline, %.2f x the document's %.1f MB (limit 1.5 x)%s\n",
                 peak.bytesOverBaseline / mb, peak.bytesOverBaseline / double(c.document.size()), c.document.size() / mb,
                 peak.measured ? "" : " [not measured on this system]");
 }
@@ -315,8 +309,8 @@ void printSummary(const std::map<std::string, MedianReporter::Median>& m)
                 import.cpu / (parse.cpu + insert.cpu));
     std::printf("import over the previous rows %.1f ms [%.1f]\n", ms(at("BM_ImportReplacing").real),
                 ms(at("BM_ImportReplacing").cpu));
-    const auto nearby = at("BM_Nearby"), plain = at("BM_NearbyAsWritten");
-    std::printf("nearby %.1f us [%.1f]; as first written %.1f us [%.1f]\n", nearby.real, nearby.cpu, plain.real,
+    const auto nearby = at("BM_Nearby"), plain = at("BM_NearbyPlain");
+    std::printf("nearby %.1f us [%.1f]; plain statement %.1f us [%.1f]\n", nearby.real, nearby.cpu, plain.real,
                 plain.cpu);
     std::printf("  speed-up = %.1f x [%.1f x] (at least 5)\n", plain.real / nearby.real, plain.cpu / nearby.cpu);
     for (const std::string q : {"BM_SelectLineWithLineName", "BM_SelectLineWithLineID"}) {

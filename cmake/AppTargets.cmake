@@ -1,10 +1,16 @@
 # app_layer(<target> DEPS <libs...>)
-#   A static library of every .cpp below the calling folder. The folder is the include root
-#   of its layer's parent, so code includes "Platform/Db/Database.h" or "Classes/Data/...".
+#   A static library of every .cpp below the calling folder, except in subfolders that have a
+#   CMakeLists.txt of their own (they build a target of their own). The folder is the include
+#   root of its layer's parent, so code includes "Platform/Db/Database.h" or "Classes/Data/...".
 function(app_layer target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_list IN LISTS _own_lists)
+    get_filename_component(_own_dir ${_list} DIRECTORY)
+    list(FILTER _sources EXCLUDE REGEX "^${_own_dir}/")
+  endforeach()
   add_library(${target} STATIC ${_sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -15,15 +21,20 @@ function(app_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# app_test(<target> LIBS <libs...>)
-#   One GoogleTest binary of every .cpp in the calling folder, with the shared main.
+# app_test(<target> LIBS <libs...> [ENV <NAME=value...>])
+#   One GoogleTest binary of every .cpp in the calling folder, with the shared main; ENV adds
+#   variables to the tests' environment.
 function(app_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${_sources})
   target_link_libraries(${target} PRIVATE test_support ${ARG_LIBS})
   app_warnings(${target})
+  set(_env "QT_QPA_PLATFORM=offscreen;APP_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;APP_RESOURCES=${CMAKE_SOURCE_DIR}/Resources")
+  if(ARG_ENV)
+    list(APPEND _env ${ARG_ENV})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;APP_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;APP_RESOURCES=${CMAKE_SOURCE_DIR}/Resources")
+    PROPERTIES ENVIRONMENT "${_env}")
 endfunction()

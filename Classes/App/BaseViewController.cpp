@@ -1,11 +1,15 @@
 #include "Classes/App/BaseViewController.h"
 
+#include <QFile>
+
 #include "Classes/App/CUIToolkit.h"
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/TripleDES.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/Core/Dispatch.h"
+#include "Platform/Net/HttpRequest.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
@@ -39,6 +43,12 @@ BaseViewController::~BaseViewController()
 
 void BaseViewController::setUpCurrentCity()
 {
+    // A new installation has no local database yet, so no current city; the file is not made
+    // here, so that the first screen waits for no file to be created.
+    if (!QFile::exists(AppPaths::documentFile(QString::fromLatin1(BaseDatabaseUtils::kLocalDBName)))) {
+        _currentAreaDetail.reset();
+        return;
+    }
     _currentAreaDetail = CurrenCityDBManager().getRecord();
 }
 
@@ -160,9 +170,10 @@ void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils
 
     const QString credential
         = _currentAreaDetail ? TripleDES::tripleDES(_currentAreaDetail->api.auth, TripleDES::Decrypt) : QString();
-    if (credential.isEmpty()) {
-        // No city, or a credential that does not decipher: the server would refuse the
-        // request, and an empty credential must not travel. Fail the way a lost request does.
+    if (credential.isEmpty() || !HttpRequest::isSafeHeaderText(credential.toUtf8())) {
+        // No city, or a credential that does not decipher (or deciphers to a line break or a
+        // NUL, which would end the header): the server would refuse the request, and an empty
+        // or broken credential must not travel. Fail the way a lost request does.
         QPointer<BaseViewController> self(this);
         Dispatch::toMainThread(this, [self, number, url]() {
             if (self && self->_requestNumber == number)
@@ -205,13 +216,14 @@ bool BaseViewController::baseNetWorkFinishSuccess(const NetworkRequest& request,
 bool BaseViewController::baseNetWorkFinishSuccessIsAlertMessgae(const NetworkRequest& request, bool, const QString&)
 {
     stopLoadingView();
-    return ReplyCheck::isSuccess(request.responseString);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
+    return reply && ReplyCheck::isSuccess(*reply);
 }
 
 std::optional<QJsonObject> BaseViewController::checkedReply(const NetworkRequest& request)
 {
     stopLoadingView();
-    std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     if (!reply || !ReplyCheck::isSuccess(*reply))
         return std::nullopt;
     return reply;

@@ -116,8 +116,8 @@ public:
     // from the kept city record. A new request cancels the pending one (which then reports
     // nothing). The finish action gets every complete reply (judge it with
     // baseNetWorkFinishSuccess); a failed exchange goes to netWorkRequestFail. Without a city
-    // record or a credential that deciphers, nothing is sent and netWorkRequestFail runs soon
-    // after, as for a request that failed.
+    // record or a credential that deciphers to a text fit for a header (no CR, LF or NUL),
+    // nothing is sent and netWorkRequestFail runs soon after, as for a request that failed.
     void startNetWorkWithUrl(const QUrl& url, const NetworkUtils::Action& finishAction);
     template <class T>
     void startNetWorkWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))

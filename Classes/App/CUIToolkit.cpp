@@ -1,6 +1,6 @@
 #include "Classes/App/CUIToolkit.h"
 
-#include "Classes/Data/HexColor.h"
+#include "Platform/Core/HexColor.h"
 
 QColor CUIToolkit::hexColor(const QString& text)
 {

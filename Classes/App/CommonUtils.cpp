@@ -12,6 +12,9 @@
 #include "Platform/Core/Reachability.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Crypto/Crypto.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/View.h"
 
 QString CommonUtils::md5Digest(const QString& text)
 {
@@ -114,4 +117,13 @@ QString CommonUtils::currentTimeHMS()
 QString CommonUtils::dateTimeWithFormatter(const QString& format)
 {
     return QLocale::c().toString(Clock::shared().now(), format);
+}
+
+void CommonUtils::setExtraCellLineHidden(TableView* tableView)
+{
+    if (!tableView)
+        return;
+    auto* footer = new View();
+    footer->setBackgroundColor(Color::clearColor());
+    tableView->setTableFooterView(footer);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TableView;
+
 // Small answers the whole app asks for: request signatures, the carrier, distances, date texts,
 // and short ways to the running app's current city and its static-data state.
 class CommonUtils {
@@ -38,4 +40,7 @@ public:
     // The current local time in a date format. The year is the calendar year ("yyyy"): the
     // week-based year would print the wrong year in the last days of December.
     static QString dateTimeWithFormatter(const QString& format);
+
+    // Gives a plain table an empty, clear footer, so no separator lines show below its last row.
+    static void setExtraCellLineHidden(TableView* tableView);
 };

@@ -12,11 +12,13 @@ namespace LocalTablesMigration {
 
 namespace {
 
-void rebuildTables()
+// false when the city table could not be rebuilt: it is still in the old layout.
+bool rebuildTables()
 {
     CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).dropTable();
-    CurrenCityDBManager().updataTabel();
+    const bool rebuilt = CurrenCityDBManager().updataTabel();
     FMDBUserData().dropLineAndStationHistoryTable();
+    return rebuilt;
 }
 
 // Older versions kept favourite lines per city file and trusted the stored checksums.
@@ -48,7 +50,12 @@ QString run()
     const QString key = QString::fromLatin1(kBusDBVersionKey);
     QString currentCode;
     switch (LaunchRules::migrationFor(defaults.integerForKey(key))) {
-    case LaunchRules::Migration::RebuildTables: rebuildTables(); break;
+    case LaunchRules::Migration::RebuildTables:
+        // The file failed: the old table is kept whole, and the version stays, so the next
+        // launch tries again. Until then the table is read and written in the old layout.
+        if (!rebuildTables())
+            return currentCode;
+        break;
     case LaunchRules::Migration::BlankChecksumsAndMoveFavourites:
         currentCode = blankChecksumsAndMoveFavourites();
         break;

@@ -1,8 +1,12 @@
 #include "Classes/App/SplashRules.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <QTimeZone>
+
+#include "Platform/Core/AppPaths.h"
 
 namespace SplashRules {
 
@@ -22,6 +26,15 @@ StartScreenPick pickStartScreen(const QStringList& endTexts, const QDateTime& no
         pick.expired.append(i);
     }
     return pick;
+}
+
+QString storedPictureFile(const QString& documents, const QString& stored)
+{
+    const QString name = QFileInfo(stored).fileName();
+    const QLatin1StringView suffix(".png");
+    if (!name.endsWith(suffix) || !AppPaths::isSafeFileToken(name.chopped(suffix.size())))
+        return QString();
+    return QDir(documents).filePath(name);
 }
 
 QString launchPictureName(const QSizeF& screenPixels)

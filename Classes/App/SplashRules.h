@@ -24,6 +24,12 @@ struct StartScreenPick {
 };
 StartScreenPick pickStartScreen(const QStringList& endTexts, const QDateTime& now);
 
+// The file of a stored start-screen picture, in the documents folder `documents`: pictures are
+// stored by their file name there ("bg12.png"); rows of older versions hold a whole path, whose
+// folder may since have moved, and are read by their file name too. Only our own pictures
+// (a plain name ending in ".png") are answered; anything else gives the empty text.
+QString storedPictureFile(const QString& documents, const QString& stored);
+
 // The app's own launch picture for a screen of that many pixels.
 QString launchPictureName(const QSizeF& screenPixels);
 

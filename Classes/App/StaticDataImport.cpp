@@ -1,12 +1,11 @@
 #include "Classes/App/StaticDataImport.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
-#include "Classes/Data/Json.h"
+#include "Classes/Data/DB/StaticDataDocument.h"
 
 namespace StaticDataImport {
 
@@ -25,12 +24,13 @@ Outcome importBody(const QByteArray& body, const QString& cityCode)
 
 Outcome importBody(const QByteArray& body, const QString& cityCode, const std::function<bool()>& stillWanted)
 {
-    const std::optional<QJsonObject> reply = Json::parseObject(body);
-    if (!reply || Json::intValue(*reply, QLatin1StringView("success")) != 1)
+    // The bytes as they came: a body that is not strict JSON in UTF-8 is no document. The
+    // groups are parsed one at a time as they are stored, never the whole body at once.
+    const std::optional<StaticDataDocument> document = StaticDataDocument::fromJson(body);
+    if (!document || document->success() != 1)
         return Outcome::NotComplete;
-    const QJsonObject result = Json::object(*reply, QLatin1StringView("result"));
-    const QJsonArray lines = Json::array(result, QLatin1StringView("line"));
-    const QJsonArray stations = Json::array(result, QLatin1StringView("station"));
+    const StaticDataGroups& lines = document->lines();
+    const StaticDataGroups& stations = document->stations();
     if (lines.isEmpty() && stations.isEmpty())
         return Outcome::NothingToImport;
 

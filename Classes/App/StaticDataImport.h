@@ -19,8 +19,9 @@ enum class Outcome {
     Complete,
 };
 
-// Imports `body` into the static database of `cityCode`. The database is the current city's
-// file, so a city that stopped being current before the import began is left alone.
+// Imports `body`, the reply's bytes as received, into the static database of `cityCode`. The
+// database is the current city's file, so a city that stopped being current before the import
+// began is left alone.
 Outcome importBody(const QByteArray& body, const QString& cityCode);
 // The same, but once its turn comes (and only then, one import at a time) `stillWanted` is
 // asked whether to go ahead: a document older than one already imported must not be.

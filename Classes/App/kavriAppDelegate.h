@@ -11,6 +11,7 @@
 
 #include "Classes/App/CallBackDelegate.h"
 #include "Classes/App/SplashViewController.h"
+#include "Classes/App/StopSignal.h"
 #include "Classes/Data/Model/AreaDetail.h"
 #include "Classes/Data/Model/AreaList.h"
 #include "Classes/Data/Model/CustomPoi.h"
@@ -66,11 +67,14 @@ public:
     void launchInterface();
 
     // ---- launch handshake
+    // Sends nothing once a user id is stored: the server registers a user for every such request.
     void firstTimeLaunch();
     void otherTimeslaunch();
     // The delegate's one GET: a new one cancels the one pending.
     void loadDataWithUrlStr(const QUrl& url, void (kavriAppDelegate::*finishAction)(const NetworkRequest&),
                             void (kavriAppDelegate::*failAtion)(const NetworkRequest&));
+    // A handshake or static-data request of the delegate is under way.
+    bool isLaunchRequestPending() const;
     void didFinishFirtTime(const NetworkRequest& request);
     void didFailFirtTime(const NetworkRequest& request);
     void didFinishOtherTimeLauch(const NetworkRequest& request);
@@ -85,8 +89,10 @@ public:
     // Queues the pictures' download and storage off the main thread. The jobs of the handshake
     // and of a city choice run one after the other, in the order they were queued.
     void startScreenWithData(const StartScreen& startScreen, bool isReplace);
-    // Fetches one picture and stores it as PNG under "bg<id>.png" (type 1) or "logo<id>.png";
-    // answers the file's path, or the empty text. Blocks its thread: never on the main thread.
+    // Fetches one picture and stores it as PNG under "bg<id>.png" (type 1) or "logo<id>.png"
+    // in the documents folder; answers that file name (what the tables store, so that a moved
+    // documents folder keeps its pictures), or the empty text. Blocks its thread: never on the
+    // main thread.
     QString filePathWithLoadBgLogoAndSaveWithUrl(const QString& url, int imgId, int imgType);
     // Waits until every queued picture job has run (tests, and the app's end).
     void waitForStartScreenJobs();
@@ -156,7 +162,9 @@ private:
     void onGetNetworkState(int state) override;
     void didUpdateUserLocation(const UserLocation& location) override;
 
-    void migrateAndPickSplash(int& splashType);
+    // False when the tables are left for migrateLocalTables() after the first frame.
+    bool migrateAndPickSplash(int& splashType);
+    void migrateLocalTables();
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
     void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
 
@@ -203,5 +211,6 @@ private:
     std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);
     // Start-screen jobs run here, one after the other.
     std::unique_ptr<WorkerThread> _startScreenQueue;
-    std::shared_ptr<std::atomic<bool>> _stopping;
+    // Set when the delegate goes: picture jobs waiting for an answer return at once.
+    std::shared_ptr<StopSignal> _stopping;
 };

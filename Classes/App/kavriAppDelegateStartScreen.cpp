@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSemaphore>
 #include <QUrl>
+#include <chrono>
 
 #include "Classes/Data/DB/StartScreenDBManager.h"
 #include "Platform/Core/AppPaths.h"
@@ -34,26 +35,36 @@ bool isFetchable(const QUrl& url)
 }
 
 // One GET from a worker thread, waiting for the answer the client hands to the main thread.
-// Gives up when `stopping` is set (the app is going away) or the answer never comes.
-std::optional<QByteArray> fetchBlocking(const QUrl& url, const std::shared_ptr<std::atomic<bool>>& stopping)
+// Gives up at once when `stopping` is set (the app is going away), or when the answer never
+// comes.
+std::optional<QByteArray> fetchBlocking(const QUrl& url, const std::shared_ptr<StopSignal>& stopping)
 {
+    if (stopping->isStopped())
+        return std::nullopt;
     HttpRequest request = HttpRequest::get(url);
     request.timeoutSeconds = kImageTimeoutSeconds;
     request.maxBodyBytes = kMostImageBytes;
-    auto done = std::make_shared<QSemaphore>();
-    auto body = std::make_shared<std::optional<QByteArray>>();
-    HttpClient::shared().send(request, [done, body](const HttpResponse& response) {
-        if (!response.failed && response.statusCode == 200)
-            *body = response.responseData;
-        done->release();
-    });
+    struct Answer {
+        bool done = false;
+        std::optional<QByteArray> body;
+    };
+    auto answer = std::make_shared<Answer>();
+    const HttpClient::RequestId id
+        = HttpClient::shared().send(request, [stopping, answer](const HttpResponse& response) {
+              stopping->update([&] {
+                  answer->done = true;
+                  if (!response.failed && response.statusCode == 200)
+                      answer->body = response.responseData;
+              });
+          });
     // A little longer than the client's own time-out, which answers first.
-    for (int waited = 0; waited < int(kImageTimeoutSeconds * 1000) + 5000; waited += 100) {
-        if (done->tryAcquire(1, 100))
-            return *body;
-        if (stopping->load())
-            return std::nullopt;
+    const auto limit = std::chrono::milliseconds(int(kImageTimeoutSeconds * 1000) + 5000);
+    if (stopping->waitFor(limit, [&] { return answer->done; })) {
+        std::optional<QByteArray> body;
+        stopping->update([&] { body = std::move(answer->body); });
+        return body;
     }
+    HttpClient::shared().cancel(id);
     return std::nullopt;
 }
 
@@ -90,14 +101,18 @@ void kavriAppDelegate::runStartScreenJob(const StartScreen& startScreen, bool is
         logos.deleteAllRecord();
     }
 
+    // A picture that could not be fetched stores nothing: no row without a file, and an earlier
+    // row or default of the same picture stays as it was.
     auto store
         = [&](const QList<Bg_Logo>& pictures, int type, const QString& defaultKey, const StartScreenDBManager& table) {
               for (Bg_Logo picture : pictures) {
-                  if (_stopping->load())
-                      return;
                   QString path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
-                  if (path.isEmpty())
+                  if (path.isEmpty() && !_stopping->isStopped())
                       path = filePathWithLoadBgLogoAndSaveWithUrl(picture.url, picture._id, type);
+                  if (_stopping->isStopped())
+                      return;
+                  if (path.isEmpty())
+                      continue;
                   picture.path = path;
                   if (picture.end.isEmpty())
                       defaults.setString(defaultKey, path);
@@ -112,8 +127,9 @@ void kavriAppDelegate::runStartScreenJob(const StartScreen& startScreen, bool is
 
 QString kavriAppDelegate::filePathWithLoadBgLogoAndSaveWithUrl(const QString& url, int imgId, int imgType)
 {
-    const QString path = AppPaths::documentFile(
-        QStringLiteral("%1%2.png").arg(imgType == 1 ? QStringLiteral("bg") : QStringLiteral("logo")).arg(imgId));
+    const QString name
+        = QStringLiteral("%1%2.png").arg(imgType == 1 ? QStringLiteral("bg") : QStringLiteral("logo")).arg(imgId);
+    const QString path = AppPaths::documentFile(name);
     const QUrl address(url);
     if (!isFetchable(address))
         return QString();
@@ -126,5 +142,5 @@ QString kavriAppDelegate::filePathWithLoadBgLogoAndSaveWithUrl(const QString& ur
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
         return QString();
-    return path;
+    return name;
 }

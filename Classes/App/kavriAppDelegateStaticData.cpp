@@ -40,7 +40,9 @@ void kavriAppDelegate::loadCityBusLineDataWithCity(const AreaDetail& city)
 
 void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, const AreaDetail& city, quint64 download)
 {
-    const QByteArray body = request.responseString.toUtf8();
+    // The bytes themselves: the document must be UTF-8, and text decoded by a guessed charset
+    // would store names garbled.
+    const QByteArray body = request.responseData;
     QPointer<kavriAppDelegate> guard(this);
     std::shared_ptr<std::atomic<int>> running = _importsRunning;
     std::shared_ptr<std::atomic<quint64>> newest = _newestImport;

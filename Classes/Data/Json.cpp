@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Classes/Data/JsonScanner.h"
+
 namespace Json {
 
 namespace {
@@ -161,6 +163,10 @@ QList<double> numberList(const QJsonObject& o, QLatin1StringView key)
 
 std::optional<QJsonObject> parseObject(const QByteArray& body)
 {
+    // Qt's reader takes more than JSON ("[.5]", "\\a", raw control characters in texts): the
+    // strict reader decides first, Qt's only builds the values.
+    if (!JsonScanner::isValid(body))
+        return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -74,7 +74,8 @@ QList<Record> records(const QJsonObject& o, QLatin1StringView key)
     return records<Record>(array(o, key));
 }
 
-// Parses a reply body. nullopt when it is not a JSON object.
+// Parses a reply body. nullopt when it is not a JSON object, or not strict JSON (RFC 8259,
+// UTF-8) at all.
 std::optional<QJsonObject> parseObject(const QByteArray& body);
 
 // The shortest text of a number ("12", "0.1", "116.404").

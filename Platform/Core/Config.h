@@ -29,6 +29,7 @@ public:
     static constexpr const char* kStaticCredential = "static_credential";  // Basic credential text
     static constexpr const char* kDesKey = "des_key";                      // web-safe Base64, 32 chars
     static constexpr const char* kDesIv = "des_iv";                        // Base64, 12 chars
+    static constexpr const char* kEncryptUtilIv = "encrypt_util_iv";       // 11 chars, the CBC twin's IV
     static constexpr const char* kAnalyticsKey = "analytics_key";
     static constexpr const char* kDbPassphrase = "db_passphrase";  // storage engine's passphrase
 

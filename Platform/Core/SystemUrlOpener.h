@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 #include "Platform/Core/UrlOpener.h"
@@ -12,6 +13,15 @@ public:
 
     SystemUrlOpener();
     explicit SystemUrlOpener(Launcher launcher);
+
+    // Asks the desktop's application lists (the freedesktop "mimeapps.list" and
+    // "mimeinfo.cache" files) for a program of "x-scheme-handler/<scheme>" whose .desktop file
+    // is installed.
+    bool hasHandlerForScheme(const QString& scheme) const override;
+    // The same over given folders: configuration folders (holding mimeapps.list) and
+    // application folders (holding the .desktop files, mimeapps.list and mimeinfo.cache).
+    static bool desktopHasHandler(const QString& scheme, const QStringList& configDirs,
+                                  const QStringList& applicationDirs);
 
 protected:
     bool handOn(const QUrl& url) override;

@@ -1,6 +1,7 @@
 #include "Platform/Core/Timer.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QThread>
 #include <cmath>
 
@@ -19,6 +20,20 @@ QObject* defaultOwner()
     return app && app->thread() == QThread::currentThread() ? app : nullptr;
 }
 
+int gTracking = 0;
+
+QList<QPointer<Timer>>& heldTimers()
+{
+    static QList<QPointer<Timer>> timers;
+    return timers;
+}
+
+bool onMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
 }  // namespace
 
 Timer::Timer(double seconds, bool repeats, QObject* owner)
@@ -27,12 +42,53 @@ Timer::Timer(double seconds, bool repeats, QObject* owner)
     _timer.setSingleShot(!repeats);
     _timer.setTimerType(Qt::PreciseTimer);
     _timer.setInterval(toMs(seconds));
-    connect(&_timer, &QTimer::timeout, this, [this]() {
-        if (!_repeats)
-            _valid = false;
-        if (_action)
-            _action();
-    });
+    connect(&_timer, &QTimer::timeout, this, [this]() { tick(); });
+}
+
+void Timer::tick()
+{
+    if (_mode == RunLoopMode::Default && gTracking > 0 && onMainThread()) {
+        // Missed ticks of a drag come as one, as a run loop coalesces them.
+        if (!_held) {
+            _held = true;
+            heldTimers().append(this);
+        }
+        return;
+    }
+    if (!_repeats)
+        _valid = false;
+    if (_action)
+        _action();
+}
+
+void Timer::releaseHeldTick()
+{
+    if (!_held)
+        return;
+    _held = false;
+    if (_valid)
+        tick();
+}
+
+void Timer::beginTracking()
+{
+    ++gTracking;
+}
+
+void Timer::endTracking()
+{
+    if (gTracking == 0 || --gTracking > 0)
+        return;
+    const QList<QPointer<Timer>> held = heldTimers();
+    heldTimers().clear();
+    for (const QPointer<Timer>& timer : held)
+        if (timer)
+            timer->releaseHeldTick();
+}
+
+bool Timer::isTracking()
+{
+    return gTracking > 0;
 }
 
 Timer* Timer::scheduledTimerWithTimeInterval(double seconds, QObject* owner, const std::function<void()>& action,
@@ -59,6 +115,7 @@ void Timer::fire()
 void Timer::invalidate()
 {
     _valid = false;
+    _held = false;
     _timer.stop();
 }
 

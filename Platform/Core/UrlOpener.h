@@ -20,6 +20,9 @@ public:
     virtual ~UrlOpener() = default;
 
     bool canOpenURL(const QString& text) const { return openableUrl(text).isValid(); }
+    // Whether a program on this machine takes URLs of the scheme ("mailto": is there a mail
+    // program to hand a mail to).
+    virtual bool hasHandlerForScheme(const QString& scheme) const = 0;
     // Answers whether the URL was handed on.
     bool openURL(const QString& text);
 

@@ -15,7 +15,10 @@ QString md5Hex(const QByteArray& data)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex().toUpper());
 }
 
-std::optional<QByteArray> tripleDesEcb(const QByteArray& input, const QByteArray& key24, CipherOp op)
+namespace {
+
+std::optional<QByteArray> tripleDes(const EVP_CIPHER* cipher, const QByteArray& input, const QByteArray& key24,
+                                    const unsigned char* iv, CipherOp op)
 {
     if (key24.size() != 24)
         return std::nullopt;
@@ -24,7 +27,7 @@ std::optional<QByteArray> tripleDesEcb(const QByteArray& input, const QByteArray
         return std::nullopt;
     const int enc = op == CipherOp::Encrypt ? 1 : 0;
     const auto* key = reinterpret_cast<const unsigned char*>(key24.constData());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_ecb(), nullptr, key, nullptr, enc) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key, iv, enc) != 1)
         return std::nullopt;
     QByteArray out(input.size() + 16, '\0');
     int written = 0;
@@ -38,6 +41,21 @@ std::optional<QByteArray> tripleDesEcb(const QByteArray& input, const QByteArray
         return std::nullopt;
     out.resize(written + tail);
     return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> tripleDesEcb(const QByteArray& input, const QByteArray& key24, CipherOp op)
+{
+    return tripleDes(EVP_des_ede3_ecb(), input, key24, nullptr, op);
+}
+
+std::optional<QByteArray> tripleDesCbc(const QByteArray& input, const QByteArray& key24, const QByteArray& iv8,
+                                       CipherOp op)
+{
+    if (iv8.size() != 8)
+        return std::nullopt;
+    return tripleDes(EVP_des_ede3_cbc(), input, key24, reinterpret_cast<const unsigned char*>(iv8.constData()), op);
 }
 
 std::optional<QByteArray> base64Decode(const QByteArray& text, Base64Alphabet alphabet)

@@ -15,6 +15,9 @@ enum class CipherOp { Encrypt, Decrypt };
 // Triple-DES (three 8-byte keys, 24 bytes) in ECB mode with PKCS7 padding. nullopt when the
 // key is not 24 bytes or the cipher fails (a wrong key usually shows as a bad padding block).
 std::optional<QByteArray> tripleDesEcb(const QByteArray& input, const QByteArray& key24, CipherOp op);
+// The same in CBC mode with an 8-byte IV; nullopt also when the IV is not 8 bytes.
+std::optional<QByteArray> tripleDesCbc(const QByteArray& input, const QByteArray& key24, const QByteArray& iv8,
+                                       CipherOp op);
 
 enum class Base64Alphabet { Standard, WebSafe };
 

@@ -1,8 +1,11 @@
 #include "Platform/Location/PositioningLocationService.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QNmeaPositionInfoSource>
+
+#include "Platform/Location/NmeaLog.h"
 
 PositioningLocationService::PositioningLocationService(const QString& nmeaLogPath) : _nmeaLogPath(nmeaLogPath) {}
 
@@ -45,9 +48,20 @@ QGeoPositionInfoSource* PositioningLocationService::makeSource()
 {
     if (_nmeaLogPath.isEmpty())
         return QGeoPositionInfoSource::createDefaultSource(this);
-    _log = new QFile(_nmeaLogPath, this);
-    if (!_log->open(QIODevice::ReadOnly))
+    // Only what the log holds of real fixes is replayed: a sentence that says it has none or
+    // whose position is malformed would be taken as a position. A log with no fix at all
+    // (empty, unreadable, or only such sentences) is no source.
+    QFile file(_nmeaLogPath);
+    if (!file.open(QIODevice::ReadOnly))
         return nullptr;
+    bool hasFix = false;
+    const QByteArray usable = NmeaLog::usableSentences(file.readAll(), &hasFix);
+    if (!hasFix)
+        return nullptr;
+    auto* log = new QBuffer(this);
+    log->setData(usable);
+    log->open(QIODevice::ReadOnly);
+    _log = log;
     auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
     source->setDevice(_log);
     return source;

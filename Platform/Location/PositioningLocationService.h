@@ -5,12 +5,13 @@
 
 #include "Platform/Location/LocationService.h"
 
-class QFile;
+class QIODevice;
 class QGeoPositionInfo;
 class QGeoPositionInfoSource;
 
 // Positions from Qt Positioning's default source, or, when a log is named, from an NMEA log
-// replayed at the pace of its own time stamps (a recorded drive). Without a source, or when
+// replayed at the pace of its own time stamps (a recorded drive), less its sentences without a
+// fix or with a malformed position. Without a source (also a log with no fix in it), or when
 // the source fails, the delegate hears the no-fix state once, so the app falls back to the
 // city centre instead of waiting.
 class PositioningLocationService : public QObject, public LocationService {
@@ -28,7 +29,7 @@ private:
     void sourceFailed();
 
     QString _nmeaLogPath;
-    QFile* _log = nullptr;
+    QIODevice* _log = nullptr;
     QGeoPositionInfoSource* _source = nullptr;
     bool _sourceMade = false;
     bool _started = false;

@@ -12,3 +12,21 @@ QByteArray HttpRequest::formBody(const QList<Field>& fields)
     }
     return body;
 }
+
+bool HttpRequest::isSafeHeaderText(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (c == '\r' || c == '\n' || c == '\0')
+            return false;
+    }
+    return true;
+}
+
+bool HttpRequest::hasSafeHeaders() const
+{
+    for (const Header& header : headers) {
+        if (!isSafeHeaderText(header.first) || !isSafeHeaderText(header.second))
+            return false;
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -34,4 +35,10 @@ struct HttpRequest {
     {
         return QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8");
     }
+
+    // A header name or value may hold no CR, LF or NUL: any of them would let its text end
+    // the header and start another one on the wire.
+    static bool isSafeHeaderText(QByteArrayView text);
+    // True when every header of the request is safe; the client refuses any other request.
+    bool hasSafeHeaders() const;
 };

@@ -106,6 +106,14 @@ void QtHttpClient::startWaiting()
 
 void QtHttpClient::start(Job& job)
 {
+    const RequestId id = job.id;
+    if (!job.request.hasSafeHeaders()) {
+        // Nothing of it goes out; it fails later, never from inside send(), as any request
+        // that cannot be made (finished() sees it has no reply).
+        QMetaObject::invokeMethod(
+            this, [this, id] { finished(id); }, Qt::QueuedConnection);
+        return;
+    }
     QNetworkRequest request(job.request.url);
     for (const auto& [name, value] : job.request.headers)
         request.setRawHeader(name, value);
@@ -114,7 +122,6 @@ void QtHttpClient::start(Job& job)
     if (!job.request.headers.isEmpty())
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
-    const RequestId id = job.id;
     // QTimer counts in int milliseconds: anything beyond that is as good as no limit.
     const double seconds = std::min(job.request.timeoutSeconds, double(std::numeric_limits<int>::max()) / 1000.0);
     const auto timeout = seconds > 0.0 ? std::chrono::milliseconds(qint64(seconds * 1000.0)) : _defaultTimeout;

@@ -9,6 +9,11 @@ QString encoded(const QString& value, const QByteArray& keep = QByteArray())
 }
 }  // namespace
 
+bool MailComposer::canSendMail()
+{
+    return UrlOpener::shared().hasHandlerForScheme(QStringLiteral("mailto"));
+}
+
 QString MailComposer::mailtoUrl() const
 {
     QStringList to;

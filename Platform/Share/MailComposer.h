@@ -11,8 +11,8 @@ enum class MailComposeResult { HandedToMailProgram, Failed };
 // see the URL). Every value is percent-encoded on its own.
 class MailComposer {
 public:
-    // A mail program can be asked on every desktop.
-    static bool canSendMail() { return true; }
+    // Whether the desktop has a mail program to hand the mail to.
+    static bool canSendMail();
 
     void setToRecipients(const QStringList& recipients) { _recipients = recipients; }
     void setSubject(const QString& subject) { _subject = subject; }

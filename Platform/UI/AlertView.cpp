@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/ButtonOverlay.h"
 #include "Platform/UI/detail/HairlineView.h"
@@ -33,7 +34,10 @@ AlertView::AlertView() : View(QRectF(0, 0, 320, 568))
     _messageLabel->setFont(Font::systemFontOfSize(14));
     _messageLabel->setTextAlignment(TextAlignment::Center);
     _messageLabel->setNumberOfLines(0);
-    _panel->addSubview(_messageLabel);
+    _messageScroll = new ScrollView();
+    _messageScroll->setShowsHorizontalScrollIndicator(false);
+    _messageScroll->addSubview(_messageLabel);
+    _panel->addSubview(_messageScroll);
 }
 
 AlertView::~AlertView()
@@ -144,11 +148,18 @@ void AlertView::layoutSubviews()
     }
     _titleLabel->setHidden(_title.isEmpty());
     if (!_message.isEmpty()) {
-        const double h = std::min(300.0, _messageLabel->sizeThatFits(QSizeF(inner, 1e6)).height());
-        _messageLabel->setFrame(QRectF(16, y, inner, h));
+        // The message gets what the screen leaves after the title, content and buttons.
+        const double buttons = _buttons.size() == 2 ? kButtonHeight : kButtonHeight * _buttons.size();
+        const double rest = 20 + (_contentView ? 8 + _contentView->height() : 0) + buttons;
+        const double room = std::max(60.0, height() - 60 - y - rest);
+        const double full = _messageLabel->sizeThatFits(QSizeF(inner, 1e6)).height();
+        const double h = std::min(room, full);
+        _messageScroll->setFrame(QRectF(16, y, inner, h));
+        _messageScroll->setContentSize(QSizeF(inner, full));
+        _messageLabel->setFrame(QRectF(0, 0, inner, full));
         y += h;
     }
-    _messageLabel->setHidden(_message.isEmpty());
+    _messageScroll->setHidden(_message.isEmpty());
     if (_contentView) {
         y += 8;
         _contentView->setFrame(

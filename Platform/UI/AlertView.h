@@ -12,11 +12,13 @@
 class AlertView;
 class Button;
 class Label;
+class ScrollView;
 
 // A modal alert: title, message, buttons (the cancel button is index 0 when there is one, the
 // others follow in order), an optional content view between the message and the buttons.
 // Shown over everything in the key window with the rest dimmed. Once dismissed it is deleted:
-// keep alerts in a QPointer.
+// keep alerts in a QPointer. A message too long for the screen scrolls inside the alert, which
+// keeps its title and buttons in sight.
 class AlertView : public View {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ public:
 
     // The button views, for tests (index order).
     QList<Button*> buttons() const;
+    // The scroll view holding the message label, for tests.
+    ScrollView* messageScrollView() const { return _messageScroll; }
     // Alerts on screen now, oldest first.
     static QList<AlertView*> visibleAlertViews();
 
@@ -68,6 +72,7 @@ private:
     View* _panel = nullptr;
     Label* _titleLabel = nullptr;
     Label* _messageLabel = nullptr;
+    ScrollView* _messageScroll = nullptr;
     QList<Button*> _buttons;
     QList<View*> _lines;
     bool _visible = false;

@@ -4,16 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "Platform/Core/HexColor.h"
 
-int hexPair(const QString& text, int from)
-{
-    if (text.size() < from + 2)
-        return 0;
-    bool ok = false;
-    const int value = text.mid(from, 2).toInt(&ok, 16);
-    return ok ? value : 0;
-}
+namespace {
 
 int to255(double component)
 {
@@ -34,13 +27,8 @@ Color Color::white(double white, double alpha)
 
 Color Color::fromHex(const QString& text)
 {
-    QString hex = text;
-    if (hex.startsWith(QLatin1Char('#')))
-        hex.remove(QLatin1Char('#'));
-    double alpha = 1.0;
-    if (hex.size() > 6)
-        alpha = std::clamp(hexPair(hex, 6) / 100.0, 0.0, 1.0);
-    return rgb(hexPair(hex, 0), hexPair(hex, 2), hexPair(hex, 4), alpha);
+    const HexColor::Components c = HexColor::componentsFromHexText(text);
+    return rgb(c.red, c.green, c.blue, c.alpha);
 }
 
 int Color::red255() const

@@ -27,9 +27,9 @@ struct Color {
     static Color blueColor() { return {0, 0, 1, 1}; }
     static Color orangeColor() { return {1, 0.5, 0, 1}; }
 
-    // A colour from a hex text "RRGGBB" or "RRGGBBAA", "#" allowed in front. The alpha pair is
-    // read as a hexadecimal number and divided by 100 (so "64" is opaque), clamped to 0..1;
-    // without one the colour is opaque. A pair that is not hexadecimal reads as 0.
+    // A colour from a hex text "RRGGBB" or "RRGGBBAA", "#" allowed in front, read by the app's
+    // one rule (HexColor): the alpha pair is a hexadecimal number divided by 100 (so "64" is
+    // opaque), clamped to 0..1; without one the colour is opaque.
     static Color fromHex(const QString& text);
 
     Color withAlpha(double alpha) const { return {r, g, b, alpha}; }

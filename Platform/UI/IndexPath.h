@@ -3,12 +3,14 @@
 #include <QHashFunctions>
 #include <compare>
 
-// A row of a table: its section and its row in that section.
+// A row of a table, or an item of a collection view: its section and its place in that section.
 struct IndexPath {
     int section = 0;
     int row = 0;
 
     static IndexPath indexPathForRow(int row, int section) { return IndexPath{section, row}; }
+    static IndexPath indexPathForItem(int item, int section) { return IndexPath{section, item}; }
+    int item() const { return row; }
     auto operator<=>(const IndexPath&) const = default;
 };
 

@@ -34,6 +34,25 @@ KeyboardInfo Keyboard::info() const
     return i;
 }
 
+void Keyboard::setReturnKeyType(ReturnKeyType type)
+{
+    _returnKeyType = type;
+    KeyboardView::refresh();
+}
+
+QString Keyboard::returnKeyTitle(ReturnKeyType type)
+{
+    switch (type) {
+    case ReturnKeyType::Go: return QStringLiteral("前往");
+    case ReturnKeyType::Search: return QStringLiteral("搜索");
+    case ReturnKeyType::Send: return QStringLiteral("发送");
+    case ReturnKeyType::Next: return QStringLiteral("下一项");
+    case ReturnKeyType::Done: return QStringLiteral("完成");
+    case ReturnKeyType::Default: break;
+    }
+    return QStringLiteral("换行");
+}
+
 void Keyboard::inputDidGainFocus()
 {
     ++_focused;

@@ -5,6 +5,11 @@
 #include <QRectF>
 #include <functional>
 
+#include <QString>
+
+// The label of the keyboard's return key while an input has the focus.
+enum class ReturnKeyType { Default, Go, Search, Send, Next, Done };
+
 struct KeyboardInfo {
     double height = 216;              // points
     double animationDuration = 0.25;  // seconds
@@ -29,6 +34,11 @@ public:
                                                        const std::function<void(const KeyboardInfo&)>& observer);
     static void removeObserver(const QMetaObject::Connection& connection) { QObject::disconnect(connection); }
 
+    // The label of the return key ("完成", "搜索"...), set by the input that takes the focus.
+    ReturnKeyType returnKeyType() const { return _returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type);
+    static QString returnKeyTitle(ReturnKeyType type);
+
     // For text inputs: one gained or lost the focus.
     void inputDidGainFocus();
     void inputDidLoseFocus();
@@ -45,4 +55,5 @@ private:
     bool _visible = false;
     int _focused = 0;
     bool _settlePosted = false;
+    ReturnKeyType _returnKeyType = ReturnKeyType::Default;
 };

@@ -1,6 +1,7 @@
 #include "Platform/UI/Label.h"
 
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include "Platform/UI/detail/TextRenderer.h"
 
@@ -69,6 +70,48 @@ void Label::setEnabled(bool enabled)
     setNeedsDisplay();
 }
 
+void Label::setVerticalText(bool vertical)
+{
+    _verticalText = vertical;
+    setNeedsDisplay();
+}
+
+QString Label::verticalLines(const QString& text)
+{
+    QStringList lines;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end >= 0; end = finder.toNextBoundary()) {
+        QString piece = text.mid(start, end - start);
+        start = end;
+        if (piece == QLatin1String("("))
+            piece = QString(QChar(0xFE35));  // ︵
+        else if (piece == QLatin1String(")"))
+            piece = QString(QChar(0xFE36));  // ︶
+        if (piece.trimmed().isEmpty())
+            continue;  // a vertical name has no blank lines
+        lines << piece;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Label::displayedText() const
+{
+    return _verticalText ? verticalLines(_text.string()) : _text.string();
+}
+
+AttributedString Label::drawnText() const
+{
+    return _verticalText ? AttributedString(verticalLines(_text.string())) : _text;
+}
+
+TextStyle Label::drawnStyle() const
+{
+    if (_verticalText)
+        return TextStyle{_font, currentTextColor(), _alignment, 0, LineBreakMode::Clip};
+    return TextStyle{_font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode};
+}
+
 Color Label::currentTextColor() const
 {
     if (_highlighted && !_highlightedTextColor.isClear())
@@ -80,9 +123,9 @@ Color Label::currentTextColor() const
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
 {
-    TextStyle style{_font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode};
-    const double maxWidth = _numberOfLines == 1 ? 0 : size.width();
-    return TextRenderer::measure(_text, style, maxWidth);
+    const TextStyle style = drawnStyle();
+    const double maxWidth = _numberOfLines == 1 || _verticalText ? 0 : size.width();
+    return TextRenderer::measure(drawnText(), style, maxWidth);
 }
 
 void Label::drawContent(QPainter& painter)
@@ -92,6 +135,15 @@ void Label::drawContent(QPainter& painter)
 
 void Label::drawTextInRect(QPainter& painter, const QRectF& rect)
 {
-    TextStyle style{_font, currentTextColor(), _alignment, _numberOfLines, _lineBreakMode};
-    TextRenderer::draw(painter, rect, _text, style);
+    if (_verticalText) {
+        // One character per line, never wrapped further: as wide as the widest character.
+        const AttributedString lines = drawnText();
+        TextStyle style = drawnStyle();
+        const QSizeF natural = TextRenderer::measure(lines, style, 0);
+        QRectF r = rect;
+        r.setWidth(std::max(rect.width(), natural.width()));
+        TextRenderer::draw(painter, r, lines, style);
+        return;
+    }
+    TextRenderer::draw(painter, rect, _text, drawnStyle());
 }

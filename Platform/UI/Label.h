@@ -7,6 +7,8 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/View.h"
 
+struct TextStyle;
+
 enum class TextAlignment { Left, Center, Right };
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncatingHead, TruncatingTail, TruncatingMiddle };
 
@@ -39,6 +41,14 @@ public:
     void setLineBreakMode(LineBreakMode mode);
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled);
+    // Vertical text: one character per line, top to bottom, with "(" and ")" drawn as the
+    // vertical brackets "︵" and "︶" (station names under the line strip). text() stays as set.
+    bool isVerticalText() const { return _verticalText; }
+    void setVerticalText(bool vertical);
+    // The lines a vertical label draws for `text`, joined by "\n".
+    static QString verticalLines(const QString& text);
+    // What the label draws: the text, or its vertical lines.
+    QString displayedText() const;
 
     // The colour the text is drawn in now (highlighted or not).
     Color currentTextColor() const;
@@ -60,4 +70,8 @@ private:
     TextAlignment _alignment = TextAlignment::Left;
     int _numberOfLines = 1;
     LineBreakMode _lineBreakMode = LineBreakMode::TruncatingTail;
+    bool _verticalText = false;
+
+    AttributedString drawnText() const;
+    TextStyle drawnStyle() const;
 };

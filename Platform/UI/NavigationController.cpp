@@ -212,9 +212,12 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     QList<QPointer<ViewController>> gone;
     for (ViewController* c : removed)
         gone.append(c);
-    auto step = [guardFromView, guardToView, content, w, forward](double t) {
+    // The incoming screen may hide or show the bar in its viewWillAppear: it goes to the area
+    // the bar leaves it then.
+    auto step = [self, guardFromView, guardToView, content, w, forward](double t) {
         if (guardToView)
-            guardToView->setFrame(content.translated(forward ? w * (1 - t) : -w / 3 * (1 - t), 0));
+            guardToView->setFrame(
+                (self ? self->contentFrame() : content).translated(forward ? w * (1 - t) : -w / 3 * (1 - t), 0));
         if (guardFromView)
             guardFromView->setFrame(content.translated(forward ? -w / 3 * t : w * t, 0));
     };
@@ -226,7 +229,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
                 guardFromView->setParent(guardFrom);
         }
         if (guardToView)
-            guardToView->setFrame(content);
+            guardToView->setFrame(self ? self->contentFrame() : content);
         if (visible && guardFrom != guardTo) {
             if (guardFrom)
                 guardFrom->endAppearanceTransition();

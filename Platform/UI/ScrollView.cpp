@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
+#include "Platform/Core/Timer.h"
 #include "Platform/UI/PanGestureRecognizer.h"
+#include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 
 ScrollView::ScrollView(const QRectF& frame) : View(frame)
@@ -18,6 +20,38 @@ ScrollView::ScrollView(const QRectF& frame) : View(frame)
 ScrollView::~ScrollView()
 {
     stopAnimation();
+    _dragging = false;
+    updateTracking();
+}
+
+void ScrollView::updateTracking()
+{
+    const bool tracking = _dragging || _decelerating;
+    if (tracking == _tracking)
+        return;
+    _tracking = tracking;
+    if (tracking)
+        Timer::beginTracking();
+    else
+        Timer::endTracking();
+}
+
+RefreshControl* ScrollView::refreshControl() const
+{
+    return _refreshControl.data();
+}
+
+void ScrollView::setRefreshControl(RefreshControl* control)
+{
+    if (_refreshControl == control)
+        return;
+    delete _refreshControl.data();
+    _refreshControl = control;
+    if (control) {
+        setAlwaysBounceVertical(true);
+        insertSubviewAtIndex(control, 0);
+        control->attachTo(this);
+    }
 }
 
 void ScrollView::setContentSize(const QSizeF& size)
@@ -71,6 +105,8 @@ void ScrollView::applyOffset(const QPointF& offset)
         return;
     setBoundsOrigin(offset);
     contentOffsetDidChange();
+    if (_refreshControl)
+        _refreshControl->scrollViewDidScroll();
     if (auto* d = _delegate.get())
         d->scrollViewDidScroll(this);
 }
@@ -84,6 +120,7 @@ void ScrollView::stopAnimation()
         a->deleteLater();
     }
     _decelerating = false;
+    updateTracking();
 }
 
 void ScrollView::setContentOffset(const QPointF& offset, bool animated)
@@ -150,8 +187,8 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
     auto* pan = static_cast<PanGestureRecognizer*>(recognizer);
     switch (recognizer->state()) {
     case GestureRecognizer::State::Began:
-        stopAnimation();
         _dragging = true;
+        stopAnimation();
         _dragStartOffset = contentOffset() + pan->translationInView(this);
         if (auto* d = _delegate.get())
             d->scrollViewWillBeginDragging(this);
@@ -178,8 +215,15 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
         if (!canScrollVertically())
             v.setY(0);
         const bool willDecelerate = true;
+        QPointer<ScrollView> self(this);
         if (auto* d = _delegate.get())
             d->scrollViewDidEndDragging(this, willDecelerate);
+        // A pull far enough starts the refresh, whose inset the content then settles into.
+        if (self && _refreshControl)
+            _refreshControl->scrollViewDidEndDragging();
+        if (!self)
+            return;
+        _decelerating = true;
         settle(v);
         break;
     }
@@ -209,11 +253,14 @@ void ScrollView::settle(const QPointF& velocity)
     target = clamped(target);
     const QPointF from = contentOffset();
     if (from == target) {
+        _decelerating = false;
+        updateTracking();
         if (auto* d = _delegate.get())
             d->scrollViewDidEndDecelerating(this);
         return;
     }
     _decelerating = true;
+    updateTracking();
     QPointer<ScrollView> self(this);
     _animation = ViewAnimator::run(
         this, 0.35, AnimationCurve::EaseOut,
@@ -226,6 +273,7 @@ void ScrollView::settle(const QPointF& velocity)
                 return;
             self->_animation = nullptr;
             self->_decelerating = false;
+            self->updateTracking();
             if (auto* d = self->_delegate.get())
                 d->scrollViewDidEndDecelerating(self);
         });

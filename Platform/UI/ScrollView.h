@@ -8,11 +8,17 @@
 
 class ScrollView;
 class PanGestureRecognizer;
+class RefreshControl;
 class QAbstractAnimation;
 
 // A view whose content is larger than itself: dragged with the mouse (a pan) or moved by the
 // wheel; bounces at the edges, pages when paging is on. Subviews are placed in content
 // coordinates; bounds().topLeft() is the content offset.
+//
+// scrollViewDidEndDecelerating comes only after the rider moved the content (a drag or the
+// wheel), never after an offset set in code: an animated setContentOffset ends with
+// scrollViewDidEndScrollingAnimation instead. From the start of a drag until the content rests
+// the main thread is in tracking mode (Default-mode timers wait, see Timer).
 class ScrollView : public View {
     Q_OBJECT
 public:
@@ -49,6 +55,11 @@ public:
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
     PanGestureRecognizer* panGestureRecognizer() const { return _pan; }
 
+    // Pull-to-refresh above the content (owned by the scroll view; nullptr removes it). The
+    // scroll view tells it of every scroll and drag end, so screens need not forward them.
+    RefreshControl* refreshControl() const;
+    void setRefreshControl(RefreshControl* control);
+
     // The offsets the content may rest at.
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
@@ -70,6 +81,7 @@ private:
     QPointF clamped(const QPointF& offset) const;
     void applyOffset(const QPointF& offset);
     void stopAnimation();
+    void updateTracking();
 
     QSizeF _contentSize;
     EdgeInsets _contentInset;
@@ -82,6 +94,8 @@ private:
     bool _showsHorizontal = true;
     bool _dragging = false;
     bool _decelerating = false;
+    bool _tracking = false;
+    QPointer<RefreshControl> _refreshControl;
     QPointF _dragStartOffset;
     PanGestureRecognizer* _pan = nullptr;
     DelegateRef<ScrollViewDelegate> _delegate;

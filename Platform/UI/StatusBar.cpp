@@ -3,15 +3,20 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/UI/Font.h"
 #include "Platform/UI/NetworkActivityIndicator.h"
+#include "Platform/UI/ProgressView.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/StatusBarProgress.h"
 
 namespace {
 
 bool gActivityShown = false;
+bool gProgressShown = false;
+double gProgress = 0;
 QList<QPointer<StatusBar>>& statusBars()
 {
     static QList<QPointer<StatusBar>> bars;
@@ -37,6 +42,42 @@ bool isVisible()
 
 }  // namespace NetworkActivityIndicator
 
+namespace StatusBarProgress {
+
+namespace {
+void notify()
+{
+    statusBars().removeAll(nullptr);
+    for (const auto& bar : std::as_const(statusBars()))
+        bar->progressChanged();
+}
+}  // namespace
+
+void setProgress(double progress)
+{
+    gProgress = std::isnan(progress) ? 0 : std::clamp(progress, 0.0, 1.0);
+    gProgressShown = gProgress < 1;
+    notify();
+}
+
+void showError()
+{
+    gProgressShown = false;
+    notify();
+}
+
+bool isVisible()
+{
+    return gProgressShown;
+}
+
+double progress()
+{
+    return gProgress;
+}
+
+}  // namespace StatusBarProgress
+
 StatusBar::StatusBar() : View(QRectF(0, 0, Screen::bounds().width(), Screen::statusBarHeight()))
 {
     setUserInteractionEnabled(false);
@@ -49,7 +90,17 @@ StatusBar::StatusBar() : View(QRectF(0, 0, Screen::bounds().width(), Screen::sta
         _spinnerPhase = (_spinnerPhase + 1) % 12;
         setNeedsDisplay();
     });
+    _progress = new ProgressView(QRectF(0, height() - 2, width(), 2));
+    _progress->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+    addSubview(_progress);
     networkActivityChanged();
+    progressChanged();
+}
+
+void StatusBar::progressChanged()
+{
+    _progress->setProgress(StatusBarProgress::progress());
+    _progress->setHidden(!StatusBarProgress::isVisible());
 }
 
 void StatusBar::networkActivityChanged()

@@ -5,8 +5,11 @@
 
 #include "Platform/UI/View.h"
 
+class ProgressView;
+
 // The 20-point strip at the top of the window: signal, the clock, a spinning network-activity
-// indicator while requests run, and the battery. Light (white) text over dark bars, dark text
+// indicator while requests run, the battery, and along its bottom edge the progress bar of
+// StatusBarProgress while that is shown. Light (white) text over dark bars, dark text
 // otherwise.
 class StatusBar : public View {
     Q_OBJECT
@@ -22,6 +25,10 @@ public:
     bool isNetworkActivityShown() const;
     // Called when the network-activity indicator is shown or hidden.
     void networkActivityChanged();
+    // The bar of StatusBarProgress.
+    ProgressView* progressView() const { return _progress; }
+    // Called when StatusBarProgress changes.
+    void progressChanged();
 
 protected:
     void drawContent(QPainter& painter) override;
@@ -32,4 +39,5 @@ private:
     QTimer _clock;
     QTimer _spinner;
     int _spinnerPhase = 0;
+    ProgressView* _progress = nullptr;
 };

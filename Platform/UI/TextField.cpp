@@ -99,6 +99,13 @@ void TextField::setLeftViewMode(ViewMode mode)
     setNeedsLayout();
 }
 
+void TextField::setReturnKeyType(ReturnKeyType type)
+{
+    _returnKeyType = type;
+    if (isFirstResponder())
+        Keyboard::instance()->setReturnKeyType(type);
+}
+
 void TextField::setEnabled(bool enabled)
 {
     Control::setEnabled(enabled);
@@ -147,6 +154,7 @@ bool TextField::isFirstResponder() const
 void TextField::focusChanged(bool focused)
 {
     if (focused) {
+        Keyboard::instance()->setReturnKeyType(_returnKeyType);
         Keyboard::instance()->inputDidGainFocus();
         if (auto* d = _delegate.get())
             d->textFieldDidBeginEditing(this);
@@ -167,6 +175,8 @@ void TextField::textEdited()
 
 void TextField::returnPressed()
 {
+    if (_enablesReturnKeyAutomatically && text().isEmpty())
+        return;
     if (auto* d = _delegate.get())
         d->textFieldShouldReturn(this);
     sendActionsForControlEvents(ControlEventEditingDidEndOnExit);

@@ -7,6 +7,7 @@
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Delegate.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TextFieldDelegate.h"
 
@@ -46,6 +47,12 @@ public:
     ViewMode leftViewMode() const { return _leftViewMode; }
     void setLeftViewMode(ViewMode mode);
 
+    ReturnKeyType returnKeyType() const { return _returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type);
+    // On: the return key does nothing while the field is empty.
+    bool enablesReturnKeyAutomatically() const { return _enablesReturnKeyAutomatically; }
+    void setEnablesReturnKeyAutomatically(bool enables) { _enablesReturnKeyAutomatically = enables; }
+
     TextFieldDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(TextFieldDelegate* delegate) { _delegate = delegate; }
 
@@ -77,5 +84,7 @@ private:
     ViewMode _clearButtonMode = ViewMode::Never;
     QPointer<View> _leftView;
     ViewMode _leftViewMode = ViewMode::Never;
+    ReturnKeyType _returnKeyType = ReturnKeyType::Default;
+    bool _enablesReturnKeyAutomatically = false;
     DelegateRef<TextFieldDelegate> _delegate;
 };

@@ -52,18 +52,26 @@
 //   Platform/Core/Timer.h.
 //
 // Differences from the phone worth knowing
-//   - A view never draws outside its superview (children are clipped to their parent).
-//   - Frames are kept exactly but drawn on whole points; there are no layer transforms (animate
-//     frames and alpha instead).
+//   - A view never draws outside its superview (children are clipped to their parent); what
+//     must (a callout) goes in an Overlay its owner holds.
+//   - Frames are kept exactly but drawn on whole points; the one layer transform is a scale
+//     about the centre (setTransform, addScaleAnimation with key frames).
 //   - A plain view passes touches to its superview; override the touch methods to keep them.
 //   - Swipe-to-delete and edit mode need canEditRowAtIndexPath to answer true.
-//   - The keyboard is drawn by the layer (216 points) while a text field has the focus.
+//   - The keyboard is drawn by the layer (216 points) while a text field or text view has the
+//     focus; its return key shows the focused input's returnKeyType.
+//   - Timers (Platform/Core/Timer.h) run in the Default mode and wait while the rider drags a
+//     scroll view, as on the phone; setRunLoopMode(RunLoopMode::Common) keeps one firing.
+//   - Search screens hide the navigation bar and put a SearchBar in its place.
 //
 // Tests
 //   UIDriver (Platform/UI/testing/UIDriver.h) makes animations instant and drives the window with
 //   real mouse events: ui.tap(ui.findByText("确定")), ui.swipe(row, {-120, 0}), ui.typeText("K1"),
 //   ui.pumpUntil([&]{ ... }), UIDriver::textOf / colorOf / imageNameOf / frameInWindow, and
 //   ui.saveScreenshot("name") writes <build>/screenshots/name.png at two pixels per point.
+//   ManualAnimationClock (testing/) runs animations under a test's hand, to look inside one.
+//   A WebView loads the browser engine (a module of its own) when it is made; its tests live
+//   in a binary of their own (tests/Platform/UI/Web) so no other test process loads it.
 
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/ActionSheet.h"
@@ -108,3 +116,31 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+
+// Search, paging, text, grid, refresh and tab pieces.
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/CollectionViewCell.h"
+#include "Platform/UI/CollectionViewDataSource.h"
+#include "Platform/UI/CollectionViewDelegate.h"
+#include "Platform/UI/LoadMoreView.h"
+#include "Platform/UI/PageControl.h"
+#include "Platform/UI/ProgressView.h"
+#include "Platform/UI/RefreshControl.h"
+#include "Platform/UI/SearchBar.h"
+#include "Platform/UI/SearchBarDelegate.h"
+#include "Platform/UI/StatusBarProgress.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TabBarControllerDelegate.h"
+#include "Platform/UI/TabBarItem.h"
+#include "Platform/UI/TextView.h"
+#include "Platform/UI/TextViewDelegate.h"
+
+// Transforms, pictures of views, overlays, popovers, web views, label kinds.
+#include "Platform/UI/KeyframeAnimation.h"
+#include "Platform/UI/Overlay.h"
+#include "Platform/UI/Popover.h"
+#include "Platform/UI/TouchLabel.h"
+#include "Platform/UI/Transform.h"
+#include "Platform/UI/WebView.h"
+#include "Platform/UI/WebViewDelegate.h"

@@ -1,14 +1,21 @@
 #include "Platform/UI/View.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <algorithm>
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/KeyframeAnimation.h"
+#include "Platform/UI/Overlay.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/ViewAnimator.h"
+#include "Platform/UI/detail/ViewEffect.h"
 #include "Platform/UI/detail/ViewWidget.h"
 
 namespace {
@@ -173,6 +180,7 @@ void View::placeWidgetAt(const QRectF& frame)
         _widget->resize(pixelRect(frame).size());
     else
         _widget->setGeometry(pixelRect(frame.translated(-offset)));
+    Overlay::viewChanged(this);
 }
 
 void View::setBoundsOrigin(const QPointF& origin)
@@ -183,17 +191,27 @@ void View::setBoundsOrigin(const QPointF& origin)
     for (View* child : std::as_const(_subviews))
         child->placeWidget();
     setNeedsDisplay();
+    Overlay::viewChanged(this);
+}
+
+QPointF View::pointToSuperview(const QPointF& point) const
+{
+    const QPointF p = point - _boundsOrigin + _frame.topLeft();
+    return _transform.isIdentity() ? p : _transform.map(p, _frame.center());
+}
+
+QPointF View::pointFromSuperview(const QPointF& point) const
+{
+    const QPointF p = _transform.isIdentity() ? point : _transform.unmap(point, _frame.center());
+    return p - _frame.topLeft() + _boundsOrigin;
 }
 
 QPointF View::convertPointToView(const QPointF& point, const View* view) const
 {
     // Up to the window, then down into the target.
     QPointF p = point;
-    for (const View* v = this; v; v = v->_superview) {
-        p -= v->_boundsOrigin;
-        if (v->_superview)
-            p += v->_frame.topLeft();
-    }
+    for (const View* v = this; v; v = v->_superview)
+        p = v->_superview ? v->pointToSuperview(p) : p - v->_boundsOrigin;
     if (!view)
         return p;
     return view->convertPointFromView(p, nullptr);
@@ -201,24 +219,25 @@ QPointF View::convertPointToView(const QPointF& point, const View* view) const
 
 QPointF View::convertPointFromView(const QPointF& point, const View* view) const
 {
-    QPointF inWindow = view ? view->convertPointToView(point, nullptr) : point;
-    QPointF zero;
-    for (const View* v = this; v; v = v->_superview) {
-        zero -= v->_boundsOrigin;
-        if (v->_superview)
-            zero += v->_frame.topLeft();
-    }
-    return inWindow - zero;
+    QPointF p = view ? view->convertPointToView(point, nullptr) : point;
+    QList<const View*> chain;
+    for (const View* v = this; v; v = v->_superview)
+        chain.prepend(v);
+    p += chain.first()->_boundsOrigin;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        p = chain[i]->pointFromSuperview(p);
+    return p;
 }
 
 QRectF View::convertRectToView(const QRectF& rect, const View* view) const
 {
-    return QRectF(convertPointToView(rect.topLeft(), view), rect.size());
+    return QRectF(convertPointToView(rect.topLeft(), view), convertPointToView(rect.bottomRight(), view)).normalized();
 }
 
 QRectF View::convertRectFromView(const QRectF& rect, const View* view) const
 {
-    return QRectF(convertPointFromView(rect.topLeft(), view), rect.size());
+    return QRectF(convertPointFromView(rect.topLeft(), view), convertPointFromView(rect.bottomRight(), view))
+        .normalized();
 }
 
 // ---- look
@@ -246,22 +265,118 @@ void View::showAlpha(double alpha)
 {
     if (!_widget)
         return;
-    if (alpha >= 0.999) {
-        if (_widget->graphicsEffect())
-            _widget->setGraphicsEffect(nullptr);
-    } else {
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(_widget->graphicsEffect());
-        if (!effect) {
-            effect = new QGraphicsOpacityEffect(_widget);
-            _widget->setGraphicsEffect(effect);
-        }
-        effect->setOpacity(alpha);
-    }
+    _shownAlpha = alpha;
+    updateDrawingEffect();
     const bool visible = !_hidden && alpha > 0.001 && (_superview || _isRoot) && !_drawnBySuperview;
     if (_drawnBySuperview && _superview)
         _superview->setNeedsDisplay();
     if (_widget->isVisible() != visible)
         _widget->setVisible(visible);
+}
+
+void View::updateDrawingEffect()
+{
+    if (!_widget)
+        return;
+    auto* effect = qobject_cast<ViewEffect*>(_widget->graphicsEffect());
+    if (_shownAlpha >= 0.999 && _shownTransform.isIdentity()) {
+        if (effect)
+            _widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new ViewEffect(_widget);
+        _widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(_shownAlpha >= 0.999 ? 1.0 : _shownAlpha);
+    effect->setTransform(_shownTransform);
+}
+
+void View::setTransform(const ViewTransform& transform)
+{
+    const ViewTransform old = _transform;
+    _transform = transform;
+    if (ViewAnimator::recording() && !(old == transform)) {
+        ViewAnimator::recordTransform(this, _shownTransform, transform);
+        return;
+    }
+    ++_transformGeneration;
+    if (_scaleAnimationCompletion) {
+        auto completion = std::move(_scaleAnimationCompletion);
+        _scaleAnimationCompletion = nullptr;
+        completion(false);
+    }
+    showTransform(transform);
+    Overlay::viewChanged(this);
+}
+
+void View::showTransform(const ViewTransform& transform)
+{
+    _shownTransform = transform;
+    updateDrawingEffect();
+}
+
+void View::addScaleAnimation(const KeyframeAnimation& animation, const std::function<void(bool)>& completion)
+{
+    const quint64 generation = ++_transformGeneration;
+    if (_scaleAnimationCompletion) {
+        auto previous = std::move(_scaleAnimationCompletion);
+        _scaleAnimationCompletion = nullptr;
+        previous(false);
+    }
+    if (generation != _transformGeneration)
+        return;  // the previous completion started something newer
+    _scaleAnimationCompletion = completion;
+    auto finish = [this, generation]() {
+        if (_transformGeneration != generation)
+            return;
+        showTransform(_transform);
+        if (_scaleAnimationCompletion) {
+            auto done = std::move(_scaleAnimationCompletion);
+            _scaleAnimationCompletion = nullptr;
+            done(true);
+        }
+    };
+    if (!Animation::areAnimationsEnabled() || animation.duration <= 0) {
+        finish();
+        return;
+    }
+    auto* driver = new QVariantAnimation(this);
+    driver->setStartValue(0.0);
+    driver->setEndValue(1.0);
+    driver->setDuration(static_cast<int>(animation.duration * 1000));
+    connect(driver, &QVariantAnimation::valueChanged, driver, [this, generation, animation](const QVariant& v) {
+        if (_transformGeneration != generation)
+            return;
+        const double s = animation.valueAtFraction(v.toDouble());
+        showTransform(ViewTransform::makeScale(s, s));
+    });
+    connect(driver, &QAbstractAnimation::finished, driver, [driver, finish]() {
+        driver->deleteLater();
+        finish();
+    });
+    showTransform(ViewTransform::makeScale(animation.valueAtFraction(0), animation.valueAtFraction(0)));
+    driver->start();
+}
+
+Image View::renderToImage(double scale)
+{
+    layoutIfNeeded();
+    if (!_widget || scale <= 0 || _frame.isEmpty())
+        return {};
+    const QSize pixels(std::max(1, qRound(_frame.width() * scale)), std::max(1, qRound(_frame.height() * scale)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    // Drawn plainly: the view's own alpha and transform belong to where it is shown.
+    QGraphicsEffect* effect = _widget->graphicsEffect();
+    const bool hadEffect = effect != nullptr;
+    if (hadEffect)
+        effect->setEnabled(false);
+    _widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (hadEffect)
+        effect->setEnabled(true);
+    return Image::fromQImage(image, scale);
 }
 
 void View::setHidden(bool hidden)
@@ -270,6 +385,7 @@ void View::setHidden(bool hidden)
         _superview->setNeedsDisplay();
     _hidden = hidden;
     updateWidgetVisibility();
+    Overlay::viewChanged(this);
 }
 
 void View::updateWidgetVisibility()
@@ -480,6 +596,7 @@ void View::attach(View* superview, int)
     didMoveToSuperview();
     if (window() != oldWindow)
         notifyWindowChanged();
+    Overlay::viewChanged(this);
     if (_needsLayout)
         setNeedsLayout();
 }
@@ -499,6 +616,7 @@ void View::detach()
     didMoveToSuperview();
     if (oldWindow)
         notifyWindowChanged();
+    Overlay::viewChanged(this);
 }
 
 void View::removeFromSuperview()
@@ -562,7 +680,7 @@ View* View::hitTest(const QPointF& point)
         return nullptr;
     for (auto it = _subviews.crbegin(); it != _subviews.crend(); ++it) {
         View* child = *it;
-        const QPointF inChild = point - child->_frame.topLeft() + child->_boundsOrigin;
+        const QPointF inChild = child->pointFromSuperview(point);
         // Children are clipped to this view on screen, so they cannot be hit outside it.
         if (View* hit = child->hitTest(inChild))
             return hit;

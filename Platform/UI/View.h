@@ -10,6 +10,7 @@
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
+#include "Platform/UI/Transform.h"
 
 class QPainter;
 class QWidget;
@@ -17,6 +18,8 @@ class GestureRecognizer;
 class Window;
 class ViewWidget;
 class ViewController;
+class Image;
+struct KeyframeAnimation;
 
 // How a view follows its superview's size changes (bit flags, as the phone platform has them).
 enum AutoresizingMask : unsigned {
@@ -42,8 +45,8 @@ struct Touch {
 // of the toolkit, which it owns; the view tree owns its views (a superview owns its subviews).
 //
 // Differences to a phone worth knowing: a view never draws outside its superview (children are
-// always clipped to their parent's rectangle); frames are kept exactly but placed on whole
-// points on screen.
+// always clipped to their parent's rectangle; an Overlay draws outside it); frames are kept
+// exactly but placed on whole points on screen; the only transform is a scale about the centre.
 class View : public QObject {
     Q_OBJECT
 public:
@@ -112,6 +115,23 @@ public:
     bool isDrawnBySuperview() const { return _drawnBySuperview; }
     void setDrawnBySuperview(bool drawn);
 
+    // A scale about the frame's centre. While it is set the view is drawn from a snapshot of
+    // itself, scaled; touches and conversions follow it. Animatable in animateWithDuration.
+    ViewTransform transform() const { return _transform; }
+    void setTransform(const ViewTransform& transform);
+    // The transform drawn now: the model value, or where a running animation has it.
+    ViewTransform presentationTransform() const { return _shownTransform; }
+    // Plays a key-frame animation of the scale over the drawn transform; the model transform
+    // stays as it is and is drawn again when the animation ends (then `completion`). A newer
+    // scale animation or setTransform ends a running one (completion with false).
+    void addScaleAnimation(const KeyframeAnimation& animation,
+                           const std::function<void(bool finished)>& completion = nullptr);
+
+    // The view and its subviews as they look now (without its own transform), at `scale`
+    // pixels per point. Works for a view in no window too (a picture built only to be drawn
+    // elsewhere, like a map pin).
+    Image renderToImage(double scale = 2.0);
+
     // Tags and the tree.
     int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
@@ -177,7 +197,7 @@ public:
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(View*) {}
 
-    // Animations of frame and alpha: the changes made inside `animations` move to their new
+    // Animations of frame, alpha and transform: the changes made inside `animations` move to their new
     // values over `duration` seconds. Tests make every animation instant (see Animation.h).
     enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
     static void animateWithDuration(double duration, const std::function<void()>& animations,
@@ -210,6 +230,10 @@ private:
     void placeWidget();
     void placeWidgetAt(const QRectF& frame);
     void showAlpha(double alpha);
+    void showTransform(const ViewTransform& transform);
+    void updateDrawingEffect();
+    QPointF pointToSuperview(const QPointF& point) const;
+    QPointF pointFromSuperview(const QPointF& point) const;
     void updateWidgetVisibility();
     void updateEffects();
     void applyFrame(const QRectF& frame, bool animatedByTransaction);
@@ -244,6 +268,11 @@ private:
     QList<QPointer<GestureRecognizer>> _recognizers;
     quint64 _frameGeneration = 0;
     quint64 _alphaGeneration = 0;
+    quint64 _transformGeneration = 0;
+    double _shownAlpha = 1.0;
+    ViewTransform _transform;
+    ViewTransform _shownTransform;
+    std::function<void(bool)> _scaleAnimationCompletion;
     QPointer<ViewWidget> _widget;
     ViewController* _viewController = nullptr;  // cleared by the controller, which deletes its view
 };

@@ -4,6 +4,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/ViewAnimator.h"
@@ -59,6 +61,25 @@ void ViewController::setTitle(const QString& title)
 {
     _title = title;
     navigationItem()->setTitle(title);
+    if (_tabBarItem && _tabBarItem->title().isEmpty())
+        _tabBarItem->setTitle(title);
+}
+
+TabBarItem* ViewController::tabBarItem()
+{
+    if (!_tabBarItem) {
+        _tabBarItem = new TabBarItem(this);
+        _tabBarItem->setTitle(_title);
+    }
+    return _tabBarItem;
+}
+
+TabBarController* ViewController::tabBarController() const
+{
+    for (ViewController* c = _parent; c; c = c->_parent)
+        if (auto* tabs = qobject_cast<TabBarController*>(c))
+            return tabs;
+    return nullptr;
 }
 
 NavigationItem* ViewController::navigationItem()

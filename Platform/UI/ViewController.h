@@ -11,6 +11,8 @@
 class View;
 class NavigationItem;
 class NavigationController;
+class TabBarController;
+class TabBarItem;
 
 // A screen. Its view is made on first use (loadView, then viewDidLoad); the navigation
 // controller, the window and modal presentation call the appearance methods in the phone's
@@ -34,6 +36,10 @@ public:
     void setTitle(const QString& title);
     NavigationItem* navigationItem();
     NavigationController* navigationController() const;
+    // The tab-bar controller this screen is a tab of (directly or inside a navigation stack).
+    TabBarController* tabBarController() const;
+    // What the screen's tab shows; its title follows the screen's until set.
+    TabBarItem* tabBarItem();
 
     // Child controllers: their views are the parent's to place; appearance calls follow the parent's.
     ViewController* parentViewController() const { return _parent; }
@@ -66,6 +72,8 @@ protected:
 
 private:
     friend class NavigationController;
+    friend class Popover;
+    friend class TabBarController;
     friend class Window;
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
@@ -77,6 +85,7 @@ private:
     QPointer<View> _view;
     QString _title;
     NavigationItem* _navigationItem = nullptr;
+    TabBarItem* _tabBarItem = nullptr;
     QPointer<ViewController> _parent;
     QList<QPointer<ViewController>> _children;
     QPointer<ViewController> _presented;

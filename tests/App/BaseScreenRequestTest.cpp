@@ -4,6 +4,7 @@
 
 #include "Classes/App/ReplyCheck.h"
 #include "Platform/Core/Config.h"
+#include "Platform/Net/HttpText.h"
 #include "Platform/Net/testing/FakeHttpClient.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NetworkActivityIndicator.h"
@@ -134,6 +135,10 @@ TEST_F(BaseScreenRequestTest, WithoutACredentialNothingIsSentAndTheRequestFailsQ
         {"no current city", false, QString()},
         {"no credential in the record", true, QString()},
         {"a credential that does not decipher", true, QStringLiteral("YBTef24CR6I=")},
+        // "kavri:Rz\r\nX-Injected: 1", "kavri\0Rz" and "kavri:Rz\n", enciphered as above.
+        {"a credential holding CR LF", true, QStringLiteral("QqFWVzq8RrHTwpYCkVi1PcOiyPtOYGzj")},
+        {"a credential holding NUL", true, QStringLiteral("RYlPZ+GdgDlFXPUvNn07NQ==")},
+        {"a credential ending in LF", true, QStringLiteral("QqFWVzq8RrHrdLQqy6upZw==")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,6 +212,37 @@ TEST_F(BaseScreenRequestTest, TheReplyCheck)
         }
     }
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+}
+
+TEST_F(BaseScreenRequestTest, AReplyThatIsNotStrictJsonFailsTheCheck)
+{
+    storeCurrentCity(kBase, kAuth);
+    UIDriver ui(&window);
+    SampleScreen* screen = show();
+    const QByteArray bodies[] = {
+        R"({"success":1,"result":[-2.]})",
+        R"({"success":1,"result":["\a"]})",
+        R"({"success":1,"result":{"name":"\UA66D"}})",
+        "{\"success\":1,\"result\":{\"name\":\"1\t路\"}}",
+        "{\"success\":1,\"result\":{\"name\":\"\xb6\xab\xd5\xbe\"}}",  // GBK text, no charset named
+    };
+    for (const QByteArray& body : bodies) {
+        SCOPED_TRACE(body.toStdString());
+        screen->request(QUrl(kBase + QStringLiteral("latestio.json?lid=1")));
+        client.respond(client.last().id, body);
+        ASSERT_FALSE(screen->finished.isEmpty());
+        EXPECT_FALSE(screen->baseNetWorkFinishSuccess(screen->finished.last()));
+        EXPECT_FALSE(screen->checkedReply(screen->finished.last()).has_value());
+        EXPECT_FALSE(ReplyCheck::replyObject(screen->finished.last()).has_value());
+    }
+    // A reply that names its charset is read as that charset says.
+    NetworkRequest named;
+    named.contentType = "application/json; charset=GBK";
+    named.responseData = "{\"success\":1,\"result\":{\"name\":\"\xb6\xab\xd5\xbe\"}}";
+    named.responseString = HttpText::decode(named.responseData, named.contentType);
+    const auto reply = screen->checkedReply(named);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(ReplyCheck::payloadOf(*reply).value("name").toString(), QStringLiteral("东站"));
 }
 
 }  // namespace

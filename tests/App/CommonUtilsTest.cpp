@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QSet>
+
 #include "Classes/App/CommonUtils.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DataContext.h"
@@ -8,6 +11,11 @@
 #include "Platform/Core/testing/FakeClock.h"
 #include "Platform/Core/testing/FakeDevice.h"
 #include "Platform/Core/testing/FakeReachability.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/testing/UIDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -123,6 +131,43 @@ TEST(CommonUtilsTest, CurrentCityNameComesFromTheStoredRecord)
     ASSERT_TRUE(manager.updateCurrentCityWithCode(QStringLiteral("rz")));
     EXPECT_EQ(CommonUtils::getCurrentCityName(), QStringLiteral("嵘洲"));
     EXPECT_EQ(CommonUtils::getCurrentCityRealName(), QStringLiteral("嵘洲市"));
+}
+
+class TwoRows : public TableViewDataSource {
+public:
+    int numberOfRowsInSection(TableView*, int) override { return 2; }
+    TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override { return new TableViewCell(); }
+};
+
+TEST(CommonUtilsTest, ExtraCellLinesHiddenLeavesNoRulesBelowTheLastRow)
+{
+    Window window;
+    UIDriver ui(&window);
+    auto* screen = new ViewController();
+    window.setRootViewController(screen);
+    auto* table = new TableView(QRectF(0, 0, 320, 400));
+    TwoRows rows;
+    table->setDataSource(&rows);
+    screen->view()->addSubview(table);
+    ui.pump(20);
+    // The colours drawn below the two rows (each 44 points high), at one pixel per point.
+    const auto colorsBelowTheRows = [&] {
+        const QImage picture = ui.snapshot(table, 1.0);
+        QSet<QRgb> colors;
+        for (int y = 2 * 44 + 2; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                colors.insert(picture.pixel(x, y));
+        }
+        return colors.size();
+    };
+    ASSERT_GT(colorsBelowTheRows(), 1);  // the empty rows are ruled
+
+    CommonUtils::setExtraCellLineHidden(table);
+    ui.pump(20);
+    EXPECT_EQ(colorsBelowTheRows(), 1);
+    ASSERT_NE(table->tableFooterView(), nullptr);
+    EXPECT_EQ(table->tableFooterView()->backgroundColor().a, 0.0);
+    CommonUtils::setExtraCellLineHidden(nullptr);  // no table, nothing to do
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
@@ -8,6 +10,7 @@
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Data/ToastHook.h"
 #include "LaunchFixture.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/testing/FakeDevice.h"
@@ -39,6 +42,14 @@ protected:
 TEST_F(LaunchFlowTest, FreshInstallSignsInLoadsTheEditionCityAndReachesHome)
 {
     kavriAppDelegate& app = launch();
+    // Before the splash's first frame a new installation writes no file and starts nothing; the
+    // tables, map kit, position, handshake and analytics follow that frame.
+    EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+    EXPECT_EQ(app.mapManager(), nullptr);
+    EXPECT_EQ(analytics.startCount, 0);
+    ASSERT_TRUE(launchWorkRan());
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+
     UIDriver ui(app.window());
     EXPECT_EQ(app.splashViewController()->type(), 0);
     EXPECT_EQ(app.splashViewController()->shownPicture(), QStringLiteral("Default-568h@2x.png"));
@@ -99,10 +110,17 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     quit();
     sim->log().clear();
 
+    // The later reply is stored in one go on the main thread; the listener hears of it midway.
+    struct ReplyListener : QObject, CallBackDelegate {
+        void callbackWithUpdateCurrentCity() override { ++calls; }
+        int calls = 0;
+    } replyListener;
     kavriAppDelegate& app = launch();
+    app.updateCurrentCityDelegate = &replyListener;
     EXPECT_EQ(app.splashViewController()->type(), 2);
     ASSERT_TRUE(reachesHome());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("StartRecord.ashx").size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return replyListener.calls == 1; }));
+    ASSERT_EQ(requests("StartRecord.ashx").size(), 1);
     const citysim::LogEntry later = requests("StartRecord.ashx").first();
     EXPECT_EQ(later.verdict, QStringLiteral("ok"));
     EXPECT_EQ(later.param(QStringLiteral("mid")), QString::number(userId));
@@ -114,14 +132,13 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_TRUE(requests("StaticBusData.json").isEmpty());
     EXPECT_TRUE(app.isNewDB());
     const QString defaultBackground = UserDefaults::standard().stringForKey(QStringLiteral("def_bg"));
-    EXPECT_TRUE(defaultBackground.endsWith(QStringLiteral("bg1.png"))) << defaultBackground.toStdString();
-    EXPECT_TRUE(QFile::exists(defaultBackground));
+    EXPECT_EQ(defaultBackground, QStringLiteral("bg1.png"));  // by name, in the documents folder
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(defaultBackground)));
     EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
 
     // What else the later reply carries is kept for the city.
-    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(),
-              qsizetype(std::min<qsizetype>(20, sim->city().notices.size())));
+    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(), std::min<qsizetype>(20, sim->city().notices.size()));
     EXPECT_EQ(PoiCategoryDBManager(sim->city().code).getAllRecord().size(), sim->city().placeCategories.size());
     EXPECT_GT(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 0);
     EXPECT_FALSE(HomeCell::unarchiveFind().isEmpty());
@@ -226,6 +243,7 @@ TEST_F(LaunchFlowTest, OlderSystemAsksNoPermissionAndLeavesTheIdleTimer)
     kavriAppDelegate& app = launch();
     EXPECT_FALSE(application.isIdleTimerDisabled());
     EXPECT_EQ(app.locationManager(), nullptr);
+    ASSERT_TRUE(launchWorkRan());
     EXPECT_TRUE(app.mapManager()->isStarted());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <optional>
 
 #include "Classes/App/LocalTablesMigration.h"
@@ -8,7 +9,9 @@
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/DB/LineCollectionDBManager.h"
 #include "Classes/Data/DataContext.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Db/Database.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -120,6 +123,76 @@ TEST(LocalTablesMigration, FreshInstallFindsNothingToMove)
     EXPECT_EQ(LocalTablesMigration::run(), QString());
     EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("busDBVersion")), 2);
     EXPECT_TRUE(CurrenCityDBManager().getAllRecord().isEmpty());
+}
+
+// The city table of an older version: no REAL_NAME and, in some installations, no key, so that
+// a code could be stored twice.
+void writeOldCityTable()
+{
+    Database db;
+    ASSERT_TRUE(db.open(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE current_city (CODE TEXT,NAME TEXT,POS TEXT,STATUS INTEGER,"
+                                       "OFFER_LEVEL INTEGER,STATIC_DATA_MD5 TEXT, API_URL TEXT, AUTH TEXT,"
+                                       "ACCESS_LEVEL INTEGER,WAP TEXT,TAXI_TEL TEXT,IS_CURRENT INTEGER)")));
+    const QString insert = QStringLiteral("INSERT INTO current_city (CODE, NAME, STATIC_DATA_MD5, IS_CURRENT) "
+                                          "VALUES (?,?,'ABC',?)");
+    ASSERT_TRUE(db.exec(insert, {QStringLiteral("al"), QStringLiteral("安临"), 0}));
+    ASSERT_TRUE(db.exec(insert, {QStringLiteral("al"), QStringLiteral("安临二"), 0}));
+    ASSERT_TRUE(db.exec(insert, {kCode, QStringLiteral("嵘洲"), 1}));
+}
+
+QStringList storedCities()
+{
+    QStringList out;
+    for (const AreaDetail& city : CurrenCityDBManager().getAllRecord())
+        out.append(city.code + QLatin1Char(' ') + city.name + (city.is_current ? QStringLiteral(" *") : QString()));
+    return out;
+}
+
+bool hasNewLayout()
+{
+    Database db;
+    return db.open(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db")))
+        && db.columnExists(QStringLiteral("current_city"), QStringLiteral("REAL_NAME"));
+}
+
+TEST(LocalTablesMigration, ARowThatCannotBeWrittenBackIsLostAndTheTableMigrated)
+{
+    TestSupport::ScopedAppHome home;
+    writeOldCityTable();
+    UserDefaults::standard().setInteger(QStringLiteral("busDBVersion"), 1);
+    LocalTablesMigration::run();
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("busDBVersion")), 2);
+    EXPECT_TRUE(hasNewLayout());
+    EXPECT_EQ(storedCities(), (QStringList{"al 安临", "rongzhou 嵘洲 *"}));
+
+    // The table takes the current layout's writes.
+    const CurrenCityDBManager cities;
+    AreaDetail city = *cities.getRecordWithCityCode(kCode);
+    city.realCityName = QStringLiteral("嵘洲市");
+    EXPECT_TRUE(cities.updateCurrentCityWithCity(city));
+    city.code = QStringLiteral("xm");
+    EXPECT_TRUE(cities.saveCity(city));
+}
+
+TEST(LocalTablesMigration, AFileThatFailsKeepsTheOldTableAndTriesAgainNextLaunch)
+{
+    TestSupport::ScopedAppHome home;
+    writeOldCityTable();
+    UserDefaults::standard().setInteger(QStringLiteral("busDBVersion"), 1);
+    // Nothing can be written while the file's rollback journal cannot be made.
+    const QString journal = AppPaths::documentFile(QStringLiteral("Local_DB_v5.db-journal"));
+    ASSERT_TRUE(QDir().mkpath(journal));
+    LocalTablesMigration::run();
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("busDBVersion")), 1);
+    ASSERT_TRUE(QDir(journal).removeRecursively());
+    EXPECT_FALSE(hasNewLayout());
+    EXPECT_EQ(storedCities(), (QStringList{"al 安临", "al 安临二", "rongzhou 嵘洲 *"}));
+
+    LocalTablesMigration::run();  // the next launch
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("busDBVersion")), 2);
+    EXPECT_TRUE(hasNewLayout());
+    EXPECT_EQ(storedCities(), (QStringList{"al 安临", "rongzhou 嵘洲 *"}));
 }
 
 }  // namespace

@@ -66,15 +66,33 @@ TEST_F(SplashPictureTest, ExpiredRowsGoWithTheirFilesAndTheFirstCurrentOneIsShow
 
 TEST_F(SplashPictureTest, OneRowIsShownWhateverItsDateThenTheDefaultThenTheLaunchPicture)
 {
-    addBackground(1, QStringLiteral("2014-01-01"), storedPicture(QStringLiteral("bg1.png")));
+    // Pictures are stored by their name in the documents folder.
+    storedPicture(QStringLiteral("bg1.png"));
+    addBackground(1, QStringLiteral("2014-01-01"), QStringLiteral("bg1.png"));
     EXPECT_EQ(pictureOfNormalLaunch(), AppPaths::documentFile(QStringLiteral("bg1.png")));
 
     StartScreenDBManager::initWithBG().deleteAllRecord();
-    UserDefaults::standard().setString(QStringLiteral("def_bg"), AppPaths::documentFile(QStringLiteral("bg9.png")));
+    UserDefaults::standard().setString(QStringLiteral("def_bg"), QStringLiteral("bg9.png"));
     EXPECT_EQ(pictureOfNormalLaunch(), AppPaths::documentFile(QStringLiteral("bg9.png")));
 
     UserDefaults::standard().removeObjectForKey(QStringLiteral("def_bg"));
     EXPECT_EQ(pictureOfNormalLaunch(), QStringLiteral("Default-568h@2x.png"));
+}
+
+// An update of the app may move its data folder: rows written with the whole path of the
+// folder before keep finding their pictures by name.
+TEST_F(SplashPictureTest, RowsOfAMovedDocumentsFolderFindTheirPictures)
+{
+    const QString expired = storedPicture(QStringLiteral("bg4.png"));
+    const QString current = storedPicture(QStringLiteral("bg3.png"));
+    addBackground(4, QStringLiteral("2014-01-01"), QStringLiteral("/var/old-home/Documents/bg4.png"));
+    addBackground(3, QStringLiteral("2099-01-01"), QStringLiteral("/var/old-home/Documents/bg3.png"));
+    EXPECT_EQ(pictureOfNormalLaunch(), current);
+    EXPECT_FALSE(QFile::exists(expired));
+
+    StartScreenDBManager::initWithBG().deleteAllRecord();
+    UserDefaults::standard().setString(QStringLiteral("def_bg"), QStringLiteral("/var/old-home/Documents/bg3.png"));
+    EXPECT_EQ(pictureOfNormalLaunch(), current);
 }
 
 TEST_F(SplashPictureTest, AStoredPathOutsideTheDocumentsIsNeverRemoved)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <memory>
 
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Data/DB/StartScreenDBManager.h"
@@ -66,8 +68,9 @@ TEST_F(StartScreenTest, DefaultPictureCopyrightBlanksRetryAndJpegStoredAsPng)
 
     const UserDefaults& defaults = UserDefaults::standard();
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("def_copyright")), QStringLiteral("     "));
+    // Stored by name: the documents folder may move when the app is updated.
     const QString bg5 = AppPaths::documentFile(QStringLiteral("bg5.png"));
-    EXPECT_EQ(defaults.stringForKey(QStringLiteral("def_bg")), bg5);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("def_bg")), QStringLiteral("bg5.png"));
     QFile file(bg5);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
@@ -76,14 +79,53 @@ TEST_F(StartScreenTest, DefaultPictureCopyrightBlanksRetryAndJpegStoredAsPng)
     const QList<Bg_Logo> backgrounds = StartScreenDBManager::initWithBG().getAllRecord();
     ASSERT_EQ(backgrounds.size(), 1);
     EXPECT_EQ(backgrounds.first()._id, 6);
-    EXPECT_EQ(backgrounds.first().path, AppPaths::documentFile(QStringLiteral("bg6.png")));
+    EXPECT_EQ(backgrounds.first().path, QStringLiteral("bg6.png"));
 
-    // A body that is no picture is asked for twice, then stored without a file.
+    // A body that is no picture is asked for twice, then nothing is stored.
     EXPECT_EQ(requestsFor(server, "/broken.png"), 2);
-    const QList<Bg_Logo> logos = StartScreenDBManager::initWithLOGO().getAllRecord();
-    ASSERT_EQ(logos.size(), 1);
-    EXPECT_EQ(logos.first().path, QString());
+    EXPECT_TRUE(StartScreenDBManager::initWithLOGO().getAllRecord().isEmpty());
+    EXPECT_FALSE(defaults.hasKey(QStringLiteral("def_logo")));
     EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("logo7.png"))));
+}
+
+TEST_F(StartScreenTest, APictureFetchedAgainRewritesItsRowAndAFailedFetchKeepsIt)
+{
+    server.setReply(jpeg(), "image/jpeg");
+    StartScreen first;
+    first.bg = {picture(6, server.url(QStringLiteral("/reply")), QStringLiteral("2099-12-31"))};
+    store(first, false);
+    StartScreen again;
+    again.bg = {picture(6, server.url(QStringLiteral("/reply")), QStringLiteral("2100-06-30"))};
+    store(again, false);
+    QList<Bg_Logo> rows = StartScreenDBManager::initWithBG().getAllRecord();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().end, QStringLiteral("2100-06-30"));
+    EXPECT_EQ(rows.first().path, QStringLiteral("bg6.png"));
+
+    StartScreen broken;
+    broken.bg = {picture(6, server.url(QStringLiteral("/broken.png")), QStringLiteral("2101-01-01"))};
+    store(broken, false);
+    rows = StartScreenDBManager::initWithBG().getAllRecord();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().end, QStringLiteral("2100-06-30"));
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(QStringLiteral("bg6.png"))));
+}
+
+// The app's end does not wait for a picture that is still on its way, nor ask for it again.
+TEST_F(StartScreenTest, TheAppGoesAtOnceWhileAPictureIsOnItsWay)
+{
+    auto going = std::make_unique<kavriAppDelegate>();
+    StartScreen data;
+    data.bg = {picture(8, server.url(QStringLiteral("/hold")), QStringLiteral("2099-12-31"))};
+    going->startScreenWithData(data, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() == 1; }));
+    QElapsedTimer timer;
+    timer.start();
+    going.reset();
+    EXPECT_LT(timer.elapsed(), 95);  // it used to look for the stop every 100 ms, twice
+    TestSupport::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(StartScreenDBManager::initWithBG().getAllRecord().isEmpty());
 }
 
 TEST_F(StartScreenTest, OnlyWebAddressesAreFetched)

@@ -3,9 +3,11 @@
 #include <QFile>
 
 #include "Classes/App/StaticDataImport.h"
+#include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Classes/Data/DataContext.h"
 #include "Platform/Core/AppPaths.h"
+#include "Platform/Net/testing/FakeHttpClient.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -21,6 +23,17 @@ QByteArray document(int success, const QByteArray& lines, const QByteArray& stat
 {
     return "{\"success\": " + QByteArray::number(success) + ", \"result\": {\"line\": [" + lines + "], \"station\": ["
         + stations + "]}}";
+}
+
+// The same document as a server that answers in GBK sends it (the only non-ASCII characters of
+// these documents are 路, 元, 火, 车 and 站).
+QByteArray gbk(QByteArray utf8)
+{
+    const std::pair<const char*, const char*> codes[]
+        = {{"路", "\xC2\xB7"}, {"元", "\xD4\xAA"}, {"火", "\xBB\xF0"}, {"车", "\xB3\xB5"}, {"站", "\xD5\xBE"}};
+    for (const auto& [character, code] : codes)
+        utf8.replace(character, code);
+    return utf8;
 }
 
 class StaticDataImportTest : public ::testing::Test {
@@ -50,6 +63,11 @@ TEST_F(StaticDataImportTest, OutcomeByDocument)
         {"success 2", document(2, kLine, kStation), Outcome::NotComplete, false},
         {"not JSON", "<html>busy</html>", Outcome::NotComplete, false},
         {"truncated", document(1, kLine, kStation).left(60), Outcome::NotComplete, false},
+        {"an escape JSON does not have", document(1, R"({"n": "1路\x", "dires": []})", ""), Outcome::NotComplete,
+         false},
+        {"a number without its leading digit",
+         document(1, kLine, R"({"n": "站", "stas": [{"id": "1", "gps": [.5, 24]}]})"), Outcome::NotComplete, false},
+        {"not UTF-8: the names in GBK", gbk(document(1, kLine, kStation)), Outcome::NotComplete, false},
     };
     for (const Case& c : cases) {
         FMDBCityStaticBusData().deletedAllData();
@@ -78,6 +96,40 @@ TEST_F(StaticDataImportTest, AnImportOvertakenByALaterDownloadLeavesTheNewerTabl
               Outcome::NotComplete);
     EXPECT_EQ(FMDBCityStaticBusData().selectLineWithLineName(QStringLiteral("12")).size(), 0);
     EXPECT_EQ(FMDBCityStaticBusData().selectLineWithLineName(QStringLiteral("15")).size(), 1);
+}
+
+// The download hands the import the bytes it received, not text decoded by a guessed charset:
+// a GBK body would otherwise be read as Latin-1 and stored with its names garbled.
+TEST_F(StaticDataImportTest, TheAppImportsTheBytesItReceived)
+{
+    struct ImportListener : QObject, CallBackDelegate {
+        void callBack() override { ++ended; }
+        int ended = 0;
+    } listener;
+    FakeHttpClient http;
+    HttpClient::setShared(&http);
+    {
+        kavriAppDelegate app;
+        app.finishLoadlineStationDelegate = &listener;
+        AreaDetail city;
+        city.code = QStringLiteral("rongzhou");
+        int imports = 0;
+        for (const QByteArray& body : {gbk(document(1, kLine, kStation)), document(1, kLine, kStation)}) {
+            app.loadCityBusLineDataWithCity(city);
+            ASSERT_FALSE(http.sent().isEmpty());
+            http.respond(http.last().id, body);
+            ++imports;
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return listener.ended == imports; }));
+            if (body.contains("\xD5\xBE")) {
+                EXPECT_FALSE(hasLines());
+                EXPECT_TRUE(FMDBCityStaticBusData().selectStationWithStationName(QStringLiteral("")).isEmpty());
+            }
+        }
+    }
+    HttpClient::setShared(nullptr);
+    const QList<StationTypePos> stations = FMDBCityStaticBusData().selectStationWithStationName(QStringLiteral(""));
+    ASSERT_EQ(stations.size(), 1);
+    EXPECT_EQ(stations[0].name, QStringLiteral("火车站"));
 }
 
 }  // namespace

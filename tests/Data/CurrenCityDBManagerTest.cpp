@@ -309,18 +309,18 @@ TEST_F(CurrenCityDBManagerTest, MigrationRebuildsAnOldTableKeepingRowsAndCurrent
     EXPECT_EQ(CurrenCityDBManager().getRecord()->static_data_md5, QStringLiteral("NEW"));
 }
 
-TEST_F(CurrenCityDBManagerTest, MigrationThatCannotWriteARowBackLeavesTheOldTable)
+TEST_F(CurrenCityDBManagerTest, MigrationLosesOnlyTheRowThatCannotBeWrittenBack)
 {
     writeOldLayout(false);  // two rows with one code: the second cannot be written back
     UserDefaults::standard().setInteger(QStringLiteral("busDBVersion"), 1);
     CurrenCityDBManager manager;
-    EXPECT_FALSE(manager.updataTabel());
+    EXPECT_TRUE(manager.updataTabel());
     Database db;
     ASSERT_TRUE(db.open(localDb()));
-    EXPECT_FALSE(db.columnExists(QStringLiteral("current_city"), QStringLiteral("REAL_NAME")));
-    EXPECT_EQ(manager.getAllRecord().size(), 2);
-    EXPECT_EQ(rawValue(QStringLiteral("SELECT group_concat(STATIC_DATA_MD5) FROM current_city")),
-              QStringLiteral("AAA,BBB"));
+    EXPECT_TRUE(db.columnExists(QStringLiteral("current_city"), QStringLiteral("REAL_NAME")));
+    const QList<AreaDetail> all = manager.getAllRecord();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].name, QStringLiteral("安临"));
 }
 
 TEST_F(CurrenCityDBManagerTest, WriteWaitsForAnotherConnectionsLock)

@@ -2,7 +2,9 @@
 
 #include <QJsonDocument>
 
+#include "Classes/Data/DB/StaticDataDocument.h"
 #include "Classes/Data/Json.h"
+#include "Classes/Data/JsonScanner.h"
 
 namespace {
 
@@ -77,6 +79,60 @@ TEST(JsonTest, ParseObjectRefusesAnythingButAnObject)
     EXPECT_FALSE(Json::parseObject("<html>").has_value());
     EXPECT_FALSE(Json::parseObject(R"({"success":1)").has_value());
     EXPECT_FALSE(Json::parseObject(QByteArray()).has_value());
+}
+
+// Each of these is a reply Qt's own reader takes; none of them is JSON. As the payload of a
+// reply that says success, each must make the reply unreadable, and so a failed one.
+TEST(JsonTest, InvalidJsonIsNoReplyAtAll)
+{
+    struct Case {
+        const char* what;
+        QByteArray result;
+    };
+    const Case cases[] = {
+        {"fraction without digits", "[-2.]"},
+        {"fraction without integer part", "[.123]"},
+        {"leading zero", "[01]"},
+        {"plus sign", "[+1]"},
+        {"exponent without digits", "[1e]"},
+        {"unknown escape", R"(["\a"])"},
+        {"escape of a letter", R"(["\x41"])"},
+        {"upper-case unicode escape", R"(["\UA66D"])"},
+        {"short unicode escape", R"(["\u12"])"},
+        {"raw tab in a text", "[\"a\tb\"]"},
+        {"raw newline in a text", "[\"a\nb\"]"},
+        {"raw carriage return in a text", "[\"a\rb\"]"},
+        {"raw NUL in a text", QByteArray("[\"a") + char(0) + "b\"]"},
+        {"raw control character in a text", "[\"a\x01z\"]"},
+        {"byte that is never UTF-8", "[\"\xff\"]"},
+        {"overlong UTF-8", "[\"\xc0\xaf\"]"},
+        {"UTF-8 of a surrogate", "[\"\xed\xa0\x80\"]"},
+        {"cut UTF-8 sequence", "[\"\xe5\xb5\"]"},
+        {"trailing comma", "[1,]"},
+        {"single quotes", "['a']"},
+        {"bare word", "[Infinity]"},
+        {"truncated literal", "[tru]"},
+        {"text after the value", "{} x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray body = R"({"success":1,"result":)" + c.result + "}";
+        EXPECT_FALSE(JsonScanner::isValid(c.result));
+        EXPECT_FALSE(Json::parseObject(body).has_value()) << body.toStdString();
+        // The static-data document is read by the same rules.
+        EXPECT_FALSE(StaticDataDocument::fromJson(body).has_value());
+    }
+
+    // What JSON does allow still reads, values and all.
+    const QByteArray valid = "\xEF\xBB\xBF"
+                             R"( {"success":1,"result":[-2.5,0.123,-0e-0,1E+2,"\u00e9\t\/",)"
+                             "\"\xe5\xb5\x98\xf0\x9f\x98\x80\",true,false,null,{}]} ";
+    const auto reply = Json::parseObject(valid);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->value("result").toArray().size(), 10);
+    EXPECT_EQ(reply->value("result").toArray().at(4).toString(), QStringLiteral("é\t/"));
+    for (const char* value : {"1", "-0.5", "\"x\"", "null", "[]", "true"})
+        EXPECT_TRUE(JsonScanner::isValid(value)) << value;
 }
 
 }  // namespace

@@ -60,22 +60,24 @@ QList<int> ids(const QList<Bg_Logo>& pictures)
     return out;
 }
 
-TEST(StartScreenDBManagerTest, APictureIsStoredOnceAndListedNewestIdFirst)
+TEST(StartScreenDBManagerTest, APictureIsStoredOnceRewrittenWhenSavedAgainAndListedNewestIdFirst)
 {
     CityHome city;
     const StartScreenDBManager bg = StartScreenDBManager::initWithBG();
     for (int id : {2, 5, 3})
         ASSERT_TRUE(bg.saveBglogo(picture(id), QStringLiteral("© 嵘洲公交")));
-    EXPECT_FALSE(bg.saveBglogo(picture(5, QString()), QStringLiteral("other")));
+    Bg_Logo again = picture(5, QStringLiteral("2015-04-30"));
+    again.path = QStringLiteral("bg5.png");
+    EXPECT_TRUE(bg.saveBglogo(again, QStringLiteral("other")));  // fetched again: the row is rewritten
     EXPECT_EQ(ids(bg.getAllRecord()), QList<int>({5, 3, 2}));
 
     const Bg_Logo five = bg.getAllRecord().value(0);
     EXPECT_EQ(five.url, QStringLiteral("http://img.example/5.png"));
     EXPECT_EQ(five.start, QStringLiteral("2015-03-01"));
-    EXPECT_EQ(five.end, QStringLiteral("2015-03-31"));
-    EXPECT_EQ(five.path, QStringLiteral("bg_5.png"));
+    EXPECT_EQ(five.end, QStringLiteral("2015-04-30"));
+    EXPECT_EQ(five.path, QStringLiteral("bg5.png"));
     EXPECT_EQ(rawValue(kLocal, QStringLiteral("SELECT COPYRIGHT FROM start_screen_bg_v2 WHERE _ID = 5")),
-              QStringLiteral("© 嵘洲公交"));
+              QStringLiteral("other"));
 
     // The default picture has no end date: NULL on file, the empty text when read.
     ASSERT_TRUE(bg.saveBglogo(picture(1, QString()), QString()));

@@ -187,6 +187,10 @@ TEST_F(ImportTest, WrongShapeRollsTheGroupBackAndTheObjectRefusesWork)
         {"station group not an object", false, R"([{"n":"A","stas":[]}, "B"])"},
         {"station stops not a list", false, R"([{"n":"A","stas":7}])"},
         {"station stop not an object", false, R"([{"n":"A","stas":[{"id":"9"}, null]}])"},
+        {"station position a text", false,
+         R"([{"n":"A","stas":[{"id":"9","gps":[120,30]},{"id":"8","gps":"120,30"}]}])"},
+        {"station position an object", false, R"([{"n":"A","stas":[{"id":"9","gps":{"lon":120,"lat":30}}]}])"},
+        {"station position a number", false, R"([{"n":"A","stas":[{"id":"9","gps":120}]}])"},
     };
     QStringList toasts;
     ToastHook::install([&](const QString& text) { toasts.append(text); });
@@ -215,6 +219,12 @@ TEST_F(ImportTest, WrongShapeRollsTheGroupBackAndTheObjectRefusesWork)
         EXPECT_EQ(toasts, c.lines ? QStringList() : QStringList{QStringLiteral("异常啦＋＋＋＋＋＋＋＋")});
     }
     ToastHook::install({});
+
+    // A stop without a position, or with a null one, is a stop all the same.
+    FMDBCityStaticBusData db;
+    EXPECT_TRUE(db.insertAllStationData(
+        QJsonDocument::fromJson(R"([{"n":"A","stas":[{"id":"9","gps":null},{"id":"8"}]}])").array()));
+    EXPECT_EQ(db.selectStationWithStationName(QStringLiteral("A"), 1).size(), 1);
 }
 
 // The engine may end a transaction on its own (a full disk, an I/O error); the rest of the

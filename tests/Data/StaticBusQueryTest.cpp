@@ -60,11 +60,11 @@ TEST_F(QueryTest, StationSearchGivesOneRowPerName)
     for (const StationTypePos& s : byPinyin)
         names.append(s.name);
     EXPECT_EQ(names, (QStringList{"东站", "火车站", "远郊站"}));
-    // Two stops are called 火车站: one row, the one stored last.
-    EXPECT_EQ(byPinyin[1].stationId, 1002);
+    // Two stops are called 火车站: one row, the one stored first.
+    EXPECT_EQ(byPinyin[1].stationId, 1001);
     EXPECT_EQ(byPinyin[1].pinyin, QStringLiteral("huochezhan"));
-    EXPECT_EQ(byPinyin[1].lon, QStringLiteral("120.101"));
-    EXPECT_EQ(byPinyin[1].lat, QStringLiteral("30.2005"));
+    EXPECT_EQ(byPinyin[1].lon, QStringLiteral("120.1"));
+    EXPECT_EQ(byPinyin[1].lat, QStringLiteral("30.2"));
 
     EXPECT_EQ(db->selectStationWithStationName(QStringLiteral("广场"), 0).size(), 1);
     EXPECT_TRUE(db->selectStationWithStationName(QStringLiteral("广场"), 1).isEmpty());  // exact name only
@@ -210,16 +210,17 @@ TEST_F(QueryTest, NearbyStationsOnePerNameNearestFirst)
     for (const PoiListItem& item : near)
         found.append(QStringLiteral("%1 %2").arg(item._id, item.name));
     // 东站 is 0.015° east, 西湖 has no position, 远郊站 is far away.
-    EXPECT_EQ(found, (QStringList{"1002 火车站", "1003 人民广场", "1004 市政府", "1005 李家'桥"}));
+    EXPECT_EQ(found, (QStringList{"1001 火车站", "1003 人民广场", "1004 市政府", "1005 李家'桥"}));
     ASSERT_FALSE(near.isEmpty());
-    EXPECT_EQ(near[0].pos, (QList<double>{120.101, 30.2005}));
+    EXPECT_EQ(near[0].pos, (QList<double>{120.1, 30.2}));
 
     for (const auto& [lat, lon] : {std::pair{0.0, 120.1}, std::pair{30.2, 0.0}, std::pair{0.0, 0.0}})
         EXPECT_EQ(countStatements(*db, [&] { EXPECT_TRUE(db->searchNearByStationWithLat(lat, lon).isEmpty()); }), 0);
 }
 
-// The nearby query must answer exactly what the plain statement (a scan of every station)
-// answers, including which stop of a name is chosen and the order of equal distances.
+// The nearby query must answer exactly what a plain statement (a scan of every station, each
+// name's nearest stop picked by a subquery) answers, including which stop of a name is chosen
+// and the order of equal distances.
 TEST_F(QueryTest, NearbyAnswersWhatThePlainScanAnswers)
 {
     QJsonArray groups;
@@ -243,8 +244,11 @@ TEST_F(QueryTest, NearbyAnswersWhatThePlainScanAnswers)
     for (double lat = 30.195; lat < 30.245; lat += 0.0037) {
         for (double lon = 120.095; lon < 120.145; lon += 0.0041) {
             const QString sql
-                = QStringLiteral("select * from t_station where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
-                                 "group by name order by abs(lat - %1) + abs(lon - %2) limit 20")
+                = QStringLiteral("select * from t_station s where abs(lat - %1) < 0.01 and abs(lon - %2) < 0.01 "
+                                 "and rowid = (select rowid from t_station t where t.name = s.name "
+                                 "and abs(t.lat - %1) < 0.01 and abs(t.lon - %2) < 0.01 "
+                                 "order by abs(t.lat - %1) + abs(t.lon - %2), rowid limit 1) "
+                                 "order by abs(lat - %1) + abs(lon - %2), name limit 20")
                       .arg(QString::number(lat, 'f', 6), QString::number(lon, 'f', 6));
             Statement st = plain.prepare(sql);
             QStringList expected;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Classes/Data/EncryptUtil.h"
+#include "Classes/Data/StringThreeDES.h"
 #include "Classes/Data/TripleDES.h"
 #include "Platform/Core/Config.h"
 
@@ -63,6 +65,71 @@ TEST(TripleDESTest, ReadsKeyAndIvFromSettings)
     EXPECT_EQ(TripleDES::tripleDES(QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), TripleDES::Decrypt),
               QString(""));
     Config::setShared(saved);
+}
+
+// The CBC ciphers. Vectors from `openssl enc -des-ede3-cbc -K <key hex> -iv <iv hex> -base64`:
+// for encrypt/decrypt the key is the SHA-1 of "kavri-key" (bytes 0-15, then 0-7:
+// 09583ec1cd6f4470734395cde194b64a09583ec1cd6f4470) and the IV the first 8 characters of kIv
+// ("AAECAwQF"); for EncryptUtil the key is the first 24 characters of kKey and the IV
+// "r0ngzhou", the first 8 of its 11-character IV text.
+struct CbcTest : ::testing::Test {
+    Config saved = Config::shared();
+    void SetUp() override
+    {
+        Config config;
+        config.set(Config::kDesKey, kKey);
+        config.set(Config::kDesIv, kIv);
+        config.set(Config::kEncryptUtilIv, QStringLiteral("r0ngzhou-iv"));
+        Config::setShared(config);
+    }
+    void TearDown() override { Config::setShared(saved); }
+};
+
+TEST_F(CbcTest, EncryptWithKeyMatchesOpensslVectors)
+{
+    struct Case {
+        QString plain;
+        QString cipher;
+    };
+    const Case cases[] = {
+        {QStringLiteral("嵘洲公交 1路"), QStringLiteral("efJO3Btp4yqOzZpgqk9OsG3/KPVN+ypq")},
+        {QStringLiteral("12345678"), QStringLiteral("kbQK0IXIdliUZjbrcR5J4A==")},  // a whole padding block
+        {QStringLiteral(""), QStringLiteral("Vp20CSjv2lQ=")},
+    };
+    const QString key = QStringLiteral("kavri-key");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plain.toStdString());
+        EXPECT_EQ(StringThreeDES::encrypt(c.plain, key), c.cipher);
+        EXPECT_EQ(StringThreeDES::decrypt(c.cipher, key), c.plain);
+    }
+    // Failures give the empty text: another key, text that is not Base64, nothing at all.
+    EXPECT_EQ(StringThreeDES::decrypt(cases[0].cipher, QStringLiteral("other-key")), QStringLiteral(""));
+    EXPECT_EQ(StringThreeDES::decrypt(QStringLiteral("not Base64!"), key), QStringLiteral(""));
+    EXPECT_EQ(StringThreeDES::decrypt(QString(), key), QStringLiteral(""));
+    EXPECT_FALSE(StringThreeDES::decrypt(QString(), key).isNull());
+}
+
+TEST_F(CbcTest, EncryptUtilMatchesOpensslVectors)
+{
+    const QString cipher = QStringLiteral("ZPCVd5f/Lt8qaJWiQ12Jpg==");
+    EXPECT_EQ(EncryptUtil::encryptWithText(QStringLiteral("kavri:Rz-2024")), cipher);
+    EXPECT_EQ(EncryptUtil::decryptWithText(cipher), QStringLiteral("kavri:Rz-2024"));
+    EXPECT_EQ(EncryptUtil::encrypt(QStringLiteral("12345678"), EncryptUtil::Encrypt, kKey),
+              QStringLiteral("CfSNqnJLsFcUoF37u34f3g=="));
+    EXPECT_EQ(EncryptUtil::encrypt(cipher, EncryptUtil::Decrypt, kKey), QStringLiteral("kavri:Rz-2024"));
+    // Only the first 24 characters of the key text are the key.
+    EXPECT_EQ(EncryptUtil::encrypt(cipher, EncryptUtil::Decrypt, kKey.left(24) + QStringLiteral("xyz")),
+              QStringLiteral("kavri:Rz-2024"));
+    // Not the ECB credential cipher: the same key text there gives other bytes.
+    EXPECT_NE(TripleDES::tripleDES(QStringLiteral("kavri:Rz-2024"), TripleDES::Encrypt), cipher);
+
+    EXPECT_EQ(EncryptUtil::encrypt(QStringLiteral("x"), EncryptUtil::Encrypt, QStringLiteral("short")),
+              QStringLiteral(""));
+    EXPECT_EQ(EncryptUtil::encrypt(QStringLiteral("x"), 7, kKey), QStringLiteral(""));
+    Config withoutIv;
+    withoutIv.set(Config::kDesKey, kKey);
+    Config::setShared(withoutIv);
+    EXPECT_EQ(EncryptUtil::encryptWithText(QStringLiteral("x")), QStringLiteral(""));
 }
 
 }  // namespace

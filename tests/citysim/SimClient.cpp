@@ -38,11 +38,26 @@ Answer answer(const httplib::Result& result)
     return a;
 }
 
+void configure(httplib::Client& client, int timeoutMs)
+{
+    client.set_url_encode(false);
+    client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
+}
+
 }  // namespace
 
 QJsonObject Answer::json() const
 {
     return QJsonDocument::fromJson(body).object();
+}
+
+QString Answer::header(const QString& name) const
+{
+    for (const auto& [k, v] : headers) {
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return {};
 }
 
 QString query(const Fields& fields)
@@ -57,20 +72,43 @@ Answer get(const QString& url, const QByteArray& authorization, int timeoutMs)
 {
     const Target t = split(url);
     httplib::Client client(t.host, t.port);
-    client.set_url_encode(false);
-    client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
+    configure(client, timeoutMs);
     httplib::Headers headers;
     if (!authorization.isEmpty())
         headers.emplace("Authorization", authorization.toStdString());
     return answer(client.Get(t.pathAndQuery, headers));
 }
 
+Answer getWith(const QString& url, const Fields& headers, int timeoutMs)
+{
+    const Target t = split(url);
+    httplib::Client client(t.host, t.port);
+    configure(client, timeoutMs);
+    httplib::Headers sent;
+    for (const auto& [k, v] : headers)
+        sent.emplace(k.toStdString(), v.toStdString());
+    Answer a;
+    const auto result = client.Get(
+        t.pathAndQuery, sent,
+        [&a](const httplib::Response& response) {
+            a.status = response.status;
+            for (const auto& [k, v] : response.headers)
+                a.headers.append({QString::fromStdString(k), QString::fromStdString(v)});
+            return true;
+        },
+        [&a](const char* data, size_t length) {
+            a.body.append(data, qsizetype(length));
+            return true;
+        });
+    a.delivered = bool(result);
+    return a;
+}
+
 Answer postForm(const QString& url, const Fields& fields, int timeoutMs)
 {
     const Target t = split(url);
     httplib::Client client(t.host, t.port);
-    client.set_url_encode(false);
-    client.set_read_timeout(std::chrono::milliseconds(timeoutMs));
+    configure(client, timeoutMs);
     return answer(
         client.Post(t.pathAndQuery, query(fields).toStdString(), "application/x-www-form-urlencoded; charset=utf-8"));
 }

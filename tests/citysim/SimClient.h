@@ -17,7 +17,9 @@ struct Answer {
     bool delivered = false;  // a complete answer arrived
     int status = 0;
     QByteArray body;
+    QList<QPair<QString, QString>> headers;  // filled by getWith()
     QJsonObject json() const;  // empty when the body is not a JSON object
+    QString header(const QString& name) const;  // case-insensitive
     int success() const { return json().value(QStringLiteral("success")).toInt(-1); }
 };
 
@@ -27,6 +29,9 @@ using Fields = QList<QPair<QString, QString>>;
 QString query(const Fields& fields);
 
 Answer get(const QString& url, const QByteArray& authorization = {}, int timeoutMs = 3000);
+// A GET with extra request headers. The body holds whatever arrived, also when the answer was
+// cut short (then `delivered` is false).
+Answer getWith(const QString& url, const Fields& headers, int timeoutMs = 3000);
 Answer postForm(const QString& url, const Fields& fields, int timeoutMs = 3000);
 
 QString md5(const QString& text);

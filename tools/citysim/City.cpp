@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Crypto/Crypto.h"
+#include "tools/citysim/Geography.h"
 #include "tools/citysim/StaticDocument.h"
 
 namespace citysim {
@@ -93,6 +94,12 @@ QString City::staticDocumentMd5() const
 {
     staticDocument();
     return _document->md5;
+}
+
+const Geography& City::geography() const
+{
+    std::call_once(_geography->once, [this] { _geography->geography = Geography::build(*this); });
+    return *_geography->geography;
 }
 
 double distanceMetres(double lon1, double lat1, double lon2, double lat2)

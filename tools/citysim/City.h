@@ -10,6 +10,8 @@
 
 namespace citysim {
 
+class Geography;
+
 // One physical stop. Stops that share a name (the two sides of a road) form one station group.
 struct Stop {
     int id = 0;
@@ -125,6 +127,9 @@ public:
     QByteArray staticDocument() const;
     QString staticDocumentMd5() const;
 
+    // The map around the stations (streets, river, parks, districts, places); made on first use.
+    const Geography& geography() const;
+
 private:
     QHash<int, int> _stopById;
     QHash<int, int> _lineById;
@@ -137,6 +142,12 @@ private:
         QString md5;
     };
     std::shared_ptr<DocumentCache> _document = std::make_shared<DocumentCache>();
+
+    struct GeographyCache {
+        std::once_flag once;
+        std::shared_ptr<const Geography> geography;
+    };
+    std::shared_ptr<GeographyCache> _geography = std::make_shared<GeographyCache>();
 };
 
 // Great-circle distance in metres.

@@ -14,8 +14,6 @@ namespace {
 
 constexpr double kCentreLon = 118.68;
 constexpr double kCentreLat = 24.88;
-constexpr double kCellLat = 0.0045;  // about 500 m between neighbouring stations
-constexpr double kCellLon = 0.0050;
 constexpr int kDwellSeconds = 20;
 constexpr double kBusMetresPerSecond = 6.0;
 
@@ -32,7 +30,7 @@ void placeStations(City& city, Rng& rng, int stationCount, Grid& grid)
 {
     const int groupCount = std::max(1, (stationCount + 1) / 2);
     grid.cells = groupCount;
-    grid.side = std::max(1, int(std::ceil(std::sqrt(double(groupCount)))));
+    grid.side = gridSide(groupCount);
 
     NameMaker names(rng);
     const QStringList landmarks{QStringLiteral("嵘洲火车站"), QStringLiteral("嵘洲机场"), QStringLiteral("嵘洲汽车站")};
@@ -231,6 +229,11 @@ void drawLines(City& city, Rng& rng, int lineDirections, const Grid& grid)
 }
 
 }  // namespace
+
+int gridSide(int groupCount)
+{
+    return std::max(1, int(std::ceil(std::sqrt(double(groupCount)))));
+}
 
 City generateCity(quint64 seed, int lineDirections, int stations)
 {

@@ -4,10 +4,15 @@
 #include "tools/citysim/ConfigServer.h"
 #include "tools/citysim/ControlServer.h"
 #include "tools/citysim/FeedbackStore.h"
+#include "tools/citysim/MapServer.h"
+#include "tools/citysim/OfflineMaps.h"
 #include "tools/citysim/PoiServer.h"
 #include "tools/citysim/ReportServer.h"
 #include "tools/citysim/SimContext.h"
 #include "tools/citysim/StaticDataServer.h"
+#include "tools/citysim/TileRenderer.h"
+
+#include <QDir>
 
 namespace citysim {
 
@@ -15,7 +20,7 @@ struct CitySim::Running {
     Running(CitySim& sim)
         : context(*sim._city, sim._secrets, sim._clock, sim._faults, sim._log, *sim._feedback, sim._options.host),
           config(context), staticData(context), city(context), poi(context), report(context),
-          control(context, [&sim] { return sim.status(); })
+          control(context, [&sim] { return sim.status(); }), map(context, *sim._tiles, *sim._offline)
     {
     }
 
@@ -26,6 +31,7 @@ struct CitySim::Running {
     PoiServer poi;
     ReportServer report;
     ControlServer control;
+    MapServer map;
 };
 
 CitySim::CitySim(const SimOptions& options)
@@ -35,7 +41,12 @@ CitySim::CitySim(const SimOptions& options)
 
 CitySim::CitySim(const SimOptions& options, std::shared_ptr<const City> city)
     : _options(options), _city(std::move(city)), _secrets(options.secrets.completed()),
-      _clock(options.startSecondOfDay, options.clockSpeed), _feedback(std::make_unique<FeedbackStore>())
+      _clock(options.startSecondOfDay, options.clockSpeed), _feedback(std::make_unique<FeedbackStore>()),
+      _tiles(std::make_unique<TileRenderer>(*_city)),
+      _offline(std::make_unique<OfflineMaps>(
+          *_city, *_tiles,
+          options.mapFolder.isEmpty() ? QDir::temp().filePath(QStringLiteral("citysim-maps")) : options.mapFolder,
+          options.offlineMinZoom, options.offlineMaxZoom))
 {
 }
 
@@ -60,6 +71,7 @@ bool CitySim::start(QString* error)
         running->poi.stop();
         running->report.stop();
         running->control.stop();
+        running->map.stop();
         return false;
     };
     if (!running->config.start(host, _options.configPort))
@@ -76,6 +88,8 @@ bool CitySim::start(QString* error)
         return fail("error-report endpoint", _options.reportPort);
     if (_options.control && !running->control.start(host, _options.controlPort))
         return fail("control endpoint", _options.controlPort);
+    if (!running->map.start(host, _options.mapPort))
+        return fail("map service", _options.mapPort);
     _running = std::move(running);
     return true;
 }
@@ -90,6 +104,7 @@ void CitySim::stop()
     _running->city.stop();
     _running->poi.stop();
     _running->report.stop();
+    _running->map.stop();
     _running.reset();
 }
 
@@ -104,6 +119,7 @@ int CitySim::port(SimServer server) const
     case SimServer::Report: return _running->report.port();
     case SimServer::City: return _running->city.port();
     case SimServer::Control: return _options.control ? _running->control.port() : 0;
+    case SimServer::Map: return _running->map.port();
     }
     return 0;
 }
@@ -116,6 +132,7 @@ QString CitySim::baseUrl(SimServer server) const
     case SimServer::Config: return _running->context.configBaseUrl();
     case SimServer::City: return _running->context.cityBaseUrl();
     case SimServer::Poi: return QStringLiteral("http://%1:%2/poi/").arg(_options.host).arg(port(server));
+    case SimServer::Map: return QStringLiteral("http://%1:%2/map/").arg(_options.host).arg(port(server));
     default: return QStringLiteral("http://%1:%2/").arg(_options.host).arg(port(server));
     }
 }
@@ -134,11 +151,13 @@ Config CitySim::appConfig() const
     config.set(Config::kStaticHost, _options.host);
     config.set(Config::kPoiHost, _options.host);
     config.set(Config::kReportHost, _options.host);
+    config.set(Config::kMapHost, _options.host);
     if (_running) {
         config.set(Config::kConfigPort, QString::number(port(SimServer::Config)));
         config.set(Config::kStaticPort, QString::number(port(SimServer::Static)));
         config.set(Config::kPoiPort, QString::number(port(SimServer::Poi)));
         config.set(Config::kReportPort, QString::number(port(SimServer::Report)));
+        config.set(Config::kMapPort, QString::number(port(SimServer::Map)));
     }
     _secrets.writeTo(config);
     return config;
@@ -158,6 +177,7 @@ QJsonObject CitySim::status() const
         {QStringLiteral("poi"), baseUrl(SimServer::Poi)},
         {QStringLiteral("report"), baseUrl(SimServer::Report)},
         {QStringLiteral("control"), baseUrl(SimServer::Control)},
+        {QStringLiteral("map"), baseUrl(SimServer::Map)},
         {QStringLiteral("seed"), QString::number(_options.seed)},
         {QStringLiteral("lines"), int(_city->lines.size())},
         {QStringLiteral("stations"), int(_city->stops.size())},

@@ -15,8 +15,10 @@
 namespace citysim {
 
 class FeedbackStore;
+class TileRenderer;
+class OfflineMaps;
 
-enum class SimServer { Config, Static, Poi, Report, City, Control };
+enum class SimServer { Config, Static, Poi, Report, City, Control, Map };
 
 struct SimOptions {
     quint64 seed = 1;
@@ -30,10 +32,17 @@ struct SimOptions {
     int reportPort = 0;
     int cityPort = 0;
     int controlPort = 0;
+    int mapPort = 0;
     bool control = true;  // serve the control endpoint
     SimSecrets secrets;   // empty values are drawn at random
     int startSecondOfDay = 8 * 3600;
     double clockSpeed = 1.0;  // 0 freezes the buses until the clock is moved
+
+    // The map service: where the offline packages are built and kept (empty: a folder in the
+    // system's temporary folder), and the zooms they hold.
+    QString mapFolder;
+    int offlineMinZoom = 10;
+    int offlineMaxZoom = 15;
 };
 
 // Every server the app talks to, on loopback, over one generated city. Start and stop it as
@@ -62,7 +71,8 @@ public:
 
     int port(SimServer server) const;  // 0 while stopped
     // "http://host:port/tolvo/" for the configuration server, the city record's base URL for
-    // the real-time server, "http://host:port/poi/" for places, "http://host:port/" otherwise.
+    // the real-time server, "http://host:port/poi/" for places, "http://host:port/map/" for the
+    // map service, "http://host:port/" otherwise.
     QString baseUrl(SimServer server) const;
 
     const City& city() const { return *_city; }
@@ -70,6 +80,8 @@ public:
     SimClock& clock() { return _clock; }
     FaultPlan& faults() { return _faults; }
     RequestLog& log() { return _log; }
+    const TileRenderer& tiles() const { return *_tiles; }
+    OfflineMaps& offlineMaps() { return *_offline; }
     void setLatestVersion(const QString& version);
 
     // What the app needs to talk to this simulator: hosts, ports and the shared secrets.
@@ -88,6 +100,8 @@ private:
     FaultPlan _faults;
     RequestLog _log;
     std::unique_ptr<FeedbackStore> _feedback;
+    std::unique_ptr<TileRenderer> _tiles;
+    std::unique_ptr<OfflineMaps> _offline;
     QString _latestVersion = QStringLiteral("1.0.0");
     std::unique_ptr<Running> _running;
 };

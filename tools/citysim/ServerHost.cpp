@@ -60,6 +60,7 @@ ServerHost::~ServerHost()
 
 void ServerHost::get(const QString& path, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Get(literalPattern(path), [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
         handle(&req, &res, endpoint, handler);
     });
@@ -67,6 +68,7 @@ void ServerHost::get(const QString& path, const QString& endpoint, Handler handl
 
 void ServerHost::post(const QString& path, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Post(literalPattern(path), [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
         handle(&req, &res, endpoint, handler);
     });
@@ -74,10 +76,26 @@ void ServerHost::post(const QString& path, const QString& endpoint, Handler hand
 
 void ServerHost::getPrefix(const QString& prefix, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Get(literalPattern(prefix) + "[A-Za-z0-9_.-]+",
                  [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
                      handle(&req, &res, endpoint, handler);
                  });
+}
+
+void ServerHost::getPattern(const QString& prefix, const std::string& tail, const QString& endpoint, Handler handler)
+{
+    noteRoute(endpoint);
+    _server->Get(literalPattern(prefix) + tail, [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
+        handle(&req, &res, endpoint, handler);
+    });
+}
+
+void ServerHost::noteRoute(const QString& endpoint)
+{
+    // The control endpoint takes no faults, so its routes are not offered as fault targets.
+    if (!_internal)
+        _faults.noteRoute(endpoint);
 }
 
 bool ServerHost::start(const QString& host, int port)
@@ -208,6 +226,24 @@ void ServerHost::handle(const void* request, void* response, const QString& endp
         _log.append(entry);
 
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    if (reply.ownRanges) {
+        // The library would slice the body again by the request's Range; the handler has done so.
+        const_cast<httplib::Request&>(req).ranges.clear();
+    }
+    if (kind == FaultKind::Cut && reply.status == 200) {
+        const auto body = std::make_shared<QByteArray>(reply.body);
+        const qsizetype keep = fault->keepBytes >= 0 ? qsizetype(std::min<qint64>(fault->keepBytes, body->size()))
+                                                     : body->size() / 2;
+        res.set_content_provider(size_t(body->size()), reply.contentType.toStdString(),
+                                 [body, keep](size_t, size_t, httplib::DataSink& sink) {
+                                     if (keep > 0)
+                                         sink.write(body->constData(), size_t(keep));
+                                     return false;
+                                 });
+        return;
+    }
     if (kind == FaultKind::Truncated) {
         // Announce the whole body, send half of it, then drop the connection.
         const auto body = std::make_shared<QByteArray>(reply.body);

@@ -36,6 +36,8 @@ public:
     void post(const QString& path, const QString& endpoint, Handler handler);
     // Routes whose path starts with `prefix` (images, pages); the handler sees the full path.
     void getPrefix(const QString& prefix, const QString& endpoint, Handler handler);
+    // Routes `prefix` followed by a path matching the regular expression `tail` ("[0-9]+/[0-9]+").
+    void getPattern(const QString& prefix, const std::string& tail, const QString& endpoint, Handler handler);
 
     // Binds `host`:`port` (0: any free port) and starts serving. False when the port is taken.
     bool start(const QString& host, int port);
@@ -48,7 +50,8 @@ public:
 
 private:
     void handle(const void* request, void* response, const QString& endpoint, const Handler& handler);
-    bool sleepUnlessStopping(int ms);  // true when the server is stopping
+    bool sleepUnlessStopping(int ms);
+    void noteRoute(const QString& endpoint);  // true when the server is stopping
 
     QString _name;
     FaultPlan& _faults;

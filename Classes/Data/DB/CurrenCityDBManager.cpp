@@ -125,8 +125,10 @@ bool CurrenCityDBManager::updataTabel() const
 {
     if (_db_version > 1)
         return true;
-    // Read, drop, re-create and write back on one connection in one transaction: a crash or a
-    // failing row half-way leaves the old table as it was instead of losing cities.
+    // Read, drop, re-create and write back on one connection in one transaction. A row that
+    // cannot be written back (a code stored twice in an old table without a key) is lost, as a
+    // row-by-row rebuild loses it, and the others are kept; when the file itself fails, the old
+    // table comes back whole and the caller tries again later.
     return runInTransaction(
         [this](Database& db) {
             const auto cities = tryQuery(db, sqlText(u"SELECT * from %@ "), {},
@@ -134,7 +136,8 @@ bool CurrenCityDBManager::updataTabel() const
             if (!cities || !execute(db, sqlText(u"drop table %@")) || !execute(db, createStatement()))
                 return false;
             for (const AreaDetail& city : *cities) {
-                if (!execute(db, insertStatement(), insertValues(city)))
+                if (!execute(db, insertStatement(), insertValues(city))
+                    && !(db.lastErrorIsConstraint() && db.inTransaction()))
                     return false;
             }
             return true;

@@ -42,8 +42,10 @@ public:
     // Makes that city the only current one; a code without a row leaves none current.
     bool updateCurrentCityWithCode(const QString& code) const;
 
-    // Rebuilds a table of the older layout (without REAL_NAME) in the current one, keeping
-    // every row and the current city, all or nothing. Does nothing from layout 2 on.
+    // Rebuilds a table of the older layout (without REAL_NAME) in the current one, keeping the
+    // current city and every row that can be written back (of a code stored twice, the first).
+    // false when the file failed: the old table is then kept whole. Does nothing from layout 2
+    // on.
     bool updataTabel() const;
 
     // POS as stored: "longitude,latitude", or "0,0" unless the record has exactly two.

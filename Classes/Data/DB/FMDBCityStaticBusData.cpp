@@ -232,7 +232,10 @@ bool FMDBCityStaticBusData::replaceStations(const Groups& stations)
         const QString type = key(group, "t");
         const QString pinyin = key(group, "py");
         for (const QJsonValue& stop : stops) {
-            if (!stop.isObject())
+            // A position that is not a list is a document of the wrong shape, as a stop that
+            // is not an object is: the whole group goes back.
+            QJsonArray gps;
+            if (!stop.isObject() || !listOf(stop.toObject(), "gps", gps))
                 return false;
             if (!insertSingleStation(StationTypePos::initWithName(name, type, pinyin, stop.toObject()))
                 && !_dbFile.inTransaction())

@@ -75,11 +75,15 @@ QList<StationTypePos> FMDBCityStaticBusData::selectStationWithStationName(const 
     QList<StationTypePos> stations;
     if (refused())
         return stations;
-    Statement rows = _dbFile.prepare(
-        options == 0
-            ? QStringLiteral("select id, name, pinyin, lon, lat from t_station "
-                             "where name like '%' || ?1 || '%' or pinyin like '%' || ?1 || '%' group by name")
-            : QStringLiteral("select id, name, pinyin, lon, lat from t_station where name = ?1 group by name"));
+    // One row per name: of the stops that match, the first stored that has a position, else
+    // the first stored. Stored order is rowid order.
+    const QString match = options == 0 ? QStringLiteral("name like '%' || ?1 || '%' or pinyin like '%' || ?1 || '%'")
+                                       : QStringLiteral("name = ?1");
+    Statement rows = _dbFile.prepare(QStringLiteral("select id, name, pinyin, lon, lat from t_station where rowid in ("
+                                                    " select coalesce(min(case when lon is not null and lat is not null"
+                                                    " and lon != '' and lat != '' then rowid end), min(rowid))"
+                                                    " from t_station where %1 group by name) order by name")
+                                         .arg(match));
     rows.bindAll({name});
     while (rows.next())
         readStation(rows, true, stations.emplaceBack());
@@ -153,11 +157,16 @@ QList<LineInSta> FMDBCityStaticBusData::searchLinepassWithStationName(const QStr
     QList<LineInSta> lines;
     if (!isOpen())
         return lines;
+    // One row per line direction, however many of its stops bear the name (a loop line starts
+    // and ends at stations of one name): its first such stop. Equal line numbers and names keep
+    // the order the directions were stored in.
     Statement rows = _dbFile.prepare(
         QStringLiteral("select l.name,l.direction,ls.lineId, ls.stationId,l.firstTime,l.lastTime,s1.name startStation,"
                        "s2.name endStation from t_linestation ls,t_line l,t_station s1,t_station s2 "
-                       "where ls.[lineId]=l.id and l.[fromid]=s1.[id] and l.[toid]=s2.[id] "
-                       "and ls.[stationId] in (select id from t_station where [name]=?) order by l.linenum, l.name"));
+                       "where ls.rowid in (select min(rowid) from t_linestation where [stationId] in "
+                       "(select id from t_station where [name]=?) group by [lineId]) "
+                       "and ls.[lineId]=l.id and l.[fromid]=s1.[id] and l.[toid]=s2.[id] "
+                       "order by l.linenum, l.name, ls.rowid"));
     rows.bindAll({stationName});
     while (rows.next()) {
         Dire dire;
@@ -185,16 +194,18 @@ QList<PoiListItem> FMDBCityStaticBusData::searchNearByStationWithLat(double lat,
     QList<PoiListItem> items;
     if (lat == 0 || lon == 0 || !isOpen())
         return items;
-    // The meaning is the plain one: stations within 0.01° in both coordinates, one per name
-    // (the stop stored last), nearest first by the sum of the differences, at most 20. The
-    // latitude band is found through its index first, and a station without a position is
-    // never in it. Equal distances keep the name order that grouping gives them.
-    Statement rows
-        = _dbFile.prepare(QStringLiteral("select id, name, lon, lat from t_station where rowid in ("
-                                         " select max(rowid) from t_station"
-                                         " where cast(lat as real) > ?1 - 0.0101 and cast(lat as real) < ?1 + 0.0101"
-                                         " and abs(lat - ?1) < 0.01 and abs(lon - ?2) < 0.01 group by name)"
-                                         " order by abs(lat - ?1) + abs(lon - ?2), name limit 20"));
+    // Stations within 0.01° in both coordinates; of each name the nearest stop by the sum of
+    // the differences (the first stored among equally near ones); those nearest first, equal
+    // distances by name, at most 20. The latitude band is found through its index first, and a
+    // station without a position is never in it.
+    Statement rows = _dbFile.prepare(
+        QStringLiteral("select id, name, lon, lat from t_station where rowid in ("
+                       " select (select n.rowid from t_station n where n.name = b.name"
+                       "  and abs(n.lat - ?1) < 0.01 and abs(n.lon - ?2) < 0.01"
+                       "  order by abs(n.lat - ?1) + abs(n.lon - ?2), n.rowid limit 1)"
+                       " from t_station b where cast(b.lat as real) > ?1 - 0.0101 and cast(b.lat as real) < ?1 + 0.0101"
+                       " and abs(b.lat - ?1) < 0.01 and abs(b.lon - ?2) < 0.01 group by b.name)"
+                       " order by abs(lat - ?1) + abs(lon - ?2), name limit 20"));
     // The position has always been given to six decimals.
     rows.bindAll({QString::number(lat, 'f', 6).toDouble(), QString::number(lon, 'f', 6).toDouble()});
     while (rows.next()) {

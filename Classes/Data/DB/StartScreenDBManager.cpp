@@ -34,7 +34,7 @@ QList<Bg_Logo> StartScreenDBManager::getAllRecord() const
 
 bool StartScreenDBManager::saveBglogo(const Bg_Logo& picture, const QString& copyright) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (_ID,START,END,URL,PATH,COPYRIGHT) VALUES(?,?,?,?,?,?)"),
+    return exeSqlStmt(sqlText(u"INSERT OR REPLACE INTO %@ (_ID,START,END,URL,PATH,COPYRIGHT) VALUES(?,?,?,?,?,?)"),
                       {picture._id, picture.start, picture.end, picture.url, picture.path, copyright});
 }
 

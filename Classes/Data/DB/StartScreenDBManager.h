@@ -20,7 +20,8 @@ public:
 
     // Newest id first.
     QList<Bg_Logo> getAllRecord() const;
-    // false when the id is stored already; the stored row stays as it was.
+    // Stores the picture's row; a row of the same id is rewritten (its picture was fetched
+    // again). PATH is the file's name in the documents folder.
     bool saveBglogo(const Bg_Logo& picture, const QString& copyright) const;
 
 private:

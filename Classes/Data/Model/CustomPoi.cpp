@@ -1,7 +1,7 @@
 #include "Classes/Data/Model/CustomPoi.h"
 
-#include "Classes/Data/HexColor.h"
 #include "Classes/Data/Json.h"
+#include "Platform/Core/HexColor.h"
 
 CustomPoi CustomPoi::initWithDictonary(const QJsonObject& dictionary)
 {

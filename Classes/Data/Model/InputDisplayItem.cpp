@@ -5,19 +5,6 @@
 
 namespace {
 
-// Items without a value go last: both orders below put 0 after everything else.
-template <class T>
-int compareZeroLast(T a, T b)
-{
-    if (a == b)
-        return 0;
-    if (a == T(0))
-        return 1;
-    if (b == T(0))
-        return -1;
-    return a < b ? -1 : 1;
-}
-
 // The number a text starts with, after leading blanks and an optional sign ("12路" gives 12).
 qint64 leadingNumber(const QString& text)
 {
@@ -42,16 +29,26 @@ qint64 leadingNumber(const QString& text)
 
 int InputDisplayItem::compareWithDistance(const InputDisplayItem& other) const
 {
-    return compareZeroLast(distance, other.distance);
+    return other.distance == 0.0 || other.distance - distance > 0.0 ? -1 : 1;
 }
 
 int InputDisplayItem::compare(const InputDisplayItem& other) const
 {
-    return compareZeroLast(leadingNumber(itemName), leadingNumber(other.itemName));
+    const qint64 a = leadingNumber(itemName);
+    const qint64 b = leadingNumber(other.itemName);
+    if (b == 0)
+        return -1;
+    return a >= b ? 1 : -1;
+}
+
+bool InputDisplayItem::isOrderedBeforeByDistance(const InputDisplayItem& a, const InputDisplayItem& b)
+{
+    if (a.distance == 0.0)
+        return false;
+    return b.distance == 0.0 || a.distance < b.distance;
 }
 
 void InputDisplayItem::sortWithDistance(QList<InputDisplayItem>& items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const InputDisplayItem& a, const InputDisplayItem& b) { return a.compareWithDistance(b) < 0; });
+    std::stable_sort(items.begin(), items.end(), &InputDisplayItem::isOrderedBeforeByDistance);
 }

@@ -6,12 +6,16 @@
 // One row of the line and station search lists.
 class InputDisplayItem {
 public:
-    // Nearest first; an item without a distance (0) after every item with one. -1, 0 or 1.
+    // -1 (this first) when the other has no distance (0) or is farther; otherwise 1, also for
+    // equal distances. Never 0, so it is no order to sort with: sortWithDistance is.
     int compareWithDistance(const InputDisplayItem& other) const;
-    // By the number the name starts with, ascending; names without one (0) last. -1, 0 or 1.
+    // With a and b the numbers the two names start with: -1 when b is 0; 1 when a >= b;
+    // otherwise -1. Never 0.
     int compare(const InputDisplayItem& other) const;
 
-    // Sorts by compareWithDistance; items that compare equal keep their order.
+    // Nearest first, items without a distance (0) after every item with one; items at the
+    // same distance keep their order.
+    static bool isOrderedBeforeByDistance(const InputDisplayItem& a, const InputDisplayItem& b);
     static void sortWithDistance(QList<InputDisplayItem>& items);
 
     // 0 a history row (the only kind the rider may delete), 1 a nearby station, 2 a match.

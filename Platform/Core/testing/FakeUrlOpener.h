@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include "Platform/Core/UrlOpener.h"
 
@@ -8,6 +9,10 @@
 class FakeUrlOpener : public UrlOpener {
 public:
     QList<QUrl> opened;
+    // The schemes some program of the machine takes (a mail program by default).
+    QStringList handledSchemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+
+    bool hasHandlerForScheme(const QString& scheme) const override { return handledSchemes.contains(scheme); }
 
 protected:
     bool handOn(const QUrl& url) override

@@ -33,6 +33,12 @@ void KeyboardView::showIn(Window* window, bool shown)
     window->addOverlay(gShown);
 }
 
+void KeyboardView::refresh()
+{
+    if (gShown)
+        gShown->setNeedsDisplay();
+}
+
 void KeyboardView::drawContent(QPainter& p)
 {
     static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
@@ -63,7 +69,7 @@ void KeyboardView::drawContent(QPainter& p)
     p.drawRoundedRect(ret, 5, 5);
     p.setPen(Qt::white);
     p.setFont(Font::systemFontOfSize(16).toQFont());
-    p.drawText(ret, Qt::AlignCenter, QStringLiteral("完成"));
+    p.drawText(ret, Qt::AlignCenter, Keyboard::returnKeyTitle(Keyboard::instance()->returnKeyType()));
     p.setPen(Qt::black);
     p.drawText(space, Qt::AlignCenter, QStringLiteral("空格"));
 }

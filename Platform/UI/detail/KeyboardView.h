@@ -11,6 +11,8 @@ class KeyboardView : public View {
 public:
     KeyboardView();
     static void showIn(Window* window, bool shown);
+    // Draws the return key's new label.
+    static void refresh();
 
 protected:
     void drawContent(QPainter& painter) override;

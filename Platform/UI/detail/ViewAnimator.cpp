@@ -25,12 +25,18 @@ struct AlphaChange {
     double from;
     double to;
 };
+struct TransformChange {
+    QPointer<View> view;
+    ViewTransform from;
+    ViewTransform to;
+};
 struct Transaction {
     double duration = 0;
     double delay = 0;
     View::AnimationCurve curve = View::AnimationCurve::EaseInOut;
     std::vector<FrameChange> frames;
     std::vector<AlphaChange> alphas;
+    std::vector<TransformChange> transforms;
 };
 std::vector<Transaction> gStack;
 
@@ -98,11 +104,17 @@ void ViewAnimator::recordAlpha(View* view, double from, double to)
         gStack.back().alphas.push_back({view, from, to});
 }
 
+void ViewAnimator::recordTransform(View* view, const ViewTransform& from, const ViewTransform& to)
+{
+    if (!gStack.empty())
+        gStack.back().transforms.push_back({view, from, to});
+}
+
 void ViewAnimator::commit(const std::function<void(bool)>& completion)
 {
     Transaction t = gStack.back();
     gStack.pop_back();
-    if (t.frames.empty() && t.alphas.empty()) {
+    if (t.frames.empty() && t.alphas.empty() && t.transforms.empty()) {
         if (completion)
             completion(true);
         return;
@@ -131,6 +143,20 @@ void ViewAnimator::commit(const std::function<void(bool)>& completion)
         });
         view->showAlpha(change.from);
     }
+    for (const TransformChange& change : t.transforms) {
+        if (!change.view)
+            continue;
+        const quint64 generation = ++change.view->_transformGeneration;
+        QPointer<View> view = change.view;
+        const QPointF from(change.from.scaleX, change.from.scaleY), to(change.to.scaleX, change.to.scaleY);
+        addAnimation(group, t, from, to, [view, generation](const QVariant& value) {
+            if (view && view->_transformGeneration == generation) {
+                const QPointF s = value.toPointF();
+                view->showTransform(ViewTransform::makeScale(s.x(), s.y()));
+            }
+        });
+        view->showTransform(change.from);
+    }
     QObject::connect(group, &QAbstractAnimation::finished, group, [group, completion, t]() {
         for (const FrameChange& change : t.frames)
             if (change.view)
@@ -138,6 +164,9 @@ void ViewAnimator::commit(const std::function<void(bool)>& completion)
         for (const AlphaChange& change : t.alphas)
             if (change.view)
                 change.view->showAlpha(change.view->alpha());
+        for (const TransformChange& change : t.transforms)
+            if (change.view)
+                change.view->showTransform(change.view->transform());
         group->deleteLater();
         if (completion)
             completion(true);

@@ -17,8 +17,10 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/SearchBar.h"
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
 
 UIDriver::UIDriver(Window* window) : _window(window)
 {
@@ -184,6 +186,31 @@ bool UIDriver::dragFrom(const QPointF& start, const QPointF& delta, int steps)
     return true;
 }
 
+void UIDriver::touchDown(const QPointF& windowPoint)
+{
+    if (!_window)
+        return;
+    mouse(QEvent::MouseButtonPress, windowPoint);
+    pump();
+}
+
+void UIDriver::touchMove(const QPointF& windowPoint)
+{
+    if (!_window)
+        return;
+    QThread::msleep(8);
+    mouse(QEvent::MouseMove, windowPoint);
+    pump();
+}
+
+void UIDriver::touchUp(const QPointF& windowPoint)
+{
+    if (!_window)
+        return;
+    mouse(QEvent::MouseButtonRelease, windowPoint);
+    pump();
+}
+
 bool UIDriver::swipe(View* view, const QPointF& delta, int steps)
 {
     if (!isHittable(view))
@@ -282,6 +309,10 @@ QString UIDriver::textOf(const View* view)
         return button->currentTitle();
     if (auto* field = qobject_cast<const TextField*>(view))
         return field->text();
+    if (auto* textView = qobject_cast<const TextView*>(view))
+        return textView->text();
+    if (auto* bar = qobject_cast<const SearchBar*>(view))
+        return bar->text();
     return {};
 }
 

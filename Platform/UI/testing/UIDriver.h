@@ -63,6 +63,11 @@ public:
     bool dragFrom(const QPointF& windowPoint, const QPointF& delta, int steps = 10);
     // The mouse wheel over the view, `delta` points (positive y scrolls content down to up).
     void wheel(View* view, const QPointF& delta);
+    // One touch step by step, to hold a drag half-way (a pull, a timer during a drag): press at a
+    // point of the window, move to others, lift.
+    void touchDown(const QPointF& windowPoint);
+    void touchMove(const QPointF& windowPoint);
+    void touchUp(const QPointF& windowPoint);
     // Whether a touch at the view's centre reaches it (or one of its subviews).
     bool isHittable(View* view) const;
 
@@ -79,7 +84,8 @@ public:
 
     // ---- reading
     static QRectF frameInWindow(const View* view);
-    // The text a view shows: a label's text, a button's current title, a text field's text.
+    // The text a view shows: a label's text, a button's current title, the text of a text field,
+    // a text view or a search bar.
     static QString textOf(const View* view);
     // A label's drawn text colour, a button's current title colour, else the background colour.
     static Color colorOf(const View* view);

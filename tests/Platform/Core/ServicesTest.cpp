@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include "Platform/Core/Device.h"
@@ -108,6 +111,45 @@ TEST(UrlOpenerTest, OnlyWebPhoneAndMailUrlsLeaveTheApp)
     EXPECT_FALSE(fake.openURL(QStringLiteral("file:///tmp/x")));
     EXPECT_TRUE(fake.openURL(QStringLiteral("tel://110")));
     EXPECT_EQ(fake.opened, (QList<QUrl>{QUrl(QStringLiteral("tel:110"))}));
+}
+
+TEST(UrlOpenerTest, AMailProgramIsThereWhenTheDesktopListsAnInstalledHandler)
+{
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    const QString apps = home.filePath(QStringLiteral("apps"));
+    QDir().mkpath(config);
+    QDir().mkpath(apps);
+    auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(apps + QStringLiteral("/mail.desktop"), "[Desktop Entry]\nType=Application\n");
+    const struct {
+        const char* where;  // "config" or "apps"
+        const char* file;
+        QByteArray text;
+        bool handled;
+    } cases[] = {
+        {"config", "mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n", true},
+        {"apps", "mimeinfo.cache", "[MIME Cache]\ntext/html=web.desktop;\nx-scheme-handler/mailto=mail.desktop;\n", true},
+        {"config", "mimeapps.list", "[Added Associations]\nx-scheme-handler/mailto=gone.desktop;mail.desktop;\n", true},
+        // A program that is not installed, a removed association, another scheme, no list.
+        {"config", "mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=gone.desktop\n", false},
+        {"config", "mimeapps.list", "[Removed Associations]\nx-scheme-handler/mailto=mail.desktop\n", false},
+        {"config", "mimeapps.list", "[Default Applications]\nx-scheme-handler/mailtox=mail.desktop\n", false},
+        {"config", "mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=../apps/mail.desktop\n", false},
+        {"config", "other.list", "[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString path = (qstrcmp(c.where, "config") == 0 ? config : apps) + QLatin1Char('/') + QLatin1String(c.file);
+        write(path, c.text);
+        EXPECT_EQ(SystemUrlOpener::desktopHasHandler(QStringLiteral("mailto"), {config}, {apps}), c.handled);
+        QFile::remove(path);
+    }
+    EXPECT_FALSE(SystemUrlOpener::desktopHasHandler(QString(), {config}, {apps}));
 }
 
 TEST(ReachabilityTest, StatusFromTheSystemsNetworkInformation)

@@ -29,6 +29,20 @@ TEST(CryptoTest, TripleDesMatchesIndependentVector)
     EXPECT_EQ(Crypto::tripleDesEcb("12345678", key, Crypto::CipherOp::Encrypt)->size(), 16);
 }
 
+TEST(CryptoTest, TripleDesCbcMatchesIndependentVector)
+{
+    // printf 'kavri:Rz-2024' | openssl enc -des-ede3-cbc -K <key> -iv <iv> -base64
+    const QByteArray key = QByteArray::fromHex("41534e465a346d727a655f2d334c7159646c517945496d72");
+    const QByteArray iv = QByteArray::fromHex("72306e677a686f75");
+    const QByteArray cipher = *Crypto::base64Decode("ZPCVd5f/Lt8qaJWiQ12Jpg==");
+    EXPECT_EQ(Crypto::tripleDesCbc("kavri:Rz-2024", key, iv, Crypto::CipherOp::Encrypt), cipher);
+    EXPECT_EQ(Crypto::tripleDesCbc(cipher, key, iv, Crypto::CipherOp::Decrypt), QByteArray("kavri:Rz-2024"));
+    // The IV counts: the same text and key under ECB, or another IV, give other bytes.
+    EXPECT_NE(Crypto::tripleDesEcb("kavri:Rz-2024", key, Crypto::CipherOp::Encrypt), cipher);
+    EXPECT_FALSE(Crypto::tripleDesCbc("abc", key, QByteArray(7, 'i'), Crypto::CipherOp::Encrypt).has_value());
+    EXPECT_FALSE(Crypto::tripleDesCbc("abc", QByteArray(16, 'k'), iv, Crypto::CipherOp::Encrypt).has_value());
+}
+
 TEST(CryptoTest, TripleDesFailuresGiveNothing)
 {
     const QByteArray key(24, 'k');

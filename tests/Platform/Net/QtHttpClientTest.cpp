@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QThread>
 #include <memory>
 #include <thread>
@@ -233,11 +235,10 @@ TEST(QtHttpClientTest, HttpErrorsAreRepliesAndConnectionErrorsAreFailures)
     EXPECT_EQ(error.response.statusCode, 500);
     EXPECT_EQ(error.response.responseString, QStringLiteral("你好"));
 
-    int closedPort = 0;
-    {
-        LoopbackServer gone;
-        closedPort = gone.port();
-    }
+    // A port bound but not listening refuses connections, and no other test can take it meanwhile.
+    QTcpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0));
+    const int closedPort = holder.localPort();
     client.send(HttpRequest::get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))), refused.completion());
     ASSERT_TRUE(waitUntil([&] { return refused.calls == 1; }));
     EXPECT_TRUE(refused.response.failed);
@@ -319,6 +320,42 @@ TEST(QtHttpClientTest, CredentialNeverFollowsARedirectToAnotherHost)
     ASSERT_TRUE(waitUntil([&] { return moved.calls == 1; }));
     EXPECT_FALSE(moved.response.failed);
     EXPECT_EQ(moved.response.responseString, QStringLiteral("Basic c2VjcmV0"));
+}
+
+TEST(QtHttpClientTest, AHeaderHoldingALineBreakOrNulIsNeverSent)
+{
+    struct Case {
+        const char* what;
+        QByteArray name, value;
+    };
+    const Case cases[] = {
+        {"CR LF in the value", "Authorization", QByteArray("Basic kavri\r\nX-Injected: 1")},
+        {"LF alone", "Authorization", QByteArray("Basic kavri\nX-Injected: 1")},
+        {"CR alone", "Authorization", QByteArray("Basic kavri\rX-Injected: 1")},
+        {"NUL in the value", "Authorization", QByteArray("Basic kavri") + char(0) + "X-Injected: 1"},
+        {"CR LF in the name", QByteArray("X-Injected: 1\r\nAuthorization"), "Basic a2F2cmk="},
+    };
+    LoopbackServer server;
+    QtHttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome refused;
+        client.send(getWithHeader(server.url(QStringLiteral("/refused")), c.name, c.value), refused.completion());
+        EXPECT_EQ(refused.calls, 0);  // never from inside send()
+        ASSERT_TRUE(waitUntil([&] { return refused.calls == 1; }));
+        EXPECT_TRUE(refused.response.failed);
+        EXPECT_TRUE(refused.onMainThread);
+    }
+    // The refusals took no slot for good and sent nothing: a clean request after them is the
+    // server's first and only one.
+    Outcome clean;
+    client.send(getWithHeader(server.url(QStringLiteral("/clean")), "Authorization", "Basic a2F2cmk="),
+                clean.completion());
+    ASSERT_TRUE(waitUntil([&] { return clean.calls == 1; }));
+    EXPECT_FALSE(clean.response.failed);
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.request(0).target, "/clean");
+    EXPECT_FALSE(server.request(0).hasHeader("X-Injected"));
 }
 
 TEST(QtHttpClientTest, RequestFromAnotherThreadDeliversOnTheMainThread)

@@ -106,6 +106,10 @@ TEST(MailComposerTest, MailGoesOutAsAMailtoUrlWithEveryValueEncoded)
     EXPECT_EQ(mail.send(), MailComposeResult::HandedToMailProgram);
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.first().scheme(), QStringLiteral("mailto"));
+
+    // Without a mail program the screens say the device cannot send mail.
+    opener.handledSchemes.removeAll(QStringLiteral("mailto"));
+    EXPECT_FALSE(MailComposer::canSendMail());
 }
 
 TEST(ComposersTest, SmsCannotBeSentAndTheMicroblogClientIsAbsent)

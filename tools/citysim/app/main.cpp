@@ -1,6 +1,7 @@
 // citysim: every server the app talks to, on loopback, over a generated 嵘洲.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -27,7 +28,35 @@ const PortOption kPorts[] = {
     {"report-port", &citysim::SimOptions::reportPort, 7777},
     {"city-port", &citysim::SimOptions::cityPort, 20007},
     {"control-port", &citysim::SimOptions::controlPort, 20009},
+    // The map service.
+    {"map-port", &citysim::SimOptions::mapPort, 20011},
 };
+
+// The endpoint names and fault kinds --fault takes, wrapped for a terminal.
+QString faultHelp()
+{
+    QString text = QStringLiteral("Fault endpoints (case-sensitive; * for all):\n");
+    QString line = QStringLiteral(" ");
+    for (const QString& name : citysim::FaultPlan::endpointNames()) {
+        if (line.size() + 1 + name.size() > 78) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + name;
+    }
+    text += line + QLatin1Char('\n');
+    text += QStringLiteral("Fault kinds:\n"
+                           "  none        answer normally (after the delay MS)\n"
+                           "  timeout     never answer; the client times out\n"
+                           "  http500     status 500 with a short text\n"
+                           "  notjson     status 200 with an HTML page\n"
+                           "  failure     the envelope with \"success\" 0\n"
+                           "  wrongtypes  numbers as texts, texts as numbers, lists as objects\n"
+                           "  truncated   half of the answer, then the connection closes\n"
+                           "  cut         a whole download cut half-way (e.g. offline/package=cut)\n");
+    text += QStringLiteral("Example: --fault StartFirst.ashx=timeout --fault latestio.json=none:2000");
+    return text;
+}
 
 int fail(const QString& text)
 {
@@ -49,7 +78,10 @@ int main(int argc, char* argv[])
     // A client that hangs up while an answer is written must not end the simulator.
     std::signal(SIGPIPE, SIG_IGN);
 
-    QCoreApplication app(argc, argv);
+    // The map tiles are drawn with fonts, which need a GUI application; it never opens a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("citysim"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local simulator of every server the 嵘洲公交 app talks to."));
@@ -74,20 +106,24 @@ int main(int argc, char* argv[])
          QStringLiteral("Write a drive through the city (NMEA, one fix a second, from the simulated time) to FILE."),
          QStringLiteral("FILE")},
         {QStringLiteral("fault"),
-         QStringLiteral(
-             "Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
-             "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
-             "none, timeout, http500, notjson, failure, wrongtypes, truncated; MS a delay before answering."),
+         QStringLiteral("Misbehave: ENDPOINT=KIND[:MS], repeatable (see the lists above); MS is a delay in "
+                        "milliseconds before answering."),
          QStringLiteral("FAULT")},
         {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"),
          QStringLiteral("08:00")},
         {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."),
          QStringLiteral("X"), QStringLiteral("1")},
     };
+    // The map service's offline packages.
+    options.append({QStringLiteral("map-folder"),
+                    QStringLiteral("Build and keep the offline map packages in DIR (default: a folder in the "
+                                   "system's temporary folder)."),
+                    QStringLiteral("DIR")});
     for (const PortOption& p : kPorts)
         options.append({QString::fromLatin1(p.name), QStringLiteral("Port (default %1).").arg(p.standard),
                         QStringLiteral("PORT")});
     parser.addOptions(options);
+    parser.setApplicationDescription(parser.applicationDescription() + QLatin1String("\n\n") + faultHelp());
     parser.process(app);
 
     citysim::SimOptions o;
@@ -109,6 +145,7 @@ int main(int argc, char* argv[])
         if (!ok || o.*p.field < 0 || o.*p.field > 65535)
             return fail(QStringLiteral("--%1 takes a port").arg(name));
     }
+    o.mapFolder = parser.value(QStringLiteral("map-folder"));
     const QTime start = QTime::fromString(parser.value(QStringLiteral("time")), QStringLiteral("HH:mm"));
     if (!start.isValid())
         return fail(QStringLiteral("--time takes HH:MM"));
@@ -131,8 +168,9 @@ int main(int argc, char* argv[])
 
     citysim::CitySim sim(o);
     for (const QString& setting : parser.values(QStringLiteral("fault"))) {
-        if (!sim.faults().parse(setting))
-            return fail(QStringLiteral("bad --fault %1").arg(setting));
+        QString why;
+        if (!sim.faults().parse(setting, &why))
+            return fail(QStringLiteral("--fault %1: %2").arg(setting, why));
     }
     QString error;
     if (!sim.start(&error))
@@ -157,7 +195,11 @@ int main(int argc, char* argv[])
         << "  real-time      " << sim.baseUrl(citysim::SimServer::City) << "\n"
         << "  places         " << sim.baseUrl(citysim::SimServer::Poi) << "SinglePOI.ashx\n"
         << "  error reports  " << sim.baseUrl(citysim::SimServer::Report) << "System/UserFeedbackAdd.ashx\n"
-        << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n";
+        << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n"
+        << "  maps           " << sim.baseUrl(citysim::SimServer::Map) << "tiles/{z}/{x}/{y}.png\n";
+    const QStringList faults = sim.faults().activeSettings();
+    out << "  faults         " << (faults.isEmpty() ? QStringLiteral("none") : faults.join(QStringLiteral(" ")))
+        << "\n";
     if (!writeConfig.isEmpty())
         out << "  app configuration written to " << writeConfig << "\n";
     if (!writeNmea.isEmpty())

@@ -1,4 +1,4 @@
-#include "Classes/Data/HexColor.h"
+#include "Platform/Core/HexColor.h"
 
 #include <algorithm>
 
@@ -33,17 +33,23 @@ int hexPair(const QString& text, qsizetype from)
 
 namespace HexColor {
 
-QColor colorFromHexText(const QString& text)
+Components componentsFromHexText(const QString& text)
 {
     QString hex = text;
     if (hex.startsWith(QLatin1Char('#')))
         hex.remove(QLatin1Char('#'));
-    const int red = hexPair(hex, 0);
-    const int green = hexPair(hex, 2);
-    const int blue = hexPair(hex, 4);
-    const int alpha = hex.size() > 6 ? hexPair(hex, 6) : 100;
-    return QColor::fromRgbF(float(red / 255.0), float(green / 255.0), float(blue / 255.0),
-                            float(std::clamp(alpha / 100.0, 0.0, 1.0)));
+    Components c;
+    c.red = hexPair(hex, 0);
+    c.green = hexPair(hex, 2);
+    c.blue = hexPair(hex, 4);
+    c.alpha = std::clamp((hex.size() > 6 ? hexPair(hex, 6) : 100) / 100.0, 0.0, 1.0);
+    return c;
+}
+
+QColor colorFromHexText(const QString& text)
+{
+    const Components c = componentsFromHexText(text);
+    return QColor::fromRgbF(float(c.red / 255.0), float(c.green / 255.0), float(c.blue / 255.0), float(c.alpha));
 }
 
 }  // namespace HexColor

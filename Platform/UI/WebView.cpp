@@ -1,0 +1,200 @@
+#include "Platform/UI/WebView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "Platform/UI/detail/WebPage.h"
+
+namespace {
+
+// Loads the engine module once: beside the program first, then where the build put it.
+WebPageFactory engineFactory()
+{
+    static bool tried = false;
+    static WebPageFactory factory = nullptr;
+    if (tried)
+        return factory;
+    tried = true;
+    const QStringList candidates{
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(APP_WEBENGINE_MODULE_NAME)),
+        QStringLiteral(APP_WEBENGINE_MODULE),
+    };
+    for (const QString& path : candidates) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (auto f = reinterpret_cast<WebPageFactory>(library.resolve(APP_WEB_PAGE_FACTORY))) {
+            factory = f;
+            break;
+        }
+    }
+    return factory;
+}
+
+bool isWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+}  // namespace
+
+// Hears the engine on behalf of the view; the engine never holds the view itself.
+class WebViewBridge : public WebPageClient {
+public:
+    explicit WebViewBridge(WebView* view) : _view(view) {}
+    void webPageLoadStarted() override
+    {
+        if (_view)
+            _view->started();
+    }
+    void webPageLoadFinished(bool ok, int code, const QString& text) override
+    {
+        if (_view)
+            _view->finished(ok, code, text);
+    }
+    void webPageNavigationRefused(const QUrl& url) override
+    {
+        if (_view)
+            _view->refused(url.toString());
+    }
+
+private:
+    QPointer<WebView> _view;
+};
+
+WebView::WebView(const QRectF& frame) : View(frame), _bridge(std::make_unique<WebViewBridge>(this))
+{
+    setBackgroundColor(Color::whiteColor());
+    if (WebPageFactory factory = engineFactory()) {
+        _page.reset(factory(widget(), _bridge.get()));
+        if (QWidget* page = _page->widget()) {
+            page->setGeometry(0, 0, static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+            page->show();
+        }
+    }
+}
+
+WebView::~WebView()
+{
+    _page.reset();
+}
+
+bool WebView::isEngineAvailable()
+{
+    return engineFactory() != nullptr;
+}
+
+void WebView::layoutSubviews()
+{
+    if (_page && _page->widget())
+        _page->widget()->setGeometry(0, 0, qRound(width()), qRound(height()));
+}
+
+QWidget* WebView::embeddedInputWidget() const
+{
+    return _page ? _page->inputWidget() : nullptr;
+}
+
+void WebView::loadRequest(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!isWebUrl(url)) {
+        // Told after the caller has returned, as a load that fails is.
+        QPointer<WebView> self(this);
+        QTimer::singleShot(0, this, [self, text]() {
+            if (self)
+                self->refused(text);
+        });
+        return;
+    }
+    if (!_page) {
+        QPointer<WebView> self(this);
+        QTimer::singleShot(0, this, [self, text]() {
+            if (self)
+                self->fail(WebError::EngineUnavailable, QStringLiteral("no web engine"), text);
+        });
+        return;
+    }
+    _page->load(url);
+}
+
+void WebView::goBack()
+{
+    if (_page && _page->canGoBack())
+        _page->goBack();
+}
+
+void WebView::goForward()
+{
+    if (_page && _page->canGoForward())
+        _page->goForward();
+}
+
+void WebView::reload()
+{
+    if (_page)
+        _page->reload();
+}
+
+void WebView::stopLoading()
+{
+    if (_page)
+        _page->stop();
+}
+
+bool WebView::canGoBack() const
+{
+    return _page && _page->canGoBack();
+}
+
+bool WebView::canGoForward() const
+{
+    return _page && _page->canGoForward();
+}
+
+QString WebView::currentURL() const
+{
+    return _page ? _page->url().toString() : QString();
+}
+
+QString WebView::title() const
+{
+    return _page ? _page->title() : QString();
+}
+
+void WebView::started()
+{
+    _loading = true;
+    if (WebViewDelegate* d = _delegate.get())
+        d->webViewDidStartLoad(this);
+}
+
+void WebView::finished(bool ok, int code, const QString& text)
+{
+    _loading = false;
+    if (ok) {
+        if (WebViewDelegate* d = _delegate.get())
+            d->webViewDidFinishLoad(this);
+        return;
+    }
+    fail(code, text, currentURL());
+}
+
+void WebView::refused(const QString& url)
+{
+    fail(WebError::UnsupportedURL, QStringLiteral("unsupported URL"), url);
+}
+
+void WebView::fail(int code, const QString& text, const QString& url)
+{
+    if (WebViewDelegate* d = _delegate.get())
+        d->webViewDidFailLoadWithError(this, WebError{code, text, url});
+}
