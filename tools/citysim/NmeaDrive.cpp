@@ -1,5 +1,6 @@
 #include "tools/citysim/NmeaDrive.h"
 
+#include <QStringList>
 #include <QTimeZone>
 #include <cmath>
 
@@ -52,13 +53,20 @@ QByteArray nmeaSentence(const QByteArray& body)
     return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
 }
 
-QByteArray nmeaDrive(const City& city, const QDateTime& start, double metresPerSecond)
+QByteArray nmeaDrive(const City& city, const QDateTime& start, double metresPerSecond, int leadInSeconds)
 {
     QByteArray out;
     if (city.lines.isEmpty() || metresPerSecond <= 0)
         return out;
     const QList<int>& stopIndexes = city.lines.first().stops;
     QDateTime when = start.toTimeZone(QTimeZone::utc());
+    if (!stopIndexes.isEmpty()) {
+        const Stop& first = city.stops.at(stopIndexes.first());
+        for (int s = 0; s < leadInSeconds; ++s) {
+            out += fixSentences(when, first.lat, first.lon, 0.0, 0.0);
+            when = when.addSecs(1);
+        }
+    }
     for (int i = 0; i + 1 < stopIndexes.size(); ++i) {
         const Stop& a = city.stops.at(stopIndexes.at(i));
         const Stop& b = city.stops.at(stopIndexes.at(i + 1));
@@ -76,6 +84,17 @@ QByteArray nmeaDrive(const City& city, const QDateTime& start, double metresPerS
         out += fixSentences(when, last.lat, last.lon, 0.0, 0.0);
     }
     return out;
+}
+
+QString nmeaDriveDescription(const City& city)
+{
+    if (city.lines.isEmpty())
+        return QString();
+    const LineDirection& line = city.lines.first();
+    QStringList names;
+    for (const int index : line.stops)
+        names.append(city.groups.at(city.stops.at(index).group).name);
+    return line.name + QStringLiteral(": ") + names.join(QStringLiteral(" → "));
 }
 
 }  // namespace citysim
