@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Services/AppScreens.h"
 #include "DemoScreenshots.h"
 #include "Platform/Core/Application.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     if (Application::handLaunchURLToRunningApp())
         return 0;
 
+    AppScreens::install();
     int result = 0;
     {
         kavriAppDelegate delegate;

@@ -49,7 +49,7 @@ StaSelectTableViewCell::StaSelectTableViewCell(TableViewCellStyle style, const Q
     tableNo->setHighlightedTextColor(Color::lightGrayColor());
     contentView()->addSubview(tableNo);
 
-    backGroundImv = new ImageView(QRectF(58, 4, 254, kRowHeight - 8));
+    backGroundImv = new ImageView(QRectF(58, 1, 254, kRowHeight - 2));
     contentView()->addSubview(backGroundImv);
     showBubble(false);
 
