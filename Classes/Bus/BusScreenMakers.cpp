@@ -9,6 +9,12 @@ Maker& settingSlot()
     return maker;
 }
 
+ErrorReportMaker& errorReportSlot()
+{
+    static ErrorReportMaker maker;
+    return maker;
+}
+
 }  // namespace
 
 void setSettingScreenMaker(Maker maker)
@@ -19,6 +25,20 @@ void setSettingScreenMaker(Maker maker)
 ViewController* makeSettingScreen()
 {
     return settingSlot() ? settingSlot()() : nullptr;
+}
+
+}  // namespace BusScreenMakers
+
+namespace BusScreenMakers {
+
+void setErrorReportScreenMaker(ErrorReportMaker maker)
+{
+    errorReportSlot() = std::move(maker);
+}
+
+ViewController* makeErrorReportScreen(const QString& correctError)
+{
+    return errorReportSlot() ? errorReportSlot()(correctError) : nullptr;
 }
 
 }  // namespace BusScreenMakers

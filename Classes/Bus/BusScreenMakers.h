@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class ViewController;
@@ -13,5 +14,11 @@ using Maker = std::function<ViewController*()>;
 void setSettingScreenMaker(Maker maker);
 // A new settings screen, or none.
 ViewController* makeSettingScreen();
+
+// The error report, given the report's text and titled by its maker; none until the services
+// layer registers one.
+using ErrorReportMaker = std::function<ViewController*(const QString& correctError)>;
+void setErrorReportScreenMaker(ErrorReportMaker maker);
+ViewController* makeErrorReportScreen(const QString& correctError);
 
 }  // namespace BusScreenMakers
