@@ -42,12 +42,7 @@ void BaseToolViewController::shareBtnAction()
 
 void BaseToolViewController::setBtnAction()
 {
-    NavigationController* nav = navigationController();
-    ViewController* settings = BusScreenMakers::makeSettingScreen();
-    if (nav && settings)
-        nav->pushViewController(settings, true);
-    else
-        delete settings;
+    BusScreenMakers::pushSettingScreen(navigationController());
 }
 
 void BaseToolViewController::errorBtnAction()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Classes/Bus/BaseToolViewController.h"
+#include "Classes/Bus/LineScreenParts.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/Model/EStationFuzzy.h"
@@ -112,13 +113,11 @@ private:
     QPointer<Timer> _refreshTimer;
     QPointer<Timer> _registeredTimer;
 
-    View* _headView = nullptr;
-    Label* _direction = nullptr;
+    LineScreenParts::LineHeaderView* _headView = nullptr;
     ImageLabel* _nextBus = nullptr;
     ImageLabel* _bus = nullptr;
     ImageLabel* _nearestBus = nullptr;
     ImageLabel* _ticket = nullptr;
-    Button* _switchBus = nullptr;
     QPointer<CustomiziedAlertForIOS7> _alert;
     QPointer<ActionSheet> _lineSheet;
     // The one dialog that closes the screen after a failed or unknown answer.

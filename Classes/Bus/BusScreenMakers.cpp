@@ -1,5 +1,7 @@
 #include "Classes/Bus/BusScreenMakers.h"
 
+#include "Platform/UI/NavigationController.h"
+
 namespace BusScreenMakers {
 namespace {
 
@@ -25,6 +27,14 @@ void setSettingScreenMaker(Maker maker)
 ViewController* makeSettingScreen()
 {
     return settingSlot() ? settingSlot()() : nullptr;
+}
+
+void pushSettingScreen(NavigationController* nav)
+{
+    if (!nav)
+        return;
+    if (ViewController* settings = makeSettingScreen())
+        nav->pushViewController(settings, true);
 }
 
 }  // namespace BusScreenMakers

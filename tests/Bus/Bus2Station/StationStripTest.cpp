@@ -5,9 +5,8 @@
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/ServiceSlot.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "Platform/Core/UserDefaults.h"
-#include "Platform/Media/testing/FakeLocalNotifications.h"
-#include "Platform/Media/testing/FakeSystemSounds.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -72,22 +71,13 @@ protected:
     }
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlertViews())
-            alert->dismissWithClickedButtonIndex(0, false);
+        dismissAllAlerts();
         ui.reset();
         window.reset();
         TestSupport::waitUntil([] { return false; }, 10);
     }
 
-    QList<AlertView*> reminders() const
-    {
-        QList<AlertView*> found;
-        for (AlertView* alert : AlertView::visibleAlertViews()) {
-            if (alert->title() == QStringLiteral("到站提醒"))
-                found.append(alert);
-        }
-        return found;
-    }
+    static QList<AlertView*> reminders() { return boardingReminders(); }
     QString dialogText() const
     {
         const QList<AlertView*> alerts = AlertView::visibleAlertViews();
@@ -95,10 +85,9 @@ protected:
     }
 
     TestSupport::ScopedAppHome home;
-    FakeSystemSounds sounds;
-    FakeLocalNotifications notifications;
-    ScopedService<SystemSounds> useSounds{sounds};
-    ScopedService<LocalNotifications> useNotifications{notifications};
+    RecordedMedia media;
+    FakeSystemSounds& sounds = media.sounds;
+    FakeLocalNotifications& notifications = media.notifications;
     Owner owner;
     Bus2StationSubViewController* strip = nullptr;
     NavigationController* nav = nullptr;
