@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Platform/Core/Application.h"
@@ -173,7 +174,9 @@ TEST_F(StationStripTest, ModeChoosesTheSound)
         sounds.created.clear();
         UserDefaults::standard().setInteger(QStringLiteral("mode"), c.mode);
         strip->playSounds();
-        EXPECT_EQ(sounds.played, c.played);
+        // As plain vectors: comparing two empty lists of numbers trips the sanitizer in Qt's own code.
+        EXPECT_EQ(std::vector<SystemSoundID>(sounds.played.begin(), sounds.played.end()),
+                  std::vector<SystemSoundID>(c.played.begin(), c.played.end()));
         EXPECT_EQ(sounds.created, c.created);
     }
     UserDefaults::standard().setInteger(QStringLiteral("mode"), 0);
