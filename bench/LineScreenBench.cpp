@@ -55,8 +55,8 @@ QByteArray fullReply()
         status.append(s);
     }
     result.insert(QStringLiteral("status"), status);
-    const QJsonObject reply{{QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()},
-                            {QStringLiteral("result"), result}};
+    const QJsonObject reply{
+        {QStringLiteral("success"), 1}, {QStringLiteral("message"), QString()}, {QStringLiteral("result"), result}};
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 

@@ -94,11 +94,8 @@ QStringList choiceRows(int settingIndex)
         for (int i = 1; i <= 3; ++i)
             rows << QStringLiteral("%1%2%3").arg(tr("Before")).arg(i).arg(tr("Station"));
         break;
-    case 3:
-        rows << QStringLiteral("100米内") << QStringLiteral("300米内") << QStringLiteral("500米内");
-        break;
-    default:
-        break;
+    case 3: rows << QStringLiteral("100米内") << QStringLiteral("300米内") << QStringLiteral("500米内"); break;
+    default: break;
     }
     return rows;
 }
@@ -106,34 +103,25 @@ QStringList choiceRows(int settingIndex)
 int currentChoiceRow(int settingIndex)
 {
     switch (settingIndex) {
-    case 0:
-        return refreshRow();
-    case 1:
-        return getSettingMode();
-    case 2:
-        return getSettingNum();
+    case 0: return refreshRow();
+    case 1: return getSettingMode();
+    case 2: return getSettingNum();
     case 3: {
         const int index = stored(kNotify);
         return index >= 0 && index <= 2 ? index : -1;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }
 
 QString valueTextForSetting(int settingIndex, int value)
 {
     switch (settingIndex) {
-    case 0:
-        return QStringLiteral("%1%2").arg(refreshIntervalForStored(QString::number(value))).arg(tr("Second"));
-    case 1:
-        return AppResources::localizedString(QStringLiteral("Mode%1").arg(modeForIndex(value)));
-    case 2:
-        return QStringLiteral("%1%2%3").arg(tr("Before")).arg(numForIndex(value) + 1).arg(tr("Station"));
-    case 3:
-        return QStringLiteral("%1米").arg(notifyDistanceForIndex(value));
-    default:
-        return QString();
+    case 0: return QStringLiteral("%1%2").arg(refreshIntervalForStored(QString::number(value))).arg(tr("Second"));
+    case 1: return AppResources::localizedString(QStringLiteral("Mode%1").arg(modeForIndex(value)));
+    case 2: return QStringLiteral("%1%2%3").arg(tr("Before")).arg(numForIndex(value) + 1).arg(tr("Station"));
+    case 3: return QStringLiteral("%1米").arg(notifyDistanceForIndex(value));
+    default: return QString();
     }
 }
 

@@ -11,10 +11,10 @@
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
 #include "Classes/App/HelpViewController.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Widget/CommCell.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "Classes/Widget/DialogUtils.h"
-#include "Classes/Data/ReplyValues.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
@@ -285,8 +285,9 @@ void CityChooseViewController::searchBarCancelButtonClicked(SearchBar*)
 
 void CityChooseViewController::backViewTapped()
 {
-    if (_searchBar->isFirstResponder())
-        endSearch();
+    // The veil shows only while the search is being edited; the touch on it may already have
+    // taken the focus from the field.
+    endSearch();
 }
 
 void CityChooseViewController::endSearch()

@@ -60,7 +60,9 @@ void Bus2StationSettingDetailViewController::didSelectRowAtIndexPath(TableView* 
         return;
     if (TableViewCell* cell = tableView->cellForRowAtIndexPath(indexPath))
         showTicked(cell, true);
-    if (TableViewCell* old = _currentIndex < 0 ? nullptr : tableView->cellForRowAtIndexPath(IndexPath::indexPathForRow(_currentIndex, indexPath.section)))
+    if (TableViewCell* old = _currentIndex < 0
+            ? nullptr
+            : tableView->cellForRowAtIndexPath(IndexPath::indexPathForRow(_currentIndex, indexPath.section)))
         showTicked(old, false);
     _currentIndex = indexPath.row;
     confirm();

@@ -60,8 +60,7 @@ void Bus2StationSettingViewController::setUpData()
     _data = {titles, values};
 }
 
-TableViewCell* Bus2StationSettingViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                       const IndexPath& indexPath)
+TableViewCell* Bus2StationSettingViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     static const QString identifier = QStringLiteral("Cell");
     TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(identifier);

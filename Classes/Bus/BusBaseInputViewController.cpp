@@ -168,9 +168,8 @@ TableViewCell* BusBaseInputViewController::cellForRowAtIndexPath(TableView* tabl
     cell->detailTextLabel()->setTextColor(Color::grayColor());
     const InputDisplayItem* item = itemAt(indexPath);
     cell->textLabel()->setText(item ? item->itemName : QString());
-    cell->detailTextLabel()->setText(item && item->inputItemType == 1
-                                         ? QStringLiteral("约%1米").arg(item->distance * 1000, 0, 'f', 0)
-                                         : QString());
+    cell->detailTextLabel()->setText(
+        item && item->inputItemType == 1 ? QStringLiteral("约%1米").arg(item->distance * 1000, 0, 'f', 0) : QString());
     return cell;
 }
 

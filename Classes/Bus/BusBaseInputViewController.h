@@ -64,8 +64,7 @@ protected:
     QString titleForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     bool canEditRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
-                            const IndexPath& indexPath) override;
+    void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style, const IndexPath& indexPath) override;
     void scrollViewDidScroll(ScrollView* scrollView) override;
 
     // The item a row of the list shows; none for a row that does not exist.

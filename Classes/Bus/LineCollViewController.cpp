@@ -39,7 +39,8 @@ TableViewCell* LineCollViewController::cellForRowAtIndexPath(TableView* tableVie
     TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("cellid_collection"));
     cell->setBackgroundColor(Color::rgb(241, 241, 241));
     cell->textLabel()->setFont(Font::systemFontOfSize(16));
-    cell->textLabel()->setText(indexPath.row < _baseCollArray.size() ? rowText(_baseCollArray[indexPath.row]) : QString());
+    cell->textLabel()->setText(indexPath.row < _baseCollArray.size() ? rowText(_baseCollArray[indexPath.row])
+                                                                     : QString());
     cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
     return cell;
 }
@@ -54,7 +55,7 @@ void LineCollViewController::didSelectRowAtIndexPath(TableView* tableView, const
     NavigationController* nav = navigationController();
     if (!nav)
         return;
-    nav->pushViewController(StaSelectViewController::initWithLid(line.lineId, app ? app->lat() : 1.0,
-                                                                 app ? app->lon() : 1.0, line.name),
-                            true);
+    nav->pushViewController(
+        StaSelectViewController::initWithLid(line.lineId, app ? app->lat() : 1.0, app ? app->lon() : 1.0, line.name),
+        true);
 }

@@ -23,14 +23,10 @@ List listOfSection(int matches, int history, int nearby, int section)
 int numberOfRows(int matches, int history, int nearby, int section)
 {
     switch (listOfSection(matches, history, nearby, section)) {
-    case List::Matches:
-        return matches;
-    case List::History:
-        return history;
-    case List::Nearby:
-        return nearby;
-    case List::None:
-        break;
+    case List::Matches: return matches;
+    case List::History: return history;
+    case List::Nearby: return nearby;
+    case List::None: break;
     }
     return 0;
 }
@@ -38,12 +34,9 @@ int numberOfRows(int matches, int history, int nearby, int section)
 QString titleForHeader(int matches, int history, int nearby, int section)
 {
     switch (listOfSection(matches, history, nearby, section)) {
-    case List::History:
-        return QStringLiteral("历史记录");
-    case List::Nearby:
-        return QStringLiteral("附近站点");
-    default:
-        return QString();
+    case List::History: return QStringLiteral("历史记录");
+    case List::Nearby: return QStringLiteral("附近站点");
+    default: return QString();
     }
 }
 

@@ -29,7 +29,7 @@ QList<QStringList> busStatusByRow(const QList<Status>& statuses, int stationCoun
 // What one station row shows.
 struct StationRow {
     QString name;
-    QString number;  // "01" .. "09", then "10"
+    QString number;                          // "01" .. "09", then "10"
     QString leftImage, leftText, leftColor;  // colours as "#rrggbb"
     QString rightImage, rightText, rightColor;
     enum class Joint { Single, First, Middle, Last } joint = Joint::Middle;

@@ -44,8 +44,7 @@ int StaSelectSubTableViewController::numberOfRowsInSection(TableView*, int)
     return int(_rows.size());
 }
 
-TableViewCell* StaSelectSubTableViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                      const IndexPath& indexPath)
+TableViewCell* StaSelectSubTableViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     auto* cell = static_cast<StaSelectTableViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(QStringLiteral("StaSelectTableViewCell")));

@@ -71,7 +71,9 @@ void StaSelectTableViewCell::showRow(const StaSelectRules::StationRow& row)
     using Joint = StaSelectRules::StationRow::Joint;
     staName->setText(row.name);
     // The name gives way to the counts that are shown.
-    const double nameEnd = !row.leftText.isEmpty() ? kLeftCountX - 20 : !row.rightText.isEmpty() ? kRightCountX - 20 : 304;
+    const double nameEnd = !row.leftText.isEmpty() ? kLeftCountX - 20
+        : !row.rightText.isEmpty()                 ? kRightCountX - 20
+                                                   : 304;
     staName->setFrame(QRectF(kNameX, 4, nameEnd - kNameX, kRowHeight - 8));
     tableNo->setText(row.number);
     statusLeftImg->setImage(row.leftImage.isEmpty() ? Image() : Image::named(row.leftImage));
@@ -83,18 +85,10 @@ void StaSelectTableViewCell::showRow(const StaSelectRules::StationRow& row)
     if (!row.rightColor.isEmpty())
         statusRightLabel->setTextColor(Color::fromHex(row.rightColor));
     switch (row.joint) {
-    case Joint::Single:
-        imageLeftView->setFrame(QRectF(25, 25, 4, 0));
-        break;
-    case Joint::First:
-        imageLeftView->setFrame(QRectF(25, 25, 4, 25));
-        break;
-    case Joint::Last:
-        imageLeftView->setFrame(QRectF(25, 0, 4, 25));
-        break;
-    case Joint::Middle:
-        imageLeftView->setFrame(QRectF(25, 0, 4, kRowHeight));
-        break;
+    case Joint::Single: imageLeftView->setFrame(QRectF(25, 25, 4, 0)); break;
+    case Joint::First: imageLeftView->setFrame(QRectF(25, 25, 4, 25)); break;
+    case Joint::Last: imageLeftView->setFrame(QRectF(25, 0, 4, 25)); break;
+    case Joint::Middle: imageLeftView->setFrame(QRectF(25, 0, 4, kRowHeight)); break;
     }
 }
 

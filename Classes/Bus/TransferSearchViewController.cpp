@@ -43,8 +43,9 @@ bool hasPosition()
 
 }  // namespace
 
-TransferSearchViewController* TransferSearchViewController::initWithTransPoiOfStart(
-    const std::optional<TransferPoi>& start, const std::optional<TransferPoi>& end)
+TransferSearchViewController*
+TransferSearchViewController::initWithTransPoiOfStart(const std::optional<TransferPoi>& start,
+                                                      const std::optional<TransferPoi>& end)
 {
     auto* home = new TransferSearchViewController();
     home->poiStart = start;
@@ -128,8 +129,8 @@ void TransferSearchViewController::setUpViews()
     const Image swapImage = Image::named(QStringLiteral("icon_transfer_switching_n"));
     swap->setImage(swapImage);
     swap->setImage(Image::named(QStringLiteral("icon_transfer_switching_p")), ControlStateHighlighted);
-    swap->setFrame(QRectF(width - 10 - swapImage.width(), ruleY - swapImage.height() / 2, swapImage.width(),
-                          swapImage.height()));
+    swap->setFrame(
+        QRectF(width - 10 - swapImage.width(), ruleY - swapImage.height() / 2, swapImage.width(), swapImage.height()));
     swap->addTarget(this, &TransferSearchViewController::swapPoints, ControlEventTouchUpInside);
     panel->addSubview(swap);
 
@@ -148,8 +149,8 @@ void TransferSearchViewController::setUpViews()
     showPoints();
 
     const double tableTop = panel->frame().bottom() + kMargin;
-    tableViewOfTransferHistory = new TableView(
-        QRectF(kMargin + 1.5, tableTop, width - 3, view()->height() - tableTop - 10));
+    tableViewOfTransferHistory
+        = new TableView(QRectF(kMargin + 1.5, tableTop, width - 3, view()->height() - tableTop - 10));
     tableViewOfTransferHistory->setBackgroundColor(Color::clearColor());
     tableViewOfTransferHistory->setDataSource(this);
     tableViewOfTransferHistory->setDelegate(this);

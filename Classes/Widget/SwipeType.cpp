@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+namespace {
+// 0.66 x 320 comes out a hair above 211.2 in binary: a drag of 211.2 points is long all the same.
+constexpr double kSlack = 1e-9;
+}  // namespace
+
 std::optional<SwipeDragLook> swipeDragLook(double x, const SwipeGeometry& g)
 {
     if (x == 0)
@@ -19,7 +24,7 @@ std::optional<SwipeDragLook> swipeDragLook(double x, const SwipeGeometry& g)
             look.iconCenter = QPointF(g.iconWidth / 2 + 10, midY);
             look.iconAlpha = x / (g.iconWidth + 30);
         } else {
-            const bool isLong = x >= g.shortSwipeLength;
+            const bool isLong = x >= g.shortSwipeLength - kSlack;
             look.kind = isLong ? SwipeTypeLongRight : SwipeTypeShortRight;
             look.imageOf = look.kind;
             look.showsDefault = false;
@@ -36,7 +41,7 @@ std::optional<SwipeDragLook> swipeDragLook(double x, const SwipeGeometry& g)
             look.iconCenter = QPointF(g.cellWidth - g.iconWidth / 2 - 10, midY);
             look.iconAlpha = std::abs(x) / (g.iconWidth + 30);
         } else {
-            const bool isLong = x <= -g.shortSwipeLength;
+            const bool isLong = x <= -g.shortSwipeLength + kSlack;
             look.kind = isLong ? SwipeTypeLongLeft : SwipeTypeShortLeft;
             look.imageOf = look.kind;
             look.showsDefault = false;

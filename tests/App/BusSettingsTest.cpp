@@ -59,9 +59,9 @@ TEST(BusSettingsTest, SettingsRowTextsForUnsetAndOutOfRangeValues)
         int ticked;
     };
     const QList<Case> cases{
-        {"refresh_time", 2, 0, "30秒", 2}, {"refresh_time", 7, 0, "5秒", 0},   {"refresh_time", -3, 0, "5秒", 0},
-        {"mode", 3, 1, "静音", 3},         {"mode", 9, 1, "静音", 3},          {"num", 2, 2, "提前3站", 2},
-        {"num", 5, 2, "提前1站", 0},       {"notify", 1, 3, "300米", 1},       {"notify", 3, 3, "0米", -1},
+        {"refresh_time", 2, 0, "30秒", 2}, {"refresh_time", 7, 0, "5秒", 0}, {"refresh_time", -3, 0, "5秒", 0},
+        {"mode", 3, 1, "静音", 3},         {"mode", 9, 1, "静音", 3},        {"num", 2, 2, "提前3站", 2},
+        {"num", 5, 2, "提前1站", 0},       {"notify", 1, 3, "300米", 1},     {"notify", 3, 3, "0米", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << "=" << c.stored);

@@ -15,19 +15,19 @@ TEST(SearchListRulesTest, SectionsRowsAndHeadersOfTheThreeLists)
     struct Case {
         int m, h, n;
         int sections;
-        QList<int> rows;        // per section
-        QStringList headers;    // per section
+        QList<int> rows;      // per section
+        QStringList headers;  // per section
         QList<List> lists;
     };
     const QString history = QStringLiteral("历史记录");
     const QString nearby = QStringLiteral("附近站点");
     const QList<Case> cases{
-        {0, 0, 0, 1, {0}, {QString()}, {List::None}},               // nothing: one empty section
-        {0, 3, 0, 1, {3}, {history}, {List::History}},              // history only
-        {0, 0, 4, 1, {4}, {nearby}, {List::Nearby}},                // nearby only
+        {0, 0, 0, 1, {0}, {QString()}, {List::None}},   // nothing: one empty section
+        {0, 3, 0, 1, {3}, {history}, {List::History}},  // history only
+        {0, 0, 4, 1, {4}, {nearby}, {List::Nearby}},    // nearby only
         {0, 2, 5, 2, {2, 5}, {history, nearby}, {List::History, List::Nearby}},
-        {4, 0, 0, 1, {4}, {QString()}, {List::Matches}},            // typed text: matches, no header
-        {4, 3, 5, 1, {4}, {QString()}, {List::Matches}},            // matches win over the rest
+        {4, 0, 0, 1, {4}, {QString()}, {List::Matches}},  // typed text: matches, no header
+        {4, 3, 5, 1, {4}, {QString()}, {List::Matches}},  // matches win over the rest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.m << "/" << c.h << "/" << c.n);
@@ -58,7 +58,8 @@ TEST(StaSelectRulesTest, RequestLinesAsTheServerReadsThem)
          "http://127.0.0.1:9/rongzhou/api/latestio.json?lid=7&pos=1.000000,1.000000&lname=K7&detail="},
         // A name holding separators stays one value.
         {StaSelectRules::lineByIdUrl(base, 7, 0, 0, QStringLiteral("a&b=c#d+e f")),
-         "http://127.0.0.1:9/rongzhou/api/latestio.json?lid=7&pos=0.000000,0.000000&lname=a%26b%3Dc%23d%2Be%20f&detail="},
+         "http://127.0.0.1:9/rongzhou/api/"
+         "latestio.json?lid=7&pos=0.000000,0.000000&lname=a%26b%3Dc%23d%2Be%20f&detail="},
         {StaSelectRules::lineAtStationUrl(base, 2031, 40117),
          "http://127.0.0.1:9/rongzhou/api/latestio.json?lid=2031&sid=40117&detail="},
         {StaSelectRules::lineAtStationUrl(base, 2031, 0),
@@ -96,7 +97,9 @@ TEST(StaSelectRulesTest, BusesAreCountedAtTheRowTheyStandAtOrRunTo)
         {"running from the third to the fourth", {status(3, 0, 2)}, 5, {none, none, none, {"0", "0"}, none}},
         {"running on from the last station", {status(5, 0, 1)}, 5, {none, none, none, none, none}},
         {"standing at the last station", {status(5, 1, 1)}, 5, {none, none, none, none, {"1"}}},
-        {"numbered outside the line", {status(0, 1, 1), status(6, 1, 1), status(-2, 0, 1)}, 5,
+        {"numbered outside the line",
+         {status(0, 1, 1), status(6, 1, 1), status(-2, 0, 1)},
+         5,
          {none, none, none, none, none}},
         {"both kinds on one row", {status(2, 1, 1), status(1, 0, 2)}, 3, {none, {"1", "0", "0"}, none}},
         {"a status without vehicles", {status(2, 1, 0)}, 3, {none, none, none}},
@@ -148,8 +151,7 @@ TEST(StaSelectRulesTest, StoredIdsFollowTheShownOneWhenTheyEndAlike)
         {"", "2031", false},    {"1", "2031", true},     {"1021", "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StaSelectRules::shouldRenumber(QString::fromLatin1(c.stored), QString::fromLatin1(c.shown)),
-                  c.moves)
+        EXPECT_EQ(StaSelectRules::shouldRenumber(QString::fromLatin1(c.stored), QString::fromLatin1(c.shown)), c.moves)
             << c.stored << " -> " << c.shown;
 }
 

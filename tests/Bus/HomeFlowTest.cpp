@@ -53,10 +53,12 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     ASSERT_TRUE(ui.tap(row));
 
     StaSelectViewController* screen = nullptr;
-    ASSERT_TRUE(ui.pumpUntil([&] {
-        screen = dynamic_cast<StaSelectViewController*>(topScreen());
-        return screen && !screen->estationFull().type.isEmpty();
-    }, 8000));
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] {
+            screen = dynamic_cast<StaSelectViewController*>(topScreen());
+            return screen && !screen->estationFull().type.isEmpty();
+        },
+        8000));
     EXPECT_EQ(screen->title(), line.name);
     const QList<QStringList> before = screen->currentTableView()->busStatus();
     int buses = 0;
@@ -70,9 +72,9 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     ASSERT_NE(screen->currentRefreshTimer(), nullptr);
     const qsizetype asked = requests("latestio.json").size();
     screen->currentRefreshTimer()->fire();
-    ASSERT_TRUE(ui.pumpUntil([&] {
-        return requests("latestio.json").size() > asked && screen->currentTableView()->busStatus() != before;
-    }, 5000));
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] { return requests("latestio.json").size() > asked && screen->currentTableView()->busStatus() != before; },
+        5000));
 
     // Back leads home, not to the search.
     BarButtonItem* back = screen->navigationItem()->leftBarButtonItem();

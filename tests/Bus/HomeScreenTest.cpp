@@ -65,8 +65,8 @@ TEST_F(HomeScreenTest, ConfirmNamesTheMissingEndAndSwapKeepsThePlaceholders)
     home->confirm();
     EXPECT_EQ(toast(), QStringLiteral("起点不能为空"));
 
-    TransferSearchViewController* second
-        = openHome(TransferSearchViewController::initWithTransPoiOfStart(station(QStringLiteral("西站")), std::nullopt));
+    TransferSearchViewController* second = openHome(
+        TransferSearchViewController::initWithTransPoiOfStart(station(QStringLiteral("西站")), std::nullopt));
     EXPECT_EQ(second->labelStart()->text(), QStringLiteral("西站"));
     second->confirm();
     EXPECT_EQ(toast(), QStringLiteral("终点不能为空"));
@@ -86,7 +86,8 @@ TEST_F(HomeScreenTest, OwnPositionWithoutAFixSaysSo)
 TEST_F(HomeScreenTest, HistoryListsJourneysAndClearsThemAll)
 {
     FMDBUserData db;
-    ASSERT_TRUE(db.saveTransferHistoryWithFromStation(station(QStringLiteral("东站")), station(QStringLiteral("西站"))));
+    ASSERT_TRUE(
+        db.saveTransferHistoryWithFromStation(station(QStringLiteral("东站")), station(QStringLiteral("西站"))));
     TransferSearchViewController* home = openHome();
     ASSERT_EQ(home->historyTable()->numberOfRowsInSection(0), 1);
     EXPECT_NE(ui->findByText(QStringLiteral("东站->西站")), nullptr);

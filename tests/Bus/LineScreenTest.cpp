@@ -241,7 +241,8 @@ TEST_F(LineScreenTest, SwitchingDirectionAsksForTheOppositeAtOnce)
     ASSERT_TRUE(waitForRequests("latestio.json", int(before) + 1));
     EXPECT_EQ(requests("latestio.json").last().param(QStringLiteral("lid")), QString::number(back.realtimeId));
     EXPECT_TRUE(requests("latestio.json").last().query.contains(QStringLiteral("&sid=")));
-    EXPECT_TRUE(ui->pumpUntil([&] { return screen->lid() == back.realtimeId && !screen->estationFull().type.isEmpty(); }));
+    EXPECT_TRUE(
+        ui->pumpUntil([&] { return screen->lid() == back.realtimeId && !screen->estationFull().type.isEmpty(); }));
     EXPECT_EQ(screen->currentTableView()->LineAry().size(), back.stops.size());
 }
 

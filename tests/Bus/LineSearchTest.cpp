@@ -79,7 +79,8 @@ TEST_F(LineSearchTest, ChoosingALinePutsTheLineScreenInTheSearchsPlace)
     ASSERT_EQ(historyIds().first(), QString::number(line(3).staticId));
     // The older history row: it moves to the top instead of being added again.
     ui->tap(ui->findByText(QStringLiteral("%1  开往%2").arg(line(1).name, terminusOf(1))));
-    ASSERT_TRUE(ui->pumpUntil([&] { return nav->viewControllers().size() == 2 && nav->topViewController() != search; }));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return nav->viewControllers().size() == 2 && nav->topViewController() != search; }));
     auto* screen = dynamic_cast<StaSelectViewController*>(nav->topViewController());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(nav->viewControllers().first(), root);

@@ -80,8 +80,7 @@ TEST_F(SettingScreenTest, OverviewFollowsTheChoiceLists)
     auto* overview = new Bus2StationSettingViewController();
     nav->pushViewController(overview, false);
     ui.pump(20);
-    EXPECT_EQ(overview->data().value(1),
-              (QStringList{"5秒", "静音", "提前1站", "100米"}));
+    EXPECT_EQ(overview->data().value(1), (QStringList{"5秒", "静音", "提前1站", "100米"}));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("提醒方式"))));
     ui.pump(20);
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("振动"))));
