@@ -60,13 +60,8 @@ protected:
 
     // Every reverse geocoder made is a fake the test answers.
     FakeMapSearchesInstall maps;
-    int geocodings() const
-    {
-        int n = 0;
-        for (const FakeReverseGeocoder* g : maps.geocoders)
-            n += int(g->asked.size());
-        return n;
-    }
+    // One geocoder is made for each geocoding; only the latest is still alive.
+    int geocodings() const { return int(maps.geocoders.size()); }
     void answerGeocoding(const QString& district, const QString& city, int errorCode = MapSearchNoError)
     {
         FakeReverseGeocoder* g = maps.geocoders.last();
