@@ -87,9 +87,12 @@ TEST(GetWalkDistance, NoSearchFromAPointWithoutAFix)
     FakeMapSearchesInstall fakes;
     GetWalkDistance query;
     query.getDistanceWithFromLat(1, 1, 30.1, 120.1, true);
+    ASSERT_EQ(fakes.routeSearches.size(), 1);
+    EXPECT_TRUE(fakes.routeSearches.last()->asked.isEmpty());
+    // Each query makes a new search (the one before is gone).
     query.getDistanceWithFromLat(0, 120.1, 30.1, 120.1, true);
-    for (auto* search : fakes.routeSearches)
-        EXPECT_TRUE(search->asked.isEmpty());
+    ASSERT_EQ(fakes.routeSearches.size(), 2);
+    EXPECT_TRUE(fakes.routeSearches.last()->asked.isEmpty());
 }
 
 // The same two queries over HTTP against the simulator's map service.
