@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Services/AppScreens.h"
 #include "DemoScreenshots.h"
 #include "FirstFrameProbe.h"
 #include "Platform/Core/Application.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));
     quitOnStopSignals(&qtApplication);
 
+    AppScreens::install();
     int result = 0;
     {
         kavriAppDelegate delegate;
