@@ -24,6 +24,4 @@ protected:
     void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
                             const IndexPath& indexPath) override;
 
-private:
-    void replaceSelfWith(ViewController* screen);
 };
