@@ -79,11 +79,14 @@ public:
     void launchInterface();
 
     // ---- launch handshake
+    // Sends nothing once a user id is stored: the server registers a user for every such request.
     void firstTimeLaunch();
     void otherTimeslaunch();
     // The delegate's one GET: a new one cancels the one pending.
     void loadDataWithUrlStr(const QUrl& url, void (kavriAppDelegate::*finishAction)(const NetworkRequest&),
                             void (kavriAppDelegate::*failAtion)(const NetworkRequest&));
+    // A handshake or static-data request of the delegate is under way.
+    bool isLaunchRequestPending() const;
     void didFinishFirtTime(const NetworkRequest& request);
     void didFailFirtTime(const NetworkRequest& request);
     void didFinishOtherTimeLauch(const NetworkRequest& request);
@@ -204,7 +207,9 @@ private:
     void onGetNetworkState(int state) override;
     void didUpdateUserLocation(const UserLocation& location) override;
 
-    void migrateAndPickSplash(int& splashType);
+    // False when the tables are left for migrateLocalTables() after the first frame.
+    bool migrateAndPickSplash(int& splashType);
+    void migrateLocalTables();
     void locationChanged();
     void useCityCentreForMissingFix();
     void didGeocodeLocatedCity(const std::optional<LocatedCityGeocoder::Address>& address);
@@ -243,6 +248,7 @@ private:
     BackgroundTaskIdentifier _bgTask = kBackgroundTaskInvalid;
     std::unique_ptr<WorkerThread> _keepAlive;  // the worker whose loop runs the tick
     int _testTimer = 0;                        // the tick's timer on it
+    quint64 _keepAliveVisit = 0;               // numbers the stays in the background
     QPointer<Timer> _busArrayNotifyTimer;
 
     QString _caller;

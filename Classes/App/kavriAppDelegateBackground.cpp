@@ -51,8 +51,16 @@ void kavriAppDelegate::applicationDidEnterBackground(Application* application)
     _keepAlive->start();
     // Made and fired on the worker, once at once and then every interval; each tick runs on
     // the main thread, where the screens live, and is dropped once the delegate is gone.
+    // A tick still queued when the keep-alive stops belongs to a visit that is over: dropped.
+    const quint64 visit = ++_keepAliveVisit;
     _testTimer = _keepAlive->scheduleRepeatingTimer(
-        keepAliveIntervalMs(), [this] { Dispatch::toMainThread(this, [this] { localNotification(); }); },
+        keepAliveIntervalMs(),
+        [this, visit] {
+            Dispatch::toMainThread(this, [this, visit] {
+                if (visit == _keepAliveVisit && isKeepAliveRunning())
+                    localNotification();
+            });
+        },
         /*fireNow=*/true);
 }
 

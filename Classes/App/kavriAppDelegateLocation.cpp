@@ -118,10 +118,8 @@ void kavriAppDelegate::didGeocodeLocatedCity(const std::optional<LocatedCityGeoc
         if (CallBackDelegate* listener = locationUpdateCallbackDelegate.get())
             listener->callBackWithGeoCityName(name);
     }
+    // The request object stays until the next geocoding replaces it: this runs inside its call.
     _isGettingLocationCityName = false;
-    // The answer has been handled: the request object goes, but not from inside its own call.
-    if (_backToLocCity)
-        _backToLocCity.release()->deleteLater();
 }
 
 QString kavriAppDelegate::setLocationCityName(const QString& name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/App/CommonUtils.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 
@@ -16,6 +17,7 @@ void BaseCollectionViewController<Record>::viewDidLoad()
     _tableView->setBackgroundColor(Color::clearColor());
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
+    CommonUtils::setExtraCellLineHidden(_tableView);
     view()->addSubview(_tableView);
 }
 

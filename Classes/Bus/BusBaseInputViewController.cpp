@@ -79,6 +79,16 @@ void BusBaseInputViewController::viewDidLoad()
     _uiSearchBar->becomeFirstResponder();
 }
 
+void BusBaseInputViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // The keyboard is up from the start: the field takes the focus once the screen shows.
+    if (!_keyboardShownOnce && _uiSearchBar) {
+        _keyboardShownOnce = true;
+        _uiSearchBar->becomeFirstResponder();
+    }
+}
+
 void BusBaseInputViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);

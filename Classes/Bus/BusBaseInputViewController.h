@@ -55,6 +55,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     int numberOfSectionsInTableView(TableView* tableView) override;
@@ -78,6 +79,7 @@ protected:
     QList<InputDisplayItem> _autoCompleteItems, _historyItems, _locationItems;
     InputDisplayItem _selectedItem;
     QPointer<NavigationController> _nav;
+    bool _keyboardShownOnce = false;
 
     // What the list shows: the matches (type 2), the history (type 0) and nearby (type 1).
     QList<InputDisplayItem> _autoCompleteDisplay, _historyDisplay, _locationDisplay;

@@ -120,7 +120,7 @@ void StaSelectViewController::fillFromDatabase(const QString& lineId)
         return;
     _estationFull = record;
     _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
-    setTitleViewWithTitleTextWithoutIcon(_keyword);
+    showTitle(_keyword);
     updateFromToStation();
     setUpHeaderView();
     _currentTableView->setUpTableViewDataWithEstationFull(_estationFull);
@@ -134,6 +134,12 @@ void StaSelectViewController::updateFromToStation()
 }
 
 // ---- the header
+
+void StaSelectViewController::showTitle(const QString& text)
+{
+    setTitle(text);
+    setTitleViewWithTitleTextWithoutIcon(text);
+}
 
 QString StaSelectViewController::LastStation() const
 {
@@ -167,7 +173,15 @@ void StaSelectViewController::setUpHeaderView()
         _switchBus->addTarget(this, &StaSelectViewController::changeDirection, ControlEventTouchUpInside);
         view()->addSubview(_headView);
     }
+<<<<<<< HEAD
     _headView->setLastStation(LastStation());
+=======
+    // Opened by name, the direction is unknown until the server names the line.
+    const QString last = LastStation();
+    AttributedString direction(last.isEmpty() ? QString() : QStringLiteral("开往 %1").arg(last));
+    direction.addFont(Font::systemFontOfSize(22), 3, int(last.size()));
+    _direction->setAttributedText(direction);
+>>>>>>> h15
     _nextBus->setText(nextTime());
     _bus->setText(FirstAndLastTime());
     _ticket->setText(price());
@@ -208,7 +222,7 @@ void StaSelectViewController::showReply(const QJsonObject& reply)
     if (!type.isUndefined() && !type.isNull()) {
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
         _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;
-        setTitleViewWithTitleTextWithoutIcon(_keyword);
+        showTitle(_keyword);
         setUpHeaderView();
         updateFromToStation();
         _currentTableView->setUpTableViewDataWithEstationFull(_estationFull);

@@ -82,6 +82,7 @@ private:
 
     QString baseUrl() const;
     void fillFromDatabase(const QString& lineId);
+    void showTitle(const QString& text);
     void setUpHeaderView();
     void updateFromToStation();
     void updataHistoryLineId();

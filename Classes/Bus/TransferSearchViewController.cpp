@@ -38,7 +38,7 @@ void onTap(View* view, T* target, void (T::*action)())
 bool hasPosition()
 {
     const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
-    return app && app->lat() > 1 && app->lon() > 1;
+    return app && app->isGetLoc();
 }
 
 }  // namespace
@@ -150,6 +150,7 @@ void TransferSearchViewController::setUpViews()
     const double tableTop = panel->frame().bottom() + kMargin;
     tableViewOfTransferHistory = new TableView(
         QRectF(kMargin + 1.5, tableTop, width - 3, view()->height() - tableTop - 10));
+    tableViewOfTransferHistory->setBackgroundColor(Color::clearColor());
     tableViewOfTransferHistory->setDataSource(this);
     tableViewOfTransferHistory->setDelegate(this);
     _historyFooter = new View(QRectF(0, 0, width - 3, 40));

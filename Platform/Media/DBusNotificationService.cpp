@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #endif
 
@@ -41,11 +43,51 @@ bool DBusNotificationService::notify(const Request& request)
     // app name, replaces id, icon, summary, body, actions, hints, time-out (the server's own)
     call << request.appName << quint32(0) << QString() << request.summary << request.body << request.actions
          << request.hints << qint32(-1);
-    return bus->send(call);
+    if (!request.onDefaultAction)
+        return bus->send(call);
+    listenForAnswers();
+    // The service answers with the notification's id, which its later signals name.
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, action = request.onDefaultAction](QDBusPendingCallWatcher* finished) {
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isValid())
+                    _defaultActions.insert(reply.value(), action);
+                finished->deleteLater();
+            });
+    return true;
 #else
     Q_UNUSED(request);
     return false;
 #endif
+}
+
+void DBusNotificationService::listenForAnswers()
+{
+#ifdef APP_HAVE_DBUS
+    if (_listening)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    _listening = bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
+                             SLOT(actionInvoked(uint, QString)));
+    bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this,
+                SLOT(notificationClosed(uint, uint)));
+#endif
+}
+
+void DBusNotificationService::actionInvoked(uint id, const QString& actionKey)
+{
+    if (actionKey != QLatin1String("default"))
+        return;
+    const std::function<void()> action = _defaultActions.take(id);
+    if (action)
+        action();
+}
+
+void DBusNotificationService::notificationClosed(uint id, uint reason)
+{
+    Q_UNUSED(reason);
+    _defaultActions.remove(id);
 }
 
 bool DBusNotificationService::playsSounds()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 // The desktop's notification service (org.freedesktop.Notifications on D-Bus): one bubble with
 // a summary, a body, actions and hints. The real service fails quietly where the desktop has
@@ -15,6 +16,8 @@ public:
         QString body;
         QStringList actions;  // pairs of action key and label, as the service takes them
         QVariantMap hints;    // e.g. "sound-file" with the path of the sound to play
+        // The rider chose the notification (its default action): runs on the main thread.
+        std::function<void()> onDefaultAction;
     };
 
     static DesktopNotificationService& shared();
@@ -22,7 +25,7 @@ public:
 
     virtual ~DesktopNotificationService() = default;
 
-    // Answers whether the service took the notification.
+    // Answers whether the service took the notification. Main thread.
     virtual bool notify(const Request& request) = 0;
     // The service plays the sound a notification names, so the app need not play it itself.
     virtual bool playsSounds() = 0;

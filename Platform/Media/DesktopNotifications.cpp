@@ -2,12 +2,14 @@
 
 #include <QGuiApplication>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTimer>
 
 #include "Platform/Core/AppResources.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Dispatch.h"
+#include "Platform/Core/SystemApplication.h"
 #include "Platform/Media/DesktopNotificationService.h"
 #include "Platform/Media/SystemSounds.h"
 
@@ -67,5 +69,13 @@ bool DesktopNotifications::showOnDesktop(const LocalNotification& notification, 
         request.actions = QStringList{QStringLiteral("default"), notification.alertAction};
     if (!soundPath.isEmpty())
         request.hints.insert(QStringLiteral("sound-file"), soundPath);
+    // Choosing it opens the app, which then receives the notification, as on a phone.
+    QPointer<DesktopNotifications> guard(this);
+    request.onDefaultAction = [guard, notification] {
+        if (!guard)
+            return;
+        SystemApplication::bringWindowsForward();
+        Application::sharedApplication().receiveLocalNotification(notification);
+    };
     return DesktopNotificationService::shared().notify(request);
 }

@@ -123,6 +123,11 @@ TEST_F(ReminderDriveTest, HiddenWindowRidingToTheArmedStationNotifiesAndAlertsEx
     EXPECT_EQ(alerts.first()->message(),
               QStringLiteral("您设置的下车站:【%1】到了,请准备.").arg(city.groups.at(station.group).name));
     EXPECT_FALSE(app.isOffStationArmed());
+
+    // The rider chooses the notification: the app receives it and clears the badge.
+    desktop.shown().first().onDefaultAction();
+    EXPECT_EQ(Application::sharedApplication().applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(badge.updates().last(), (FakeLauncherBadge::Update{0, false}));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace citysim {
 class City;
 
 // A recorded drive through the city for the app's position: one GGA and one RMC sentence per
-// second, riding the outbound direction of the city's first line from stop to stop at bus
-// speed, starting at `start` (UTC). Every stop of the line is passed exactly, so a get-off
-// reminder armed on any of them fires. The rider waits `leadInSeconds` at the first stop
+// second, riding the outbound direction of the city's first line at bus speed along the streets
+// the simulator's map draws for it, starting at `start` (UTC). Every stop of the line is passed
+// exactly, so a get-off reminder armed on any of them fires. The rider waits `leadInSeconds` at the first stop
 // before the bus leaves (time to arm a reminder). The app replays it as the device's position.
 QByteArray nmeaDrive(const City& city, const QDateTime& start, double metresPerSecond = 8.0, int leadInSeconds = 0);
 

@@ -68,10 +68,11 @@ TEST(DesktopNotificationsTest, TheDesktopServiceGetsBodyActionAndSoundAndTheAppP
     FakeApplication app;
     FakeSystemSounds sounds;
     FakeDesktopNotificationService desktop;
+    NotificationListener delegate;
     ScopedService<Application> useApp(app);
     ScopedService<SystemSounds> useSounds(sounds);
     ScopedService<DesktopNotificationService> useDesktop(desktop);
-    app.launch(nullptr);
+    app.launch(&delegate);
     app.enterBackground();
     DesktopNotifications notifications;
 
@@ -84,6 +85,9 @@ TEST(DesktopNotificationsTest, TheDesktopServiceGetsBodyActionAndSoundAndTheAppP
     EXPECT_TRUE(soundFile.endsWith(QStringLiteral("/tolvo.mp3"))) << soundFile.toStdString();
     EXPECT_TRUE(QFileInfo::exists(soundFile));
     EXPECT_EQ(sounds.played.size(), 1);  // this desktop plays no sounds: the app does
+    ASSERT_TRUE(shown.onDefaultAction);
+    shown.onDefaultAction();  // the rider chooses it: the app receives it
+    EXPECT_EQ(delegate.received, QStringList{QStringLiteral("您设置的下车站到了,请准备下车。")});
 
     // A desktop that plays the hinted sound itself: the app stays quiet, so it is heard once.
     desktop.servicePlaysSounds = true;
