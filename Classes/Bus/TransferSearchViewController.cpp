@@ -38,7 +38,7 @@ void onTap(View* view, T* target, void (T::*action)())
 bool hasPosition()
 {
     const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
-    return app && app->lat() > 1 && app->lon() > 1;
+    return app && app->isGetLoc();
 }
 
 }  // namespace
