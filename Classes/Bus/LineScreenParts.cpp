@@ -85,7 +85,7 @@ ImageLabel* LineHeaderView::addRow(const QRectF& frame, const QString& image)
 
 void LineHeaderView::setLastStation(const QString& lastStation)
 {
-    AttributedString text(QStringLiteral("开往 %1").arg(lastStation));
+    AttributedString text(lastStation.isEmpty() ? QString() : QStringLiteral("开往 %1").arg(lastStation));
     text.addFont(Font::systemFontOfSize(22), 3, int(lastStation.size()));
     _direction->setAttributedText(text);
 }

@@ -43,6 +43,7 @@ public:
     LineHeaderView(double width, double switchTop);
 
     ImageLabel* addRow(const QRectF& frame, const QString& image);
+    // Nothing while the terminus is unknown.
     void setLastStation(const QString& lastStation);
     Label* direction() const { return _direction; }
     Button* switchButton() const { return _switchBus; }

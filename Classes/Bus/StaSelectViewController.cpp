@@ -173,15 +173,8 @@ void StaSelectViewController::setUpHeaderView()
         _switchBus->addTarget(this, &StaSelectViewController::changeDirection, ControlEventTouchUpInside);
         view()->addSubview(_headView);
     }
-<<<<<<< HEAD
-    _headView->setLastStation(LastStation());
-=======
     // Opened by name, the direction is unknown until the server names the line.
-    const QString last = LastStation();
-    AttributedString direction(last.isEmpty() ? QString() : QStringLiteral("开往 %1").arg(last));
-    direction.addFont(Font::systemFontOfSize(22), 3, int(last.size()));
-    _direction->setAttributedText(direction);
->>>>>>> h15
+    _headView->setLastStation(LastStation());
     _nextBus->setText(nextTime());
     _bus->setText(FirstAndLastTime());
     _ticket->setText(price());
