@@ -151,7 +151,7 @@ TEST_F(StationSearchTest, TheSearchKeyResolvesTheTrimmedKeywordAndOpensTheStatio
                               5000));
     EXPECT_EQ(requests("search/station.json").first().param(QStringLiteral("query")), name);
     auto* detail = static_cast<StationDetailViewController*>(nav->topViewController());
-    EXPECT_EQ(requests("station.json").size(), 1);
+    ASSERT_TRUE(waitForRequests("station.json", 1));
     EXPECT_EQ(requests("station.json").first().query, QStringLiteral("id=%1").arg(detail->stationId()));
     EXPECT_EQ(historyNames().first(), name);
 }
