@@ -44,7 +44,12 @@ protected:
     // Waits for the nearby rows (they come from a worker thread).
     bool waitForNearby(StationSearchInputViewController* search)
     {
-        return ui->pumpUntil([&] { return search->tableView()->numberOfSections() >= 1 && rows(search) > 0; }, 5000);
+        return ui->pumpUntil(
+            [&] {
+                return ui->findByText(QStringLiteral("附近站点")) != nullptr
+                    || (historyNames().isEmpty() && rows(search) > 0);
+            },
+            5000);
     }
     static int rows(StationSearchInputViewController* search)
     {
@@ -114,8 +119,8 @@ TEST_F(StationSearchTest, HistoryKeepsFiveAndOnlyHistoryRowsAreDeleted)
 TEST_F(StationSearchTest, Mode0ANameAlreadyGivenToAPlaceIsRefused)
 {
     const QString taken = nameOfStop(line(0).stops[3]);
-    ASSERT_TRUE(CustomPOIManager(QString::fromLatin1(CustomPOIManager::kTableName))
-                    .insert(CustomPoi::initWithName(taken, 1)));
+    ASSERT_TRUE(
+        CustomPOIManager(QString::fromLatin1(CustomPOIManager::kTableName)).insert(CustomPoi::initWithName(taken, 1)));
     StationSearchInputViewController* search = open(0);
     search->customPoi = CustomPoi::initWithName(QStringLiteral("家"), 1);
     EXPECT_EQ(search->searchBar()->placeholder(), QStringLiteral("选择您的枢纽站点"));
@@ -130,7 +135,8 @@ TEST_F(StationSearchTest, Mode0ANameAlreadyGivenToAPlaceIsRefused)
     search->searchBar()->becomeFirstResponder();
     ui->typeText(nameOfStop(line(2).stops[0]));
     ASSERT_GT(search->tableView()->numberOfRowsInSection(0), 0);
-    const QString free = search->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))->textLabel()->text();
+    const QString free
+        = search->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))->textLabel()->text();
     ui->tap(search->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(namedPoi.has_value());
     EXPECT_EQ(namedPoi->name(), free);
@@ -147,8 +153,8 @@ TEST_F(StationSearchTest, TheSearchKeyResolvesTheTrimmedKeywordAndOpensTheStatio
     const QString name = nameOfStop(line(2).stops[1]);
     ui->typeText(QStringLiteral("  ") + name + QStringLiteral(" "));
     search->searchBarSearchButtonClicked(search->searchBar());
-    ASSERT_TRUE(ui->pumpUntil([&] { return dynamic_cast<StationDetailViewController*>(nav->topViewController()); },
-                              5000));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return dynamic_cast<StationDetailViewController*>(nav->topViewController()); }, 5000));
     EXPECT_EQ(requests("search/station.json").first().param(QStringLiteral("query")), name);
     auto* detail = static_cast<StationDetailViewController*>(nav->topViewController());
     ASSERT_TRUE(waitForRequests("station.json", 1));
