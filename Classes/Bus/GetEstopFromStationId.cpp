@@ -23,9 +23,10 @@ void GetEstopFromStationId::startGetDataWithId(int stationId)
         return;
     _stationId = stationId;
     _baseNetworkUtils = std::make_unique<NetworkUtils>();
-    _baseNetworkUtils->requestWithUrl(StationRequests::stationByIdUrl(city->api.url, stationId),
-                                      NetworkUtils::action(this, &GetEstopFromStationId::finishAction),
-                                      [](const NetworkRequest&) {}, this, nullptr, *authorization);
+    _baseNetworkUtils->requestWithUrl(
+        StationRequests::stationByIdUrl(city->api.url, stationId),
+        NetworkUtils::action(this, &GetEstopFromStationId::finishAction), [](const NetworkRequest&) {}, this, nullptr,
+        *authorization);
 }
 
 void GetEstopFromStationId::finishAction(const NetworkRequest& request)

@@ -27,9 +27,9 @@ MapEstopTableViewCell::MapEstopTableViewCell(TableViewCellStyle style, const QSt
     _labelLasted->setTextAlignment(TextAlignment::Center);
     _imageViewCollection = new ImageView(QRectF(kCellWidth - 17, 45, 17, 17));
     _imageViewCollection->setImage(Image::named(QStringLiteral("icon_bus_collection_p")));
-    for (View* v : {static_cast<View*>(_labelLineName), static_cast<View*>(_labelDirect),
-                    static_cast<View*>(_labelFirstLastTime), static_cast<View*>(_labelLasted),
-                    static_cast<View*>(_imageViewCollection)})
+    for (View* v :
+         {static_cast<View*>(_labelLineName), static_cast<View*>(_labelDirect), static_cast<View*>(_labelFirstLastTime),
+          static_cast<View*>(_labelLasted), static_cast<View*>(_imageViewCollection)})
         content->addSubview(v);
 
     const Color flip = Color::fromHex(QStringLiteral("#00d3bc"));
@@ -64,11 +64,12 @@ void MapEstopTableViewCell::setContent(const LineInSta& line)
     }
     _labelDirect->setText(
         QStringLiteral("%1 %2").arg(AppResources::localizedString(QStringLiteral("BusDriveTo")), shown->to));
-    _labelFirstLastTime->setText(QStringLiteral("%1：%2--%3")
-                                     .arg(AppResources::localizedString(QStringLiteral("Schedule")),
-                                          shown->firstTime, shown->lastTime));
+    _labelFirstLastTime->setText(
+        QStringLiteral("%1：%2--%3")
+            .arg(AppResources::localizedString(QStringLiteral("Schedule")), shown->firstTime, shown->lastTime));
     const StationMapRules::LatestLabel look = StationMapRules::latestLabel(shown->latest);
     _labelLasted->setBackgroundColor(look.background);
-    _labelLasted->setFont(look.bold ? Font::boldSystemFontOfSize(look.fontSize) : Font::systemFontOfSize(look.fontSize));
+    _labelLasted->setFont(look.bold ? Font::boldSystemFontOfSize(look.fontSize)
+                                    : Font::systemFontOfSize(look.fontSize));
     _labelLasted->setText(look.text);
 }

@@ -286,8 +286,8 @@ void MapStationSearchViewController::resetTimer(int seconds)
 {
     if (_refreshTimer)
         _refreshTimer->invalidate();
-    _refreshTimer = Timer::scheduledTimerWithTimeInterval(seconds, this, &MapStationSearchViewController::getLinePassData,
-                                                          false);
+    _refreshTimer
+        = Timer::scheduledTimerWithTimeInterval(seconds, this, &MapStationSearchViewController::getLinePassData, false);
 }
 
 void MapStationSearchViewController::getLinePassData()
@@ -331,7 +331,8 @@ void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*
     if (errorCode != 0 || result.routes.isEmpty())
         return;
     const WalkingRouteLine& route = result.routes.first();
-    const auto [distance, time] = StationMapRules::walkLabels(route.distance, route.duration.hours, route.duration.minutes);
+    const auto [distance, time]
+        = StationMapRules::walkLabels(route.distance, route.duration.hours, route.duration.minutes);
     _walkDistanceText = distance;
     _walkTimeText = time;
     if (_walkDisLabel && _walkTimeLabel) {
@@ -459,10 +460,10 @@ void MapStationSearchViewController::fillUpStation(bool asStart)
         station.pos << QString::number(v, 'f', 6);
     TransferPoi rider;
     rider.setType(TransferPoi::MyPosition);
-    navigationController()->pushViewController(asStart
-                                                   ? TransferSearchViewController::initWithTransPoiOfStart(station, rider)
-                                                   : TransferSearchViewController::initWithTransPoiOfStart(rider, station),
-                                               true);
+    navigationController()->pushViewController(
+        asStart ? TransferSearchViewController::initWithTransPoiOfStart(station, rider)
+                : TransferSearchViewController::initWithTransPoiOfStart(rider, station),
+        true);
 }
 
 // ---- the list
@@ -491,10 +492,12 @@ View* MapStationSearchViewController::viewForHeaderInSection(TableView* tableVie
         // would stand out over the map.
         auto* go = new Button(QRectF(width - 96, 0, 38, 38));
         go->setImage(Image::named(QStringLiteral("icon_map_go_n")));
-        go->addAction(ControlEventTouchUpInside, [this](Control*) { fillUpStation(true); }, this);
+        go->addAction(
+            ControlEventTouchUpInside, [this](Control*) { fillUpStation(true); }, this);
         auto* come = new Button(QRectF(width - 48, 0, 38, 38));
         come->setImage(Image::named(QStringLiteral("icon_map_come_n")));
-        come->addAction(ControlEventTouchUpInside, [this](Control*) { fillUpStation(false); }, this);
+        come->addAction(
+            ControlEventTouchUpInside, [this](Control*) { fillUpStation(false); }, this);
         for (View* v : {static_cast<View*>(_labelStationName), static_cast<View*>(_labelLastRefreshTime),
                         static_cast<View*>(walk), static_cast<View*>(_walkDisLabel), static_cast<View*>(clock),
                         static_cast<View*>(_walkTimeLabel), static_cast<View*>(go), static_cast<View*>(come)})

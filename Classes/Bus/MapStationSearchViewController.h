@@ -11,9 +11,9 @@
 #include "Classes/Data/Model/PoiListItem.h"
 #include "Classes/Widget/SlideActCell.h"
 #include "Platform/Map/MapView.h"
-#include "Platform/UI/Label.h"
 #include "Platform/Map/MapViewDelegate.h"
 #include "Platform/Map/WalkingRouteSearch.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
 

@@ -119,9 +119,9 @@ void StationDetailViewController::getPoiDataFromNetWorkWithCategory(const QStrin
         _poiRequest->cancelRequest();
     // The place host checks the sign; the city's credential is for the city server only.
     _poiRequest = std::make_unique<NetworkUtils>();
-    _poiRequest->requestWithUrl(StationRequests::placeUrl(category, id),
-                                NetworkUtils::action(this, &StationDetailViewController::finishGetPoiData),
-                                [](const NetworkRequest&) {}, this);
+    _poiRequest->requestWithUrl(
+        StationRequests::placeUrl(category, id),
+        NetworkUtils::action(this, &StationDetailViewController::finishGetPoiData), [](const NetworkRequest&) {}, this);
 }
 
 void StationDetailViewController::transferFailed()
@@ -141,9 +141,7 @@ void StationDetailViewController::finishGetData(const StationRules::StationAnswe
     case Kind::NoStation:
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("不存在此站点"), kPopAlertTagLong);
         return;
-    case Kind::Empty:
-        DialogUtils::createDialogWithDelegate(this, answer.message, kPopAlertTag);
-        return;
+    case Kind::Empty: DialogUtils::createDialogWithDelegate(this, answer.message, kPopAlertTag); return;
     case Kind::Choice:
         _stationFuzzy = answer.choice;
         chooseStations(_stationFuzzy);

@@ -66,7 +66,8 @@ QString allLineNames(const StationDetail& station)
 
 QString shareText(const QString& stationName, const QString& lineNames)
 {
-    return QStringLiteral("经过【%1】的线路【%2】%3").arg(stationName, lineNames, QStringLiteral("，实时公交尽在嵘洲公交。"));
+    return QStringLiteral("经过【%1】的线路【%2】%3")
+        .arg(stationName, lineNames, QStringLiteral("，实时公交尽在嵘洲公交。"));
 }
 
 }  // namespace StationRules

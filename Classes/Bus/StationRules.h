@@ -19,7 +19,8 @@ struct StationAnswer {
         Station,    // one station with its lines
         Choice,     // several stations to choose from
         Empty,      // no station matches: `message`
-    } kind = Kind::NoStation;
+    } kind
+        = Kind::NoStation;
     StationDetail station;
     StationFuzzy choice;
     QString message;

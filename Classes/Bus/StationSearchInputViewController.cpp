@@ -19,9 +19,7 @@ void StationSearchInputViewController::viewDidLoad()
     BusBaseInputViewController::viewDidLoad();
     const auto localized = [](const char* key) { return AppResources::localizedString(QString::fromLatin1(key)); };
     switch (inputType) {
-    case 0:
-        _uiSearchBar->setPlaceholder(QStringLiteral("选择您的枢纽站点"));
-        break;
+    case 0: _uiSearchBar->setPlaceholder(QStringLiteral("选择您的枢纽站点")); break;
     case 5:
         setTitle(localized("ChooseStationView"));
         _uiSearchBar->setPlaceholder(localized("StationPlaceholder"));
@@ -34,8 +32,7 @@ void StationSearchInputViewController::viewDidLoad()
         setTitle(localized("ChooseToStationView"));
         _uiSearchBar->setPlaceholder(localized("StaEndPlaceholder"));
         break;
-    default:
-        break;
+    default: break;
     }
 
     // The rider's position as the app delegate last stored it (1, 1 without a fix).
@@ -104,9 +101,7 @@ void StationSearchInputViewController::didSelectRowAtIndexPath(TableView* tableV
     const InputDisplayItem item = _selectedItem;
     saveStationHistoryWithName(item.itemName, item.itemId);
     switch (inputType) {
-    case 5:
-        onGetStationWithName(item.itemName);
-        break;
+    case 5: onGetStationWithName(item.itemName); break;
     case 6:
     case 7: {
         const Callback done = callback;
@@ -119,15 +114,12 @@ void StationSearchInputViewController::didSelectRowAtIndexPath(TableView* tableV
             done(item.itemName, nullptr);
         break;
     }
-    case 3:
-        replaceSelfWith(StationDetailViewController::initWithKeyword(item.itemName));
-        break;
+    case 3: replaceSelfWith(StationDetailViewController::initWithKeyword(item.itemName)); break;
     case 0:
         if (customPoi)
             nameCustomPoi(item.itemName);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -197,12 +189,8 @@ void StationSearchInputViewController::onKeywordAnswer(const StationRules::Stati
         if (NavigationController* nav = navigationController())
             nav->pushViewController(StationDetailViewController::initWithKeyword(_typedKeyword), true);
         break;
-    case Kind::Empty:
-        Toast::showText(answer.message);
-        break;
-    case Kind::NoStation:
-        Toast::showText(QStringLiteral("不存在此站点"));
-        break;
+    case Kind::Empty: Toast::showText(answer.message); break;
+    case Kind::NoStation: Toast::showText(QStringLiteral("不存在此站点")); break;
     }
 }
 

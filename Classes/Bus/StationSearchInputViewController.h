@@ -41,8 +41,7 @@ public:
 protected:
     void viewDidLoad() override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
-                            const IndexPath& indexPath) override;
+    void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style, const IndexPath& indexPath) override;
 
 private:
     void onKeywordAnswer(const StationRules::StationAnswer& answer);

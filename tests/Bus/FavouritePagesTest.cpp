@@ -1,5 +1,5 @@
-#include "Classes/Bus/FavouriteCells.h"
 #include "Classes/Bus/FavouritePages.h"
+#include "Classes/Bus/FavouriteCells.h"
 #include "Classes/Bus/StationDetailViewController.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
@@ -78,7 +78,8 @@ TEST_F(FavouritePagesTest, StationsOpenByIdAndTheLastDeleteShowsThePictureAgain)
     page->setEditTableViewCell(false);
 
     ui->tap(cell);
-    ASSERT_TRUE(ui->pumpUntil([&] { return dynamic_cast<StationDetailViewController*>(nav->topViewController()); }, 2000));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return dynamic_cast<StationDetailViewController*>(nav->topViewController()); }, 2000));
     EXPECT_EQ(static_cast<StationDetailViewController*>(nav->topViewController())->stationId(),
               sim->city().stops[line(0).stops[1]].id);
     nav->popViewControllerAnimated(false);
@@ -138,7 +139,8 @@ TEST_F(GalleryFavouritePages, Picture)
     ui->pump(300);
     ui->saveScreenshot(QStringLiteral("favourite_stations"));
 
-    ASSERT_TRUE(journeys().saveToDBIfSuccess(journey(QStringLiteral("康田公园"), QStringLiteral("坪天工业区"), QString(), 1)));
+    ASSERT_TRUE(
+        journeys().saveToDBIfSuccess(journey(QStringLiteral("康田公园"), QStringLiteral("坪天工业区"), QString(), 1)));
     ASSERT_TRUE(journeys().saveToDBIfSuccess(
         journey(QStringLiteral("榕明路"), QStringLiteral("湖城村"), QStringLiteral("文溪医院"), 2)));
     Poi2PoiCollViewController* journeysPage = open(Poi2PoiCollViewController::initNavigationVC(nav));

@@ -52,7 +52,10 @@ protected:
     }
 
     const citysim::Stop& stop(int index) const { return sim->city().stops[index]; }
-    bool waitForAnswers(int count) { return ui->pumpUntil([&] { return answers.size() >= count; }, 5000); }
+    bool waitForAnswers(int count)
+    {
+        return ui->pumpUntil([&] { return answers.size() >= count; }, 5000);
+    }
 
     std::unique_ptr<GetNearByStations> finder;
     QList<Poi> answers;
@@ -81,9 +84,10 @@ TEST_F(NearbyStationsTest, ServerAskedWhenTheDatabaseIsIncompleteOrKnowsNothingN
     ASSERT_EQ(requests("extend/station.json").size(), 1);
     const citysim::LogEntry entry = requests("extend/station.json").first();
     EXPECT_EQ(entry.verdict, QStringLiteral("ok"));
-    EXPECT_EQ(entry.query, QStringLiteral("pos=%1,%2&range=1500&limit=50&justcurcity=&distinct=")
-                               .arg(stop(0).lon, 0, 'f', 6)
-                               .arg(stop(0).lat, 0, 'f', 6));
+    EXPECT_EQ(entry.query,
+              QStringLiteral("pos=%1,%2&range=1500&limit=50&justcurcity=&distinct=")
+                  .arg(stop(0).lon, 0, 'f', 6)
+                  .arg(stop(0).lat, 0, 'f', 6));
     EXPECT_FALSE(answers.first().list.isEmpty());
     EXPECT_LE(answers.first().list.size(), 50);
 

@@ -25,8 +25,8 @@ TEST(StationRulesTest, RepliesReadAsOneStationAChoiceNothingOrNoStation)
         {R"({"success":1,"result":{"row_count":2,"stas":[{"id":1,"name":"a"},{"id":2,"name":"b"}]}})", Kind::Choice,
          ""},
         // The nested message first, then the top-level one, then the app's own text.
-        {R"({"success":1,"response":{"message":"没有找到相关站点"},"message":"外层","result":{"stas":[]}})", Kind::Empty,
-         "没有找到相关站点"},
+        {R"({"success":1,"response":{"message":"没有找到相关站点"},"message":"外层","result":{"stas":[]}})",
+         Kind::Empty, "没有找到相关站点"},
         {R"({"success":1,"response":{"message":""},"message":"外层","result":{"stas":[]}})", Kind::Empty, "外层"},
         {R"({"success":1,"response":"平文","result":{"stas":[]}})", Kind::Empty, "查无此站"},
         {R"({"success":1,"result":{"row_count":0}})", Kind::Empty, "查无此站"},
@@ -122,10 +122,12 @@ TEST_F(StationDetailTest, KeywordsResolveToOneStationAChoiceOrNothing)
     const QString name = groupOf(line(1).stops[1]).name;
     StationDetailViewController* one = open(StationDetailViewController::initWithKeyword(name));
     ASSERT_TRUE(waitForStation(one));
-    EXPECT_EQ(one->keyword(), name) << requests("search/station.json").first().param(QStringLiteral("query")).toStdString()
-                                    << " " << one->station().name.toStdString();
+    EXPECT_EQ(one->keyword(), name)
+        << requests("search/station.json").first().param(QStringLiteral("query")).toStdString() << " "
+        << one->station().name.toStdString();
     EXPECT_GT(one->stationId(), 0);
-    EXPECT_TRUE(one->shareMessage().startsWith(QStringLiteral("经过【%1】的线路【%2】").arg(name, one->allLineNames())));
+    EXPECT_TRUE(
+        one->shareMessage().startsWith(QStringLiteral("经过【%1】的线路【%2】").arg(name, one->allLineNames())));
 
     // Several: a choice; the pick is loaded by id and names the screen.
     StationDetailViewController* several = open(StationDetailViewController::initWithKeyword(QStringLiteral("路")));
@@ -140,7 +142,8 @@ TEST_F(StationDetailTest, KeywordsResolveToOneStationAChoiceOrNothing)
     EXPECT_TRUE(requests("station.json").last().query.startsWith(QStringLiteral("id=")));
 
     // None: the server's message, and the screen closes with the alert.
-    StationDetailViewController* none = open(StationDetailViewController::initWithKeyword(QStringLiteral("无此站名字")));
+    StationDetailViewController* none
+        = open(StationDetailViewController::initWithKeyword(QStringLiteral("无此站名字")));
     AlertView* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), QStringLiteral("没有找到相关站点"));

@@ -34,7 +34,7 @@ TEST(StationMapRulesTest, RowsFavouritesFirstTheirDirectionShownAndFlipsKeptByPo
     QList<LineInSta> rows = StationMapRules::putDataSource(lines, favourites({22}), flips);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].name, QStringLiteral("2路"));  // the one with a favourite first
-    EXPECT_EQ(rows[0].getShowDire()->lid, 22);      // shown in its favourite direction
+    EXPECT_EQ(rows[0].getShowDire()->lid, 22);       // shown in its favourite direction
     EXPECT_TRUE(rows[0].getShowDire()->isFav);
     EXPECT_EQ(rows[1].getShowDire()->lid, 11);
     ASSERT_TRUE(flips.has_value());
@@ -68,16 +68,17 @@ TEST(StationMapRulesTest, CountLabelsWalkLabelsAndMoves)
     for (const auto& c : cases)
         EXPECT_EQ(StationMapRules::latestLabel(c.latest), c.look) << c.latest;
 
-    EXPECT_EQ(StationMapRules::walkLabels(2000, 0, 25), std::make_pair(QStringLiteral("2000m"), QStringLiteral("25min")));
+    EXPECT_EQ(StationMapRules::walkLabels(2000, 0, 25),
+              std::make_pair(QStringLiteral("2000m"), QStringLiteral("25min")));
     EXPECT_EQ(StationMapRules::walkLabels(2001, 0, 25),
               std::make_pair(QStringLiteral("大于2km"), QStringLiteral("暂无信息")));
     EXPECT_EQ(StationMapRules::walkLabels(350, 1, 5), std::make_pair(QStringLiteral("350m"), QStringLiteral("65min")));
     EXPECT_TRUE(StationMapRules::drawsWalk(2000));
     EXPECT_FALSE(StationMapRules::drawsWalk(2001));
 
-    EXPECT_TRUE(StationMapRules::movesFarEnough(0, 0, 31.2, 121.4));  // the first move
-    EXPECT_FALSE(StationMapRules::movesFarEnough(31.2, 121.4, 31.21, 121.4));   // about 1113 m
-    EXPECT_TRUE(StationMapRules::movesFarEnough(31.2, 121.4, 31.215, 121.4));   // about 1670 m
+    EXPECT_TRUE(StationMapRules::movesFarEnough(0, 0, 31.2, 121.4));           // the first move
+    EXPECT_FALSE(StationMapRules::movesFarEnough(31.2, 121.4, 31.21, 121.4));  // about 1113 m
+    EXPECT_TRUE(StationMapRules::movesFarEnough(31.2, 121.4, 31.215, 121.4));  // about 1670 m
 }
 
 class StationMapTest : public BusFixture {
@@ -162,7 +163,8 @@ TEST_F(StationMapTest, SwipesFlipAndKeepAndARowOpensTheLineAtTheStation)
         if (screen->dataSource()[i].dire.size() == 2)
             twoWay = i;
     ASSERT_GE(twoWay, 0);
-    auto* cell = dynamic_cast<MapEstopTableViewCell*>(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(twoWay, 0)));
+    auto* cell
+        = dynamic_cast<MapEstopTableViewCell*>(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(twoWay, 0)));
     ASSERT_NE(cell, nullptr);
     const int before = screen->dataSource()[twoWay].getShowDire()->lid;
     screen->swipeCellTriggeredSwipeWithType(cell, SwipeTypeShortRight);
@@ -182,7 +184,8 @@ TEST_F(StationMapTest, SwipesFlipAndKeepAndARowOpensTheLineAtTheStation)
     EXPECT_FALSE(FMDBUserData().isCollectedWithIntLid(lid));
 
     ui->tap(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
-    EXPECT_TRUE(ui->pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(nav->topViewController()); }, 3000));
+    EXPECT_TRUE(
+        ui->pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(nav->topViewController()); }, 3000));
 }
 
 class GalleryStationMap : public StationMapTest {};
