@@ -23,6 +23,9 @@ public:
     const QList<Record>& records() const { return _baseCollArray; }
     TableView* tableView() const { return _tableView; }
     ImageView* emptyImageView() const { return _emptyImageView; }
+    // Edit mode on or off, for the favourites container; false (and nothing changes) while
+    // the list is empty.
+    bool setEditTableViewCell(bool editing);
 
 protected:
     void viewDidLoad() override;

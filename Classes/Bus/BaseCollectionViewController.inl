@@ -36,6 +36,15 @@ void BaseCollectionViewController<Record>::setUpData()
 }
 
 template <class Record>
+bool BaseCollectionViewController<Record>::setEditTableViewCell(bool editing)
+{
+    if (_baseCollArray.isEmpty() || !_tableView)
+        return false;
+    _tableView->setEditing(editing, true);
+    return true;
+}
+
+template <class Record>
 int BaseCollectionViewController<Record>::numberOfRowsInSection(TableView* tableView, int)
 {
     // The empty-list picture shows through an empty, clear table.

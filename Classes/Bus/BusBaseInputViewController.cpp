@@ -272,3 +272,17 @@ void BusBaseInputViewController::searchBarSearchButtonClicked(SearchBar* searchB
     if (auto* callback = dynamic_cast<CallBackDelegate*>(listener.data()))
         callback->callBackWithKeyWord(text);
 }
+
+void BusBaseInputViewController::replaceSelfWith(ViewController* screen)
+{
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    QList<ViewController*> stack = nav->viewControllers();
+    if (!stack.isEmpty())
+        stack.removeLast();
+    stack.append(screen);
+    nav->setViewControllers(stack, true);
+}

@@ -44,6 +44,9 @@ public:
     void setSelectedItem(const IndexPath& indexPath);
     void searchCancelBtnDo();
     void goBack();
+    // Puts `screen` in this screen's place on the navigation stack (going back from it skips
+    // the search); without a stack the screen is dropped.
+    void replaceSelfWith(ViewController* screen);
 
     // ---- search bar
     void searchBarTextDidBeginEditing(SearchBar* searchBar) override;

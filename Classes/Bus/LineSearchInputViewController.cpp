@@ -68,20 +68,6 @@ void LineSearchInputViewController::didSelectRowAtIndexPath(TableView* tableView
     gotoEstationViewControllerWithItem(item);
 }
 
-void LineSearchInputViewController::replaceSelfWith(ViewController* screen)
-{
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        delete screen;
-        return;
-    }
-    QList<ViewController*> stack = nav->viewControllers();
-    if (!stack.isEmpty())
-        stack.removeLast();
-    stack.append(screen);
-    nav->setViewControllers(stack, true);
-}
-
 void LineSearchInputViewController::gotoEstationViewControllerWithItem(const InputDisplayItem& item)
 {
     const auto [lat, lon] = latLon();

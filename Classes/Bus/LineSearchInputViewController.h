@@ -23,6 +23,4 @@ protected:
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style, const IndexPath& indexPath) override;
 
-private:
-    void replaceSelfWith(ViewController* screen);
 };

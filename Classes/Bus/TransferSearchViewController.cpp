@@ -3,6 +3,7 @@
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
+#include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/OperateView.h"
 #include "Classes/Bus/TransferHomeRules.h"
 #include "Classes/Data/DB/FMDBUserData.h"
@@ -84,7 +85,7 @@ void TransferSearchViewController::setUpViews()
                                               QStringLiteral("icon_line"), QStringLiteral("线路查询"),
                                               QStringLiteral("icon_site"), QStringLiteral("站点查询"));
     connect(_operateView, &OperateView::leftSignal, this, &TransferSearchViewController::openLineSearch);
-    // The station map opens from the right half once it exists.
+    connect(_operateView, &OperateView::rightSignal, this, &TransferSearchViewController::openStationMap);
     view()->addSubview(_operateView);
 
     auto* panel = new ImageView(
@@ -191,6 +192,12 @@ void TransferSearchViewController::openLineSearch()
 {
     if (NavigationController* nav = navigationController())
         nav->pushViewController(new LineSearchInputViewController(), true);
+}
+
+void TransferSearchViewController::openStationMap()
+{
+    if (NavigationController* nav = navigationController())
+        nav->pushViewController(new MapStationSearchViewController(), true);
 }
 
 void TransferSearchViewController::openFavourites()

@@ -53,6 +53,7 @@ protected:
 private:
     void setUpViews();
     void openLineSearch();
+    void openStationMap();
     void openFavourites();
     void showPoints();
 

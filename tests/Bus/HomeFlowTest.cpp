@@ -1,4 +1,8 @@
+#include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
+#include "Classes/Bus/MapStationSearchViewController.h"
+#include "Platform/Map/MapView.h"
+#include "Platform/UI/TableView.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
@@ -83,6 +87,34 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
     EXPECT_EQ(home->title(), QStringLiteral("嵘洲公交"));
     EXPECT_FALSE(app.navigationVctrl()->isNavigationBarHidden());
+}
+
+// The station path: the home's station button, the map around the rider with the nearest
+// station chosen, a line through it, and the line at that station.
+TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_TRUE(reachesHome());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB(); }, 10000));
+    const citysim::City& city = sim->city();
+    const citysim::Stop& stop = city.stops[city.lines[0].stops[2]];
+    // The rider, located in the chosen city, a few steps from a stop.
+    app.setCurrentLocationCity(app.currenSelectedCityName());
+    app.viewDidGetLocatingUser(stop.lat + 0.0002, stop.lon);
+
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("站点查询"))));
+    MapStationSearchViewController* map = nullptr;
+    ASSERT_TRUE(ui.pumpUntil([&] {
+        map = dynamic_cast<MapStationSearchViewController*>(topScreen());
+        return map && !map->dataSource().isEmpty();
+    }, 8000));
+    ASSERT_TRUE(map->curStation().has_value());
+    EXPECT_EQ(map->curStation()->name, city.groups[stop.group].name);
+    EXPECT_FALSE(map->mapView()->annotations().isEmpty());
+
+    ASSERT_TRUE(ui.tap(map->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))));
+    EXPECT_TRUE(ui.pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(topScreen()); }, 5000));
 }
 
 }  // namespace

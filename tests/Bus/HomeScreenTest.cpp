@@ -1,3 +1,4 @@
+#include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/OperateView.h"
@@ -37,8 +38,10 @@ TEST_F(HomeScreenTest, NoBackButtonAndTheBarOpensTheLineSearch)
     TransferSearchViewController* home = openHome();
     EXPECT_EQ(home->title(), QStringLiteral("嵘洲公交"));
     EXPECT_EQ(home->navigationItem()->leftBarButtonItem(), nullptr);
-    emit home->operateView()->rightSignal();  // the station map comes later: nothing opens
-    EXPECT_EQ(nav->topViewController(), home);
+    emit home->operateView()->rightSignal();
+    EXPECT_NE(dynamic_cast<MapStationSearchViewController*>(nav->topViewController()), nullptr);
+    nav->popViewControllerAnimated(false);
+    ui->pump(20);
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("线路查询"))));
     EXPECT_NE(dynamic_cast<LineSearchInputViewController*>(nav->topViewController()), nullptr);
     nav->popViewControllerAnimated(false);

@@ -4,6 +4,7 @@
 #include "Classes/Data/GeoDistance.h"
 #include "Classes/Data/Model/InputDisplayItem.h"
 #include "Classes/Data/Model/Poi.h"
+#include "Classes/Data/Model/SinglePoi.h"
 #include "tests/Data/FixtureJson.h"
 
 namespace {
@@ -118,6 +119,44 @@ TEST(PlaceRecordsTest, NameOrderByLeadingNumber)
     };
     for (const Case& c : cases)
         EXPECT_EQ(item(c.mine, 0).compare(item(c.theirs, 0)), c.expected) << c.mine << " vs " << c.theirs;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlaceRecordsTest, SinglePlaceWithItsLiveParts)
+{
+    const SinglePoi poi = SinglePoi::initWithDictionary(fixtureObject(QStringLiteral("single_poi.json")));
+    EXPECT_EQ(poi.category, QStringLiteral("bike"));
+    EXPECT_EQ(poi._id, QStringLiteral("305"));
+    EXPECT_EQ(poi.name, QStringLiteral("东湖公共自行车站"));
+    EXPECT_EQ(poi.pos, (QList<double>{121.4821, 31.2355}));
+    EXPECT_EQ(poi.area, QStringLiteral("东湖区"));
+    EXPECT_EQ(poi.souceid, 12);  // a text of digits
+    EXPECT_EQ(poi.addr, QStringLiteral("东湖路18号"));
+    EXPECT_EQ(poi.tel, (QStringList{QStringLiteral("021-5555 0101"), QStringLiteral("021-5555 0102")}));
+    EXPECT_EQ(poi.summary, QStringLiteral("全天开放"));
+    // "dynamic" with only "web": the bicycle part is there with no docks.
+    ASSERT_TRUE(poi.dynamic.has_value());
+    EXPECT_EQ(poi.dynamic->bicycle.all_seat, 0);
+    EXPECT_EQ(poi.dynamic->bicycle.in_seat, 0);
+    EXPECT_EQ(poi.dynamic->web.title, QStringLiteral("租还指南"));
+    EXPECT_EQ(poi.dynamic->web.url, QStringLiteral("http://example.invalid/bike.html"));
+
+    const SinglePoi bare = SinglePoi::initWithDictionary(
+        jsonObject(R"({"id": 9, "name": "x", "tel": [], "dynamic": null,
+                       "summary": null})"));
+    EXPECT_FALSE(bare.dynamic.has_value());
+    EXPECT_EQ(bare.souceid, 0);
+    EXPECT_TRUE(bare.tel.isEmpty());
+    EXPECT_TRUE(bare.summary.isEmpty());
+
+    const PoiDynamicInfo bikes = PoiDynamicInfo::initWithDictionary(
+        jsonObject(R"({"bicycle": {"all_seat": "30", "in_seat": 12}})"));
+    EXPECT_EQ(bikes.bicycle.all_seat, 30);
+    EXPECT_EQ(bikes.bicycle.in_seat, 12);
+    EXPECT_TRUE(bikes.web.url.isEmpty());
 }
 
 }  // namespace

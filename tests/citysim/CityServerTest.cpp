@@ -176,6 +176,14 @@ TEST_F(CityServerTest, NamesStationsAndNearby)
     const QJsonObject several = result(QStringLiteral("search/station.json"),
                                        SimClient::query({{"query", QStringLiteral("路")}, {"jump", ""}}));
     EXPECT_GT(several.value("row_count").toInt(), 1);
+    // No match: an empty choice, the message inside "response".
+    const QJsonObject none = SimClient::get(sim->baseUrl(SimServer::City) + "search/station.json?query=%E6%97%A0%E6%AD%A4"
+                                                "%E7%AB%99%E5%90%8D%E5%AD%97&jump=",
+                                            authorization)
+                                 .json();
+    EXPECT_EQ(none.value("success").toInt(), 1);
+    EXPECT_EQ(none.value("response").toObject().value("message").toString(), QStringLiteral("没有找到相关站点"));
+    EXPECT_TRUE(none.value("result").toObject().value("stas").toArray().isEmpty());
     EXPECT_EQ(city(QStringLiteral("station.json"), QStringLiteral("id=1"), authorization).success(), 0);
 
     const QString pos = QStringLiteral("%1,%2").arg(stop.lon, 0, 'f', 6).arg(stop.lat, 0, 'f', 6);

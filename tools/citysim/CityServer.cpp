@@ -150,6 +150,13 @@ Reply CityServer::searchStation(const Call& call)
                 groups.append(g);
         }
     }
+    if (groups.isEmpty()) {
+        // No station by that name: no candidates, and the server's message inside "response".
+        return Reply::json(
+            QJsonObject{{QStringLiteral("success"), 1},
+                        {QStringLiteral("response"), QJsonObject{{QStringLiteral("message"), QStringLiteral("没有找到相关站点")}}},
+                        {QStringLiteral("result"), RealtimeReplies::stationChoice(city, {})}});
+    }
     if (groups.size() == 1)
         return Reply::success(
             RealtimeReplies::stationDetail(city, _context.clock.now(), city.groups[groups.first()].stops.first()));

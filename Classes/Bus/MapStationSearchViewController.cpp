@@ -1,0 +1,577 @@
+#include "Classes/Bus/MapStationSearchViewController.h"
+
+#include "Classes/App/CommonUtils.h"
+#include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Bus/LineAtStation.h"
+#include "Classes/Bus/LineCollViewController.h"
+#include "Classes/Bus/MapEstopTableViewCell.h"
+#include "Classes/Bus/StationMapRules.h"
+#include "Classes/Bus/StationSearchInputViewController.h"
+#include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Data/DB/FMDBCityStaticBusData.h"
+#include "Classes/Data/DB/FMDBUserData.h"
+#include "Classes/Data/DataContext.h"
+#include "Platform/Core/Dispatch.h"
+#include "Platform/Core/Timer.h"
+#include "Platform/Map/AnnotationView.h"
+#include "Platform/Map/MapView.h"
+#include "Platform/Map/PointAnnotation.h"
+#include "Platform/Media/SystemSounds.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
+
+namespace {
+
+const QString kCellId = QStringLiteral("tableView_cell");
+const QString kPinId = QStringLiteral("renameMark");
+
+// The rider's position as the app delegate keeps it (1 for a coordinate it does not have).
+std::pair<double, double> riderLatLon()
+{
+    return {DataContext::currentLat(), DataContext::currentLon()};
+}
+
+Label* whiteLabel(const QRectF& frame, double size)
+{
+    auto* label = new Label(frame);
+    label->setTextColor(Color::whiteColor());
+    label->setBackgroundColor(Color::clearColor());
+    label->setFont(Font::systemFontOfSize(size));
+    return label;
+}
+
+// The pin: the station's name over the marker.
+Image pinImage(const QString& title)
+{
+    View canvas(QRectF(0, 0, 200, 50));
+    canvas.setBackgroundColor(Color::clearColor());
+    auto* name = new Label(QRectF(0, 0, 200, 22));
+    name->setText(title);
+    name->setFont(Font::boldSystemFontOfSize(13));
+    name->setTextColor(Color::whiteColor());
+    name->setTextAlignment(TextAlignment::Center);
+    name->sizeToFit();
+    const double width = std::min(196.0, name->frame().width() + 10);
+    auto* back = new View(QRectF((200 - width) / 2, 3, width, 19));
+    back->setBackgroundColor(Color::rgb(68, 74, 80));
+    back->setCornerRadius(4);
+    canvas.addSubview(back);
+    name->setFrame(QRectF((200 - width) / 2, 3, width, 19));
+    canvas.addSubview(name);
+    auto* marker = new ImageView(QRectF(89.5, 25, 21, 21));
+    marker->setImage(Image::named(QStringLiteral("icon_end_p")));
+    canvas.addSubview(marker);
+    return canvas.renderToImage(2.0);
+}
+
+}  // namespace
+
+MapStationSearchViewController::MapStationSearchViewController() = default;
+
+MapStationSearchViewController* MapStationSearchViewController::initWithIsfromNearStation(bool isFromNearStation)
+{
+    auto* screen = new MapStationSearchViewController();
+    screen->isFromNearStation = isFromNearStation;
+    return screen;
+}
+
+MapStationSearchViewController::~MapStationSearchViewController()
+{
+    if (_refreshTimer)
+        _refreshTimer->invalidate();
+    if (_mapView)
+        _mapView->setDelegate(nullptr);
+}
+
+GeoCoordinate MapStationSearchViewController::coordinateOf(const PoiListItem& station)
+{
+    return station.pos.size() == 2 ? GeoCoordinate{station.pos[1], station.pos[0]} : GeoCoordinate{};
+}
+
+// ---- building
+
+void MapStationSearchViewController::viewDidLoad()
+{
+    BaseTitleClickableViewController::viewDidLoad();
+    setTitleViewWithTitleTextWithoutIcon(QStringLiteral("站点查询"));
+    view()->setBackgroundColor(Color::rgb(241, 241, 241));
+    buildHeader();
+    const double headerHeight = _headerView->frame().height();
+    _tableView = new TableView(QRectF(0, headerHeight, view()->width(), view()->height() - headerHeight));
+    _tableView->setBackgroundColor(Color::clearColor());
+    _tableView->setSeparatorColor(Color::clearColor());
+    _tableView->registerClassForCellReuseIdentifier<MapEstopTableViewCell>(kCellId);
+    _tableView->setDataSource(this);
+    _tableView->setDelegate(this);
+    view()->addSubview(_tableView);
+    _search = WalkingRouteSearch::create();
+}
+
+void MapStationSearchViewController::buildHeader()
+{
+    const double width = view()->width();
+    _headerView = new View(QRectF(0, 0, width, std::round(view()->height() * 7 / 12)));
+    _headerView->setClipsToBounds(true);
+    view()->addSubview(_headerView);
+    _mapView = new MapView(_headerView->bounds());
+    _mapView->setZoomLevel(17);
+    _mapView->setShowsUserLocation(true);
+    _headerView->addSubview(_mapView);
+
+    auto* field = new View(QRectF(width - 15 - 285, 22, 285, 35));
+    field->setClipsToBounds(true);
+    _searchField = new Button(QRectF(0, 0, 252, 35));
+    _searchField->setBackgroundImage(Image::named(QStringLiteral("bg_map_search")));
+    _searchField->addTarget(this, &MapStationSearchViewController::PushToInputView, ControlEventTouchUpInside);
+    auto* magnifier = new Button(QRectF(250, 0, 35, 35));
+    magnifier->setImage(Image::named(QStringLiteral("icon_map_search")));
+    magnifier->addTarget(this, &MapStationSearchViewController::PushToInputView, ControlEventTouchUpInside);
+    field->addSubview(_searchField);
+    field->addSubview(magnifier);
+    _headerView->addSubview(field);
+
+    auto* favourites = new Button(QRectF(width - 15 - 35, 75, 35, 35));
+    favourites->setImage(Image::named(QStringLiteral("icon_map_collection")));
+    favourites->addTarget(this, &MapStationSearchViewController::openFavouriteLines, ControlEventTouchUpInside);
+    _headerView->addSubview(favourites);
+
+    auto* locate = new Button(QRectF(width - 50, _headerView->frame().height() - 15 - 35, 35, 35));
+    locate->setImage(Image::named(QStringLiteral("icon_map_location")));
+    locate->addTarget(this, &MapStationSearchViewController::gotoUserLocation, ControlEventTouchUpInside);
+    _headerView->addSubview(locate);
+}
+
+// ---- appearance
+
+void MapStationSearchViewController::viewWillAppear(bool animated)
+{
+    BaseTitleClickableViewController::viewWillAppear(animated);
+    _mapView->viewWillAppear();
+    _mapView->setDelegate(this);
+    _search->setDelegate(this);
+    if (firstLoacation)
+        return;
+    const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
+    const auto [lat, lon] = riderLatLon();
+    std::optional<GeoCoordinate> centre;
+    if ((app && app->isSameCity()) || isFromNearStation) {
+        centre = GeoCoordinate{lat, lon};
+    } else if (const std::optional<QStringList> pos = CurrenCityDBManager().getCurrentCityCenterPos();
+               pos && pos->size() >= 2) {
+        centre = GeoCoordinate{pos->at(1).toDouble(), pos->at(0).toDouble()};
+    }
+    if (centre && centre->isValid())
+        _mapView->setCenterCoordinate(*centre, false);
+    const GeoCoordinate at = _mapView->centerCoordinate();
+    getPoiWithLon(at.longitude, at.latitude);
+    firstLoacation = true;
+}
+
+void MapStationSearchViewController::viewDidAppear(bool animated)
+{
+    BaseTitleClickableViewController::viewDidAppear(animated);
+    if (_callBackStation) {
+        setCurStation(_callBackStation, true, false);
+        const GeoCoordinate at = _mapView->centerCoordinate();
+        getPoiWithLon(at.longitude, at.latitude);
+        _callBackStation.reset();
+    }
+    resetTimer(0);
+}
+
+void MapStationSearchViewController::viewWillDisappear(bool animated)
+{
+    BaseTitleClickableViewController::viewWillDisappear(animated);
+    _mapView->viewWillDisappear();
+    _mapView->setDelegate(nullptr);
+    _search->setDelegate(nullptr);
+    if (_refreshTimer)
+        _refreshTimer->invalidate();
+    _refreshTimer = nullptr;
+    _getLinePassDataNetWork.reset();
+}
+
+// ---- nearby stations and the chosen one
+
+void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
+{
+    _mapView->removeAnnotations(_mapView->annotations());
+    if (!_getPoi) {
+        _getPoi = std::make_unique<GetNearByStations>();
+        _getPoi->setCallback([this](const Poi& poi) { setStationsAndDrawPoint(poi.list); });
+    }
+    _getPoi->getPoiWithLon(lon, lat);
+}
+
+void MapStationSearchViewController::setStationsAndDrawPoint(const QList<PoiListItem>& list)
+{
+    _stations = list;
+    // Only the pins of this answer: an earlier query's answer may have drawn its own.
+    _mapView->removeAnnotations(_mapView->annotations());
+    setCurStation(list.isEmpty() ? std::nullopt : std::optional<PoiListItem>(list.first()), false, false);
+    QList<std::shared_ptr<PointAnnotation>> pins;
+    for (int i = 0; i < _stations.size(); ++i) {
+        const PoiListItem& station = _stations[i];
+        if (station.pos.size() != 2)
+            continue;
+        auto pin = std::make_shared<PointAnnotation>();
+        pin->coordinate = coordinateOf(station);
+        pin->title = station.name;
+        pin->data = i;  // the index in _stations
+        pins.append(pin);
+    }
+    _mapView->addAnnotations(pins);
+}
+
+void MapStationSearchViewController::setCurStation(const std::optional<PoiListItem>& station, bool isNeedMove,
+                                                   bool animated)
+{
+    if (isNeedMove && station && station->pos.size() == 2)
+        _mapView->setCenterCoordinate(coordinateOf(*station), animated);
+    userDirects.reset();
+    _curStation = station;
+    curStationChanged();
+}
+
+void MapStationSearchViewController::curStationChanged()
+{
+    const quint64 generation = ++_stationGeneration;
+    _dataSource.clear();
+    if (_tableView)
+        _tableView->reloadData();
+    if (!_curStation)
+        return;
+    const QString name = _curStation->name;
+    QPointer<MapStationSearchViewController> self(this);
+    Dispatch::toWorkerPool([self, generation, name]() {
+        QList<LineInSta> lines;
+        {
+            FMDBCityStaticBusData db;
+            lines = db.searchLinepassWithStationName(name);
+        }
+        Dispatch::toMainThread([self, generation, lines]() {
+            // A read for a station that is no longer the chosen one is dropped.
+            if (!self || self->_stationGeneration != generation)
+                return;
+            self->putDataSource(lines);
+            self->resetTimer(0);
+        });
+    });
+    onClickWalkSearch();
+}
+
+void MapStationSearchViewController::putDataSource(const QList<LineInSta>& lines)
+{
+    FMDBUserData user;
+    _dataSource = StationMapRules::putDataSource(
+        lines, [&user](int lid) { return user.isCollectedWithIntLid(lid); }, userDirects);
+    if (_tableView)
+        _tableView->reloadData();
+}
+
+// ---- the real-time chain
+
+bool MapStationSearchViewController::hasPendingRefresh() const
+{
+    return _refreshTimer && _refreshTimer->isValid();
+}
+
+void MapStationSearchViewController::resetTimer(int seconds)
+{
+    if (_refreshTimer)
+        _refreshTimer->invalidate();
+    _refreshTimer
+        = Timer::scheduledTimerWithTimeInterval(seconds, this, &MapStationSearchViewController::getLinePassData, false);
+}
+
+void MapStationSearchViewController::getLinePassData()
+{
+    if (_refreshTimer)
+        _refreshTimer->invalidate();
+    _refreshTimer = nullptr;
+    if (!_curStation)
+        return;
+    if (!_getLinePassDataNetWork)
+        _getLinePassDataNetWork = std::make_unique<GetEstopFromStationId>(this);
+    _getLinePassDataNetWork->startGetDataWithId(_curStation->_id.toInt());
+}
+
+void MapStationSearchViewController::getEstopDataSuccessWithResult(const StationDetail& station, int stationId)
+{
+    // An answer for a station that is no longer the chosen one is dropped.
+    if (!_curStation || _curStation->_id.toInt() != stationId || station.lines.isEmpty())
+        return;
+    putDataSource(station.lines);
+    resetTimer(5);
+}
+
+// ---- walking
+
+void MapStationSearchViewController::onClickWalkSearch()
+{
+    if (!_curStation || !_search)
+        return;
+    const auto [lat, lon] = riderLatLon();
+    // No walk from a position the app does not have.
+    if (!GeoCoordinate::hasFix(lat, lon))
+        return;
+    _search->walkingSearch(GeoCoordinate{lat, lon}, coordinateOf(*_curStation));
+}
+
+void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result,
+                                                             int errorCode)
+{
+    _mapView->removeOverlays(_mapView->overlays());
+    if (errorCode != 0 || result.routes.isEmpty())
+        return;
+    const WalkingRouteLine& route = result.routes.first();
+    const auto [distance, time]
+        = StationMapRules::walkLabels(route.distance, route.duration.hours, route.duration.minutes);
+    _walkDistanceText = distance;
+    _walkTimeText = time;
+    if (_walkDisLabel && _walkTimeLabel) {
+        _walkDisLabel->setText(distance);
+        _walkTimeLabel->setText(time);
+    }
+    if (!StationMapRules::drawsWalk(route.distance))
+        return;
+    QList<GeoCoordinate> points;
+    for (const WalkingStep& step : route.steps)
+        points.append(step.points);
+    _mapView->addOverlay(Polyline::polylineWithCoordinates(points));
+}
+
+bool MapStationSearchViewController::viewForOverlay(MapView*, const std::shared_ptr<Polyline>&, PolylineView* view)
+{
+    view->fillColor = Color{0, 1, 1, 1};
+    view->strokeColor = Color{0, 0, 1, 0.7};
+    view->lineWidth = 3;
+    return true;
+}
+
+// ---- the map
+
+AnnotationView* MapStationSearchViewController::viewForAnnotation(MapView* mapView,
+                                                                  const std::shared_ptr<PointAnnotation>& annotation)
+{
+    AnnotationView* view = mapView->dequeueReusableAnnotationViewWithIdentifier(kPinId);
+    if (view)
+        view->setAnnotation(annotation);
+    else
+        view = new AnnotationView(annotation, kPinId);
+    view->setAnimatesDrop(false);
+    view->setCanShowCallout(false);
+    view->setImage(pinImage(annotation->title));
+    view->setCenterOffset(QPointF(0, -view->frame().height() / 2 + 2));
+    return view;
+}
+
+void MapStationSearchViewController::didSelectAnnotationView(MapView* mapView, AnnotationView* view)
+{
+    const std::shared_ptr<PointAnnotation> pin = view->annotation();
+    mapView->deselectAnnotation(pin, false);
+    bool ok = false;
+    const int index = pin ? pin->data.toInt(&ok) : -1;
+    if (!ok || index < 0 || index >= _stations.size())
+        return;
+    setCurStation(_stations.at(index), true, true);
+}
+
+void MapStationSearchViewController::regionDidChangeAnimated(MapView* mapView, bool)
+{
+    if (_searchField && !_searchField->isHidden()) {
+        QPointer<Button> field = _searchField;
+        View::animateWithDuration(
+            1.0, [field] { field->setFrame(QRectF(300, 0, 252, 35)); },
+            [field](bool) {
+                if (field)
+                    field->setHidden(true);
+            });
+    }
+    const GeoCoordinate centre = mapView->centerCoordinate();
+    if (StationMapRules::movesFarEnough(_lastLat, _lastLon, centre.latitude, centre.longitude)) {
+        _lastLat = centre.latitude;
+        _lastLon = centre.longitude;
+        getPoiWithLon(centre.longitude, centre.latitude);
+    }
+}
+
+void MapStationSearchViewController::gotoUserLocation()
+{
+    const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
+    if (!app || !app->currentLocationCity().contains(QStringLiteral("嵘洲"))) {
+        Toast::showText(QStringLiteral("您的位置不在嵘洲市，无法使用定位服务"));
+        return;
+    }
+    const auto [lat, lon] = riderLatLon();
+    if (lat == 1 || lon == 1) {
+        Toast::showText(QStringLiteral("未获取到位置信息，请打开定位或稍后再试"));
+        return;
+    }
+    _mapView->setCenterCoordinate(GeoCoordinate{lat, lon}, false);
+    const GeoCoordinate at = _mapView->centerCoordinate();
+    getPoiWithLon(at.longitude, at.latitude);
+}
+
+// ---- other screens
+
+void MapStationSearchViewController::PushToInputView()
+{
+    auto* input = new StationSearchInputViewController();
+    input->inputType = 5;
+    QPointer<MapStationSearchViewController> self(this);
+    input->callback = [self](const QString& name, const CustomPoi*) {
+        if (!self)
+            return;
+        FMDBCityStaticBusData db;
+        for (const StationTypePos& row : db.selectStationWithStationName(name, 1)) {
+            if (row.lon.toDouble() == 0 && row.lat.toDouble() == 0)
+                continue;
+            PoiListItem station;
+            station.name = name;
+            station._id = QString::number(row.stationId);
+            station.pos = {row.lon.toDouble(), row.lat.toDouble()};
+            self->_callBackStation = station;
+            return;
+        }
+    };
+    navigationController()->pushViewController(input, true);
+}
+
+void MapStationSearchViewController::openFavouriteLines()
+{
+    navigationController()->pushViewController(new LineCollViewController(), true);
+}
+
+void MapStationSearchViewController::fillUpStation(bool asStart)
+{
+    if (!_curStation)
+        return;
+    TransferPoi station;
+    station.setType(TransferPoi::BusStation);
+    station.name = _curStation->name;
+    for (double v : _curStation->pos)
+        station.pos << QString::number(v, 'f', 6);
+    TransferPoi rider;
+    rider.setType(TransferPoi::MyPosition);
+    navigationController()->pushViewController(
+        asStart ? TransferSearchViewController::initWithTransPoiOfStart(station, rider)
+                : TransferSearchViewController::initWithTransPoiOfStart(rider, station),
+        true);
+}
+
+// ---- the list
+
+int MapStationSearchViewController::numberOfRowsInSection(TableView*, int)
+{
+    return int(_dataSource.size());
+}
+
+View* MapStationSearchViewController::viewForHeaderInSection(TableView* tableView, int)
+{
+    if (!_sectionHeader) {
+        const double width = tableView->frame().width();
+        _sectionHeader = new View(QRectF(0, 0, width, kHeaderHeight));
+        _sectionHeader->setBackgroundColor(Color::rgb(68, 74, 80));
+        _labelStationName = whiteLabel(QRectF(10, 0, 300, 30), 18);
+        _labelLastRefreshTime = whiteLabel(QRectF(width - 5 - 200, kHeaderHeight - 2 - 15, 200, 15), 11);
+        _labelLastRefreshTime->setTextAlignment(TextAlignment::Right);
+        auto* walk = new ImageView(QRectF(10, 35, 12, 14));
+        walk->setImage(Image::named(QStringLiteral("icon_map_walk")));
+        _walkDisLabel = whiteLabel(QRectF(walk->frame().right() + 3, 35, 60, 14), 11);
+        auto* clock = new ImageView(QRectF(_walkDisLabel->frame().right() - 2, 35, 14, 14));
+        clock->setImage(Image::named(QStringLiteral("icon_map_time")));
+        _walkTimeLabel = whiteLabel(QRectF(clock->frame().right() + 3, 35, 60, 14), 11);
+        // The journey buttons sit above the refresh time, inside the header: the list clips what
+        // would stand out over the map.
+        auto* go = new Button(QRectF(width - 96, 0, 38, 38));
+        go->setImage(Image::named(QStringLiteral("icon_map_go_n")));
+        go->addAction(
+            ControlEventTouchUpInside, [this](Control*) { fillUpStation(true); }, this);
+        auto* come = new Button(QRectF(width - 48, 0, 38, 38));
+        come->setImage(Image::named(QStringLiteral("icon_map_come_n")));
+        come->addAction(
+            ControlEventTouchUpInside, [this](Control*) { fillUpStation(false); }, this);
+        for (View* v : {static_cast<View*>(_labelStationName), static_cast<View*>(_labelLastRefreshTime),
+                        static_cast<View*>(walk), static_cast<View*>(_walkDisLabel), static_cast<View*>(clock),
+                        static_cast<View*>(_walkTimeLabel), static_cast<View*>(go), static_cast<View*>(come)})
+            _sectionHeader->addSubview(v);
+    }
+    _walkDisLabel->setText(_walkDistanceText);
+    _walkTimeLabel->setText(_walkTimeText);
+    if (_curStation) {
+        _labelStationName->setText(_curStation->name);
+        _labelLastRefreshTime->setText(QStringLiteral("刷新时间:") + CommonUtils::currentTimeHMS());
+    }
+    return _sectionHeader;
+}
+
+TableViewCell* MapStationSearchViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<MapEstopTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(kCellId));
+    cell->setDelegate(this);
+    if (indexPath.row < _dataSource.size())
+        cell->setContent(_dataSource.at(indexPath.row));
+    return cell;
+}
+
+void MapStationSearchViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row >= _dataSource.size())
+        return;
+    const LineInSta& line = _dataSource.at(indexPath.row);
+    const Dire* shown = line.getShowDire();
+    if (!shown)
+        return;
+    if (ViewController* screen = LineAtStation::make(shown->lid, shown->sid, line.name))
+        navigationController()->pushViewController(screen, true);
+}
+
+void MapStationSearchViewController::swipeCellTriggeredSwipeWithType(SlideActCell* cell, int type)
+{
+    const std::optional<IndexPath> path = _tableView->indexPathForCell(cell);
+    if (!path || path->row >= _dataSource.size())
+        return;
+    LineInSta& line = _dataSource[path->row];
+    if (isLeftSwipeType(type)) {
+        Dire* shown = line.getShowDire();
+        if (!shown)
+            return;
+        FMDBUserData user;
+        if (shown->isFav) {
+            if (user.deleteCollectionWithLid(shown->lid)) {
+                Toast::showText(QStringLiteral("删除收藏成功！"));
+                shown->isFav = false;
+                _tableView->reloadData();
+            } else {
+                Toast::showText(QStringLiteral("删除收藏失败！"));
+            }
+        } else if (user.saveLineCollectionWithLineName(line.name, shown->lid, shown->to)) {
+            Toast::showText(QStringLiteral("收藏成功！"));
+            shown->isFav = true;
+            _tableView->reloadData();
+        } else {
+            Toast::showText(QStringLiteral("收藏失败！"));
+        }
+        return;
+    }
+    if (!isRightSwipeType(type))
+        return;
+    if (line.dire.size() != 2) {
+        Toast::showText(QStringLiteral("该线路反向不经过该站点"));
+        return;
+    }
+    line.toggleDirect();
+    if (userDirects && path->row < userDirects->size())
+        (*userDirects)[path->row] = !(*userDirects)[path->row];
+    SystemSounds::shared().playSystemSound(SystemSounds::kSystemSoundVibrate);
+    Toast::showText(QStringLiteral("切换方向，%1").arg(line.name));
+    _tableView->reloadData();
+}

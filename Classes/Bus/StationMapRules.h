@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "Classes/Data/Model/LineInSta.h"
+#include "Platform/UI/Color.h"
+
+struct WalkingRouteLine;
+
+// The rules of the station map: which lines show and in which direction, what a row's count
+// label says, what the walk labels say, and when a map move asks for the nearby stations.
+namespace StationMapRules {
+
+// Installs rows: each direction's favourite flag from `isFavourite(lid)`, lines with a favourite
+// direction first, a line whose second direction is a favourite shown in that direction, and
+// the rider's flips (`userDirects`, by row position) applied again. A null `userDirects`
+// (none yet for this station) becomes one false per row.
+QList<LineInSta> putDataSource(QList<LineInSta> lines, const std::function<bool(int lid)>& isFavourite,
+                               std::optional<QList<bool>>& userDirects);
+
+// The count label of a row by `latest`.
+struct LatestLabel {
+    QString text;
+    Color background;
+    bool bold = false;
+    double fontSize = 0;
+    bool operator==(const LatestLabel&) const = default;
+};
+LatestLabel latestLabel(qint64 latest);
+
+// The walk labels for a route: (distance, time); beyond 2000 m "大于2km" and "暂无信息".
+std::pair<QString, QString> walkLabels(int distanceMetres, int hours, int minutes);
+bool drawsWalk(int distanceMetres);
+
+// A map move asks again when its centre is more than 1500 m from the last asked-for centre
+// (which starts at 0, 0, so the first move always asks).
+bool movesFarEnough(double lastLat, double lastLon, double lat, double lon);
+
+}  // namespace StationMapRules

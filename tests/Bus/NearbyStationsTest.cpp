@@ -1,0 +1,126 @@
+#include "Classes/Bus/GetNearByStations.h"
+#include "Classes/Bus/StationRequests.h"
+#include "tests/Bus/BusFixture.h"
+
+#include <QSet>
+
+namespace {
+
+TEST(StationRequestsTest, UrlsAsTheServersReadThem)
+{
+    const QString base = QStringLiteral("http://h:1/rt/");
+    const struct {
+        QUrl url;
+        const char* expected;
+    } cases[] = {
+        {StationRequests::nearbyUrl(base, 121.4737012, 31.2304158),
+         "http://h:1/rt/extend/station.json?pos=121.473701,31.230416&range=1500&limit=50&justcurcity=&distinct="},
+        {StationRequests::stationByIdUrl(base, 3071), "http://h:1/rt/station.json?id=3071"},
+        {StationRequests::stationByKeywordUrl(base, QStringLiteral("人民广场")),
+         "http://h:1/rt/search/station.json?query=%E4%BA%BA%E6%B0%91%E5%B9%BF%E5%9C%BA&jump="},
+        // A typed "&" or "=" stays inside its value.
+        {StationRequests::stationByKeywordUrl(base, QStringLiteral("a&b=c")),
+         "http://h:1/rt/search/station.json?query=a%26b%3Dc&jump="},
+        {StationRequests::stationByPosUrl(base, QStringLiteral("121.5"), QStringLiteral("31.25")),
+         "http://h:1/rt/station.json?pos=121.5,31.25"},
+        // sign = MD5("42" "abcdefghijklm" "bus"), upper-case hex.
+        {StationRequests::placeUrl(QStringLiteral("http://p:20005/poi/"), QStringLiteral("bus"), 42,
+                                   QStringLiteral("abcdefghijklm")),
+         "http://p:20005/poi/SinglePOI.ashx?category=bus&id=42&sign=4FADD45B8CD591C78E6A68D5848CAD60"},
+        {StationRequests::placeUrl(QStringLiteral("http://p:20005/poi/"), QStringLiteral("餐饮"), 7,
+                                   QStringLiteral("abcdefghijklm")),
+         "http://p:20005/poi/SinglePOI.ashx?category=%E9%A4%90%E9%A5%AE&id=7&sign=B4292EB47750795EB9E782D508AAC534"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.expected));
+}
+
+class NearbyStationsTest : public BusFixture {
+protected:
+    void SetUp() override
+    {
+        BusFixture::SetUp();
+        DataContext::setIsNewDB(true);
+        finder = std::make_unique<GetNearByStations>();
+        finder->setCallback([this](const Poi& poi) { answers.append(poi); });
+    }
+    void TearDown() override
+    {
+        finder.reset();
+        DataContext::setIsNewDB(false);
+        BusFixture::TearDown();
+    }
+
+    const citysim::Stop& stop(int index) const { return sim->city().stops[index]; }
+    bool waitForAnswers(int count)
+    {
+        return ui->pumpUntil([&] { return answers.size() >= count; }, 5000);
+    }
+
+    std::unique_ptr<GetNearByStations> finder;
+    QList<Poi> answers;
+};
+
+TEST_F(NearbyStationsTest, CompleteDatabaseAnswersWithoutTheServer)
+{
+    finder->getPoiWithLon(stop(0).lon, stop(0).lat);
+    ASSERT_TRUE(waitForAnswers(1));
+    const Poi& poi = answers.first();
+    ASSERT_FALSE(poi.list.isEmpty());
+    EXPECT_LE(poi.list.size(), 20);
+    EXPECT_EQ(poi.list.first().name, sim->city().groups[stop(0).group].name);
+    QSet<QString> names;
+    for (const PoiListItem& item : poi.list)
+        names.insert(item.name);
+    EXPECT_EQ(names.size(), poi.list.size()) << "one station per name";
+    EXPECT_TRUE(requests("extend/station.json").isEmpty());
+}
+
+TEST_F(NearbyStationsTest, ServerAskedWhenTheDatabaseIsIncompleteOrKnowsNothingNear)
+{
+    DataContext::setIsNewDB(false);
+    finder->getPoiWithLon(stop(0).lon, stop(0).lat);
+    ASSERT_TRUE(waitForAnswers(1));
+    ASSERT_EQ(requests("extend/station.json").size(), 1);
+    const citysim::LogEntry entry = requests("extend/station.json").first();
+    EXPECT_EQ(entry.verdict, QStringLiteral("ok"));
+    EXPECT_EQ(entry.query,
+              QStringLiteral("pos=%1,%2&range=1500&limit=50&justcurcity=&distinct=")
+                  .arg(stop(0).lon, 0, 'f', 6)
+                  .arg(stop(0).lat, 0, 'f', 6));
+    EXPECT_FALSE(answers.first().list.isEmpty());
+    EXPECT_LE(answers.first().list.size(), 50);
+
+    // Far from every stored station: the database finds none and the server is asked; it knows
+    // none either and the answer is an empty list.
+    DataContext::setIsNewDB(true);
+    finder->getPoiWithLon(stop(0).lon + 1.0, stop(0).lat + 1.0);
+    ASSERT_TRUE(waitForAnswers(2));
+    EXPECT_EQ(requests("extend/station.json").size(), 2);
+    EXPECT_TRUE(answers[1].list.isEmpty());
+}
+
+TEST_F(NearbyStationsTest, OriginSendsNothingAndOnlyTheLastServerQueryAnswers)
+{
+    finder->getPoiWithLon(0, 0);
+    ui->pump(300);
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_TRUE(requests("extend/station.json").isEmpty());
+
+    finder->getPoiFromNetWorkWithLon(stop(0).lon, stop(0).lat);
+    finder->getPoiFromNetWorkWithLon(stop(1).lon, stop(1).lat);
+    ASSERT_TRUE(waitForAnswers(1));
+    ui->pump(300);
+    EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(NearbyStationsTest, NoAnswerReachesAFinderThatIsGone)
+{
+    finder->getPoiWithLon(stop(0).lon, stop(0).lat);
+    finder->getPoiFromNetWorkWithLon(stop(0).lon, stop(0).lat);
+    finder.reset();
+    ui->pump(500);
+    EXPECT_TRUE(answers.isEmpty());
+}
+
+}  // namespace
