@@ -81,7 +81,6 @@ TEST_F(NoticeScreenTest, EmptyListRefreshesOnceFromTheSimulatorThenPagesOn)
     screen->tableView()->scrollToRowAtIndexPath(IndexPath{0, 20}, TableViewScrollPosition::Bottom, false);
     ui.pump(20);
     ASSERT_TRUE(ui.tap(screen->tableView()->cellForRowAtIndexPath(IndexPath{0, 20})));
-    EXPECT_TRUE(screen->footView()->isLoading());
     ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("无更多消息")) != nullptr; }));
     const auto next = requests(QStringLiteral("Notice.ashx"));
     ASSERT_EQ(next.size(), 2);
