@@ -13,14 +13,15 @@
 void ErrorCorrectionViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    // The text area on its white card.
+    // The text area on its white card, inset so the share screen can widen it.
     const double width = view()->bounds().width();
-    _contentImgV = new ImageView(QRectF(10, 12, width - 20, 220));
+    const QRectF area(40, 22, width - 80, 270);
+    _contentImgV = new ImageView(area);
     _contentImgV->setBackgroundColor(Color::white(1.0));
     _contentImgV->setCornerRadius(6);
     _contentImgV->setBorderWidth(0.5);
     _contentImgV->setBorderColor(Color::white(0.8));
-    _content = new TextView(QRectF(10, 12, width - 20, 220));
+    _content = new TextView(area);
     _content->setFont(Font::systemFontOfSize(16));
     _content->setBackgroundColor(Color::clearColor());
     view()->addSubview(_contentImgV);

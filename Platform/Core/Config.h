@@ -20,6 +20,9 @@ public:
     static constexpr const char* kReportPort = "report_port";
     static constexpr const char* kMapHost = "map_host";  // map tiles, searches, offline maps
     static constexpr const char* kMapPort = "map_port";
+    // The public weather service: two bases ("http://host:port"), current weather and forecast.
+    static constexpr const char* kWeatherUrl = "weather_url";
+    static constexpr const char* kWeatherMobileUrl = "weather_mobile_url";
 
     // Position: an NMEA log replayed as the device's position instead of the system's source.
     static constexpr const char* kNmeaLog = "nmea_log";
