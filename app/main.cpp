@@ -8,6 +8,7 @@
 
 #include "Classes/App/kavriAppDelegate.h"
 #include "DemoScreenshots.h"
+#include "FirstFrameProbe.h"
 #include "Platform/Core/Application.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     // The web view's engine, loaded only when a web page is shown, needs this set before start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApplication(argc, argv);
+    FirstFrameProbe firstFrame;
     QApplication::setOrganizationName(QStringLiteral("kavri"));
     QApplication::setApplicationName(QStringLiteral("RongzhouBus"));
     QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));

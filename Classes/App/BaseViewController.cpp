@@ -1,9 +1,12 @@
 #include "Classes/App/BaseViewController.h"
 
+#include <QFile>
+
 #include "Classes/App/CUIToolkit.h"
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/TripleDES.h"
+#include "Platform/Core/AppPaths.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/Core/Dispatch.h"
 #include "Platform/Net/HttpRequest.h"
@@ -40,6 +43,12 @@ BaseViewController::~BaseViewController()
 
 void BaseViewController::setUpCurrentCity()
 {
+    // A new installation has no local database yet, so no current city; the file is not made
+    // here, so that the first screen waits for no file to be created.
+    if (!QFile::exists(AppPaths::documentFile(QString::fromLatin1(BaseDatabaseUtils::kLocalDBName)))) {
+        _currentAreaDetail.reset();
+        return;
+    }
     _currentAreaDetail = CurrenCityDBManager().getRecord();
 }
 

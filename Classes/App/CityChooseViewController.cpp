@@ -8,8 +8,10 @@
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/DataSourceDBManager.h"
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
+#include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
 #include "Classes/App/HelpViewController.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Widget/CommCell.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "Classes/Widget/DialogUtils.h"
@@ -283,8 +285,9 @@ void CityChooseViewController::searchBarCancelButtonClicked(SearchBar*)
 
 void CityChooseViewController::backViewTapped()
 {
-    if (_searchBar->isFirstResponder())
-        endSearch();
+    // The veil shows only while the search is being edited; the touch on it may already have
+    // taken the focus from the field.
+    endSearch();
 }
 
 void CityChooseViewController::endSearch()
@@ -367,7 +370,14 @@ void CityChooseViewController::didFailAllArea(const NetworkRequest& request)
 {
     Q_UNUSED(request);
     NetworkActivityIndicator::setVisible(false);
-    Toast::showText(QStringLiteral("获取失败"));
+    // The first-run chooser is never on screen: the splash in front of it tells nothing either.
+    if (!_isFirstRun)
+        Toast::showText(QStringLiteral("获取失败"));
+}
+
+bool CityChooseViewController::isRequestPending() const
+{
+    return baseNetworkUtils && baseNetworkUtils->hasRequest() && !baseNetworkUtils->networkIsFinish();
 }
 
 void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode)
@@ -393,46 +403,51 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
     const std::optional<SingleArea> area = SingleArea::initWithDictionary(*reply);
     if (!area)
         return;
-    HomeCell::archiveFind(area->find);
+    // Only what the reply gives with the right type is stored. A reply without a city code is
+    // no city to choose: nothing of it is stored, as if the request had failed.
+    const QJsonObject result = Json::object(*reply, QLatin1StringView("result"));
+    const QJsonObject detail = Json::object(result, QLatin1StringView("area_detail"));
+    const std::optional<QString> code = ReplyValues::cityCode(detail);
+    if (!code)
+        return;
+    if (result.value(QLatin1StringView("find")).isArray())
+        HomeCell::archiveFind(area->find);
     kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
 
-    const AreaDetail& city = area->area_detail;
-    if (!city.code.isEmpty()) {
-        const CurrenCityDBManager table;
-        if (app) {
-            app->setCurrenSelectedCityName(city.name);
-            app->setCurrentCityCode(city.code);
-        }
-        // The empty checksum goes in before the download starts, so that only the import of
-        // this download can store the real one.
-        if (const std::optional<AreaDetail> stored = table.getRecordWithCityCode(city.code)) {
-            if (stored->static_data_md5 == city.static_data_md5) {
-                table.updateCurrentCityWithCity(city, city.static_data_md5);
-            } else {
-                table.updateCurrentCityWithCity(city);
-                if (app)
-                    app->loadCityBusLineDataWithCity(city);
-            }
+    const CurrenCityDBManager table;
+    const std::optional<AreaDetail> stored = table.getRecordWithCityCode(*code);
+    AreaDetail blank;
+    blank.code = *code;
+    const AreaDetail city = ReplyValues::refreshedCity(stored.value_or(blank), detail);
+    if (app) {
+        app->setCurrenSelectedCityName(city.name);
+        app->setCurrentCityCode(city.code);
+    }
+    // The empty checksum goes in before the download starts, so that only the import of this
+    // download can store the real one.
+    if (stored) {
+        if (stored->static_data_md5 == city.static_data_md5) {
+            table.updateCurrentCityWithCity(city, city.static_data_md5);
         } else {
-            table.saveCity(city);
+            table.updateCurrentCityWithCity(city);
             if (app)
                 app->loadCityBusLineDataWithCity(city);
         }
-        table.updateCurrentCityWithCode(city.code);
+    } else {
+        table.saveCity(city);
+        if (app)
+            app->loadCityBusLineDataWithCity(city);
     }
-    if (app)
+    table.updateCurrentCityWithCode(city.code);
+    // Without pictures in the reply the stored ones stay.
+    if (app && result.value(QLatin1StringView("start_screen")).isObject())
         app->startScreenWithData(area->start_screen, true);
 
-    if (!city.code.isEmpty()) {
-        const DataSourceDBManager sources = DataSourceDBManager::initWithCityCode(city.code);
-        sources.deleteAllRecord();
-        for (const BusSupport& support : city.bus)
-            sources.saveCity(support, city.code);
-        const PoiCategoryDBManager categories(city.code);
-        categories.deleteAllRecord();
-        for (const BaseArea& category : area->poi_category)
-            categories.savePoiCategory(category);
-    }
+    // Each list in one transaction: one sync of the file per list, not one per row.
+    if (const std::optional<QList<BusSupport>> sources = ReplyValues::dataSources(detail))
+        DataSourceDBManager::initWithCityCode(city.code).replaceAllWith(*sources, city.code);
+    if (const std::optional<QList<BaseArea>> categories = ReplyValues::placeCategories(result))
+        PoiCategoryDBManager(city.code).replaceAllWith(*categories);
 
     if (!_isFirstRun)
         dismissViewControllerAnimated(true);

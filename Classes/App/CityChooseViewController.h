@@ -62,6 +62,8 @@ public:
     void callBackLocation() override {}
 
     bool isFirstRun() const { return _isFirstRun; }
+    // A city-list or city request is under way (a new one would cancel it).
+    bool isRequestPending() const;
     // Every row of the city list, in the chooser's order.
     QList<City> cities() const { return _cities; }
     QString currentLocCityCode() const { return _currentLocCityCode; }

@@ -28,4 +28,17 @@ int handshakeRetryPauseMs(int attempt)
     return std::min(kFirst << doublings, kMost);
 }
 
+CityWaitStep nextCityWaitStep(const CityWait& wait)
+{
+    if (wait.cityListed && !wait.cityRequested && !wait.requestPending)
+        return CityWaitStep::RequestCity;
+    if (wait.requestPending || !(wait.pauseOver || wait.askedNothing))
+        return CityWaitStep::Wait;
+    if (wait.cityRequested || wait.cityListed)
+        return CityWaitStep::RequestCity;
+    if (wait.isFirstLaunch && !wait.userIdStored)
+        return CityWaitStep::AskFirstRun;
+    return CityWaitStep::AskCityList;
+}
+
 }  // namespace LaunchRules

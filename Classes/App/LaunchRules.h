@@ -27,4 +27,26 @@ Migration migrationFor(int busDBVersion);
 // city yet: 2 s, then doubling, never more than a minute. `attempt` counts from 0.
 int handshakeRetryPauseMs(int attempt);
 
+// Where a splash stands that waits, on a launch without a current city, for the edition's city.
+struct CityWait {
+    bool isFirstLaunch = false;   // splash type 0: the first-run handshake is this launch's
+    bool userIdStored = false;    // a first-run reply was stored: that handshake is answered
+    bool cityListed = false;      // the stored city list names the edition's city
+    bool cityRequested = false;   // the city's record was asked for at least once
+    bool requestPending = false;  // a request of the launch (handshake, list, city) is under way
+    bool askedNothing = false;    // nothing was asked for this launch yet
+    bool pauseOver = false;       // the pause after the last request that came to nothing passed
+};
+enum class CityWaitStep {
+    Wait,
+    RequestCity,  // ask for the edition city's record (again)
+    AskFirstRun,  // send the first-run handshake again
+    AskCityList,  // ask for the city list
+};
+// The next step at one of the splash's checks. A request under way is never cancelled by a new
+// one: a new try comes only after it failed or timed out, and after the pause. Once a user id
+// is stored the first-run handshake is never sent again (the server would register another
+// user); the city list is asked for instead.
+CityWaitStep nextCityWaitStep(const CityWait& wait);
+
 }  // namespace LaunchRules

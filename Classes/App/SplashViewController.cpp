@@ -91,6 +91,12 @@ void SplashViewController::setWaitSeconds(double seconds)
     waitSecondsSlot().store(seconds);
 }
 
+void SplashViewController::prefetchLaunchPicture()
+{
+    const QSizeF pixels = Device::current().screenSize() * Device::current().screenScale();
+    Image::named(SplashRules::launchPictureName(pixels));
+}
+
 void SplashViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -178,70 +184,97 @@ void SplashViewController::pushViewController()
     }
     if (_type != LaunchRules::kSplashFirstLaunch && _type != LaunchRules::kSplashNoCity)
         return;
-    const QList<City> cities = CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord();
-    const int index = SplashRules::indexOfEditionCity(cities);
-    if (index >= 0)
-        goOnWithEditionCity(cities.at(index));
-    else
-        waitForEditionCity();
-}
-
-void SplashViewController::goOnWithEditionCity(const City& city)
-{
     _movedOn = true;
-    if (_cityWait)
-        _cityWait->invalidate();
-    if (!_chooser) {
-        _chooser = CityChooseViewController::initWithIsFirstRun(true);
-        _chooser->setParent(this);
-    }
-    // Loading the view starts the chooser's own city-list refresh, which the city request
-    // below replaces.
-    _chooser->view()->setHidden(true);
-    _chooser->getSingleCityWithCityCode(city.code);
-    QPointer<SplashViewController> guard(this);
-    _chooser->selectedCityCallback = [guard] {
-        if (guard && guard->navigationController())
-            guard->navigationController()->pushViewController(makeHomeScreen(), false);
-    };
-}
-
-// The city list does not name the edition's city yet (the first-run reply is late, failed or
-// lists no such city). The splash stays and asks again, with a growing pause, and goes on as
-// soon as the city is in the list.
-void SplashViewController::waitForEditionCity()
-{
-    if (_cityWait)
-        return;
-    _waitingFor.start();
-    _nextRetryMs = LaunchRules::handshakeRetryPauseMs(0);
     _cityWait = Timer::scheduledTimerWithTimeInterval(kCityCheckSeconds, this,
                                                       &SplashViewController::checkForEditionCity, true);
+    checkForEditionCity();
 }
 
+// The edition's city is loaded before the home screen comes. Until it is stored the splash
+// stays and keeps asking: for the city list while it does not name the city (the first-run
+// reply is late, failed or lists no such city), then for the city's record. A request under
+// way is always let finish; a new try comes only after it failed or timed out, with a growing
+// pause.
 void SplashViewController::checkForEditionCity()
 {
-    const QList<City> cities = CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord();
-    const int index = SplashRules::indexOfEditionCity(cities);
-    if (index >= 0) {
-        goOnWithEditionCity(cities.at(index));
+    if (_cityStored) {
+        if (_cityWait)
+            _cityWait->invalidate();
         return;
     }
-    if (_waitingFor.elapsed() < _nextRetryMs)
+    kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
+    LaunchRules::CityWait wait;
+    wait.isFirstLaunch = _type == LaunchRules::kSplashFirstLaunch;
+    wait.userIdStored = UserDefaults::standard().integerForKey(QStringLiteral("UserId")) > 0;
+    wait.cityRequested = !_editionCityCode.isEmpty();
+    if (!wait.cityRequested) {
+        const QList<City> cities = CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord();
+        const int index = SplashRules::indexOfEditionCity(cities);
+        wait.cityListed = index >= 0;
+        if (wait.cityListed)
+            _listedCityCode = cities.at(index).code;
+    }
+    wait.requestPending = (app && app->isLaunchRequestPending()) || (_chooser && _chooser->isRequestPending());
+    // A launch without a current city sends no handshake of its own.
+    wait.askedNothing = !wait.isFirstLaunch && !_chooser;
+    if (wait.requestPending) {
+        _idleSince.invalidate();
+    } else if (!_idleSince.isValid()) {
+        _idleSince.start();
+    }
+    wait.pauseOver = _idleSince.isValid() && _idleSince.elapsed() >= LaunchRules::handshakeRetryPauseMs(_retryAttempt);
+
+    const LaunchRules::CityWaitStep step = LaunchRules::nextCityWaitStep(wait);
+    if (step == LaunchRules::CityWaitStep::Wait)
         return;
-    ++_retryAttempt;
-    _nextRetryMs = _waitingFor.elapsed() + LaunchRules::handshakeRetryPauseMs(_retryAttempt);
-    if (_type == LaunchRules::kSplashFirstLaunch) {
-        if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
+    _idleSince.invalidate();
+    switch (step) {
+    case LaunchRules::CityWaitStep::RequestCity:
+        if (wait.cityRequested)
+            ++_retryAttempt;
+        requestEditionCity(wait.cityRequested ? _editionCityCode : _listedCityCode);
+        break;
+    case LaunchRules::CityWaitStep::AskFirstRun:
+        ++_retryAttempt;
+        if (app)
             app->firstTimeLaunch();
-    } else {
-        // Without a current city there is no later-run handshake; the city list alone is asked.
-        if (!_chooser) {
-            _chooser = CityChooseViewController::initWithIsFirstRun(true);
-            _chooser->setParent(this);
-            _chooser->view()->setHidden(true);
-        } else {
+        break;
+    case LaunchRules::CityWaitStep::AskCityList:
+        if (!wait.askedNothing)
+            ++_retryAttempt;
+        // Making the chooser asks for the list (its view loads at once).
+        if (!_chooser)
+            makeChooser();
+        else
             _chooser->refreshCityChooseAction();
-        }
+        break;
+    case LaunchRules::CityWaitStep::Wait: break;
     }
+}
+
+void SplashViewController::makeChooser()
+{
+    _chooser = CityChooseViewController::initWithIsFirstRun(true);
+    _chooser->setParent(this);
+    _chooser->view()->setHidden(true);
+}
+
+void SplashViewController::requestEditionCity(const QString& code)
+{
+    _editionCityCode = code;
+    // Loading the chooser's view starts its own city-list refresh, which the city request
+    // below replaces.
+    if (!_chooser)
+        makeChooser();
+    QPointer<SplashViewController> guard(this);
+    _chooser->selectedCityCallback = [guard] {
+        if (!guard || guard->_cityStored)
+            return;
+        guard->_cityStored = true;
+        if (guard->_cityWait)
+            guard->_cityWait->invalidate();
+        if (guard->navigationController())
+            guard->navigationController()->pushViewController(makeHomeScreen(), false);
+    };
+    _chooser->getSingleCityWithCityCode(code);
 }

@@ -36,8 +36,12 @@ public:
 
     int type() const { return _type; }
 
-    // The picture to show from a start-screen table: its file's path in the documents folder,
-    // or the empty text. Removes the rows passed over as expired, with their files.
+    // Starts decoding the launch picture for this screen's size (a worker thread decodes it),
+    // for a launch that is going to show it.
+    static void prefetchLaunchPicture();
+
+    // The picture to show from a start-screen table: its file's path, or the empty text.
+    // Removes the rows passed over as expired, with their files.
     QString getBgLogoWithBgLogoArray(const StartScreenDBManager& table);
     // The wait, on a thread of its own; then pushViewController on the main thread.
     void sleepToDissmiss();
@@ -49,7 +53,8 @@ public:
     // What the picture shows: a file path, a launch picture's name, or the empty text.
     QString shownPicture() const { return _shownPicture; }
     CityChooseViewController* cityChooser() const { return _chooser; }
-    // Handshakes repeated while waiting for a city list that names the edition's city.
+    // Requests sent again, after the one before failed, while waiting for the edition's city:
+    // the first-run handshake, the city list or the city's record.
     int handshakeRetries() const { return _retryAttempt; }
 
 protected:
@@ -60,9 +65,9 @@ protected:
 private:
     explicit SplashViewController(int type);
 
-    void goOnWithEditionCity(const City& city);
-    void waitForEditionCity();
     void checkForEditionCity();
+    void makeChooser();
+    void requestEditionCity(const QString& code);
 
     int _type;
     ImageView* _imageView = nullptr;
@@ -70,7 +75,10 @@ private:
     bool _movedOn = false;
     QPointer<CityChooseViewController> _chooser;
     QPointer<Timer> _cityWait;
-    QElapsedTimer _waitingFor;
-    qint64 _nextRetryMs = 0;
+    // Since when no request of the launch has been under way; invalid while one is.
+    QElapsedTimer _idleSince;
+    QString _listedCityCode;
+    QString _editionCityCode;  // the city asked for; empty until then
+    bool _cityStored = false;
     int _retryAttempt = 0;
 };

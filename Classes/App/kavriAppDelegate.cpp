@@ -59,6 +59,9 @@ kavriAppDelegate* kavriAppDelegate::sharedDelegate()
 bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* application, const LaunchOptions& options)
 {
     Q_UNUSED(options);
+    // A first launch shows the launch picture: it decodes on a worker thread meanwhile.
+    if (!UserDefaults::standard().boolForKey(QStringLiteral("isNotfirstTime")))
+        SplashViewController::prefetchLaunchPicture();
     // 1. The screen stays on; the location permission is asked for.
     if (Device::current().systemVersion().toFloat() >= 8.0f) {
         application->setIdleTimerDisabled(true);
@@ -72,33 +75,43 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
 
     // 3.-5. The local tables, migrated by their layout version, and the splash they call for.
     int splashType = LaunchRules::kSplashFirstLaunch;
-    migrateAndPickSplash(splashType);
+    const bool migrated = migrateAndPickSplash(splashType);
 
-    // 6. The splash as the root of the navigation stack.
+    // 6. The splash as the root of the navigation stack. Its view is loaded first, so that its
+    // picture decodes on a worker thread while the navigation bar and its fonts are set up.
     _splashViewController = SplashViewController::initWithType(splashType);
+    _splashViewController->view();
     _navigationVctrl = NavigationController::initWithRootViewController(_splashViewController);
     _window->setRootViewController(_navigationVctrl);
     _window->makeKeyAndVisible();
 
-    // 7.-10. Map kit, position, handshake, analytics: in this order.
-    startMapViewManager();
-    startLocating();
-    launchInterface();
-    AnalyticsClient& analytics = AnalyticsClient::shared();
-    analytics.startWithAppkey(Config::shared().value(Config::kAnalyticsKey), AnalyticsClient::kReportPolicySendInterval,
-                              QString());
-    analytics.setAppVersion(Device::current().appVersion());
+    // 7.-10. Map kit, position, handshake, analytics: in this order, once the splash is on
+    // screen. None of them is needed for its first frame.
+    _window->afterFirstFrame([this, migrated] {
+        if (!migrated)
+            migrateLocalTables();
+        startMapViewManager();
+        startLocating();
+        launchInterface();
+        AnalyticsClient& analytics = AnalyticsClient::shared();
+        analytics.startWithAppkey(Config::shared().value(Config::kAnalyticsKey),
+                                  AnalyticsClient::kReportPolicySendInterval, QString());
+        analytics.setAppVersion(Device::current().appVersion());
+    });
     return true;
 }
 
-void kavriAppDelegate::migrateAndPickSplash(int& splashType)
+bool kavriAppDelegate::migrateAndPickSplash(int& splashType)
 {
-    const CurrenCityDBManager cities;  // creates "current_city" when missing
-    const QString migratedCode = LocalTablesMigration::run();
-    if (!migratedCode.isEmpty())
-        setCurrentCityCode(migratedCode);
-
     const bool notFirstTime = UserDefaults::standard().boolForKey(QStringLiteral("isNotfirstTime"));
+    if (!notFirstTime) {
+        // A first launch reads no table for its splash: the tables are made (or migrated) once
+        // the splash is on screen, still before the handshake.
+        splashType = LaunchRules::splashType(false, false);
+        return false;
+    }
+    migrateLocalTables();
+    const CurrenCityDBManager cities;
     std::optional<AreaDetail> current;
     if (notFirstTime) {
         current = cities.getRecord();
@@ -106,6 +119,15 @@ void kavriAppDelegate::migrateAndPickSplash(int& splashType)
             _currenSelectedCityName = current->name;
     }
     splashType = LaunchRules::splashType(notFirstTime, current.has_value());
+    return true;
+}
+
+void kavriAppDelegate::migrateLocalTables()
+{
+    const CurrenCityDBManager cities;  // creates "current_city" when missing
+    const QString migratedCode = LocalTablesMigration::run();
+    if (!migratedCode.isEmpty())
+        setCurrentCityCode(migratedCode);
 }
 
 void kavriAppDelegate::applicationDidBecomeActive(Application* application)

@@ -67,11 +67,14 @@ public:
     void launchInterface();
 
     // ---- launch handshake
+    // Sends nothing once a user id is stored: the server registers a user for every such request.
     void firstTimeLaunch();
     void otherTimeslaunch();
     // The delegate's one GET: a new one cancels the one pending.
     void loadDataWithUrlStr(const QUrl& url, void (kavriAppDelegate::*finishAction)(const NetworkRequest&),
                             void (kavriAppDelegate::*failAtion)(const NetworkRequest&));
+    // A handshake or static-data request of the delegate is under way.
+    bool isLaunchRequestPending() const;
     void didFinishFirtTime(const NetworkRequest& request);
     void didFailFirtTime(const NetworkRequest& request);
     void didFinishOtherTimeLauch(const NetworkRequest& request);
@@ -160,7 +163,9 @@ private:
     void onGetNetworkState(int state) override;
     void didUpdateUserLocation(const UserLocation& location) override;
 
-    void migrateAndPickSplash(int& splashType);
+    // False when the tables are left for migrateLocalTables() after the first frame.
+    bool migrateAndPickSplash(int& splashType);
+    void migrateLocalTables();
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
     void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
 

@@ -6,13 +6,13 @@
 #include "Classes/App/ServerAddress.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
-#include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Classes/Data/DB/FeedbackDBManager.h"
-#include "Classes/Data/DB/FeedbackRecordDBManager.h"
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
+#include "Classes/Data/Json.h"
 #include "Classes/Data/Model/StartFirst.h"
 #include "Classes/Data/Model/StartRecord.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Core/Device.h"
 #include "Platform/Core/Dispatch.h"
@@ -30,10 +30,26 @@ QString salt()
     return Config::shared().value(Config::kSignSalt);
 }
 
+// The reply's "result"; empty when it is not an object.
+QJsonObject resultOf(const QJsonObject& reply)
+{
+    return Json::object(reply, QLatin1StringView("result"));
+}
+
+void storeStartRecordId(const QJsonObject& result)
+{
+    if (const std::optional<int> id = ReplyValues::integer(result, QLatin1StringView("id")))
+        UserDefaults::standard().setInteger(QStringLiteral("startRecordId"), *id);
+}
+
 }  // namespace
 
 void kavriAppDelegate::firstTimeLaunch()
 {
+    // The server registers a new user for every first-run request: once a user id is stored
+    // the first run has been answered, whatever else its reply lacked.
+    if (UserDefaults::standard().integerForKey(QStringLiteral("UserId")) > 0)
+        return;
     const Device& device = Device::current();
     LaunchRequests::DeviceValues values;
     values.ver = device.appVersion();
@@ -68,16 +84,26 @@ void kavriAppDelegate::loadDataWithUrlStr(const QUrl& url,
                                   this);
 }
 
+bool kavriAppDelegate::isLaunchRequestPending() const
+{
+    return _netWorkUtils && _netWorkUtils->hasRequest() && !_netWorkUtils->networkIsFinish();
+}
+
 void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     const std::optional<StartFirst> first = reply ? StartFirst::initWithDictionary(*reply) : std::nullopt;
-    if (!first || first->muser._id == 0)
+    if (!first)
+        return;
+    const QJsonObject result = resultOf(*reply);
+    const std::optional<int> userId
+        = ReplyValues::integer(Json::object(result, QLatin1StringView("muser")), QLatin1StringView("id"));
+    if (!userId || *userId <= 0)
         return;
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setInteger(QStringLiteral("UserId"), first->muser._id);
-    defaults.setInteger(QStringLiteral("startRecordId"), first->_id);
+    defaults.setInteger(QStringLiteral("UserId"), *userId);
+    storeStartRecordId(result);
     saveAreaList(first->area_list);
     defaults.setBool(QStringLiteral("isNotfirstTime"), true);
     defaults.synchronize();
@@ -100,59 +126,63 @@ void kavriAppDelegate::didFailOtherTimeLauch(const NetworkRequest& request)
 
 void kavriAppDelegate::finishOtherTimeLauchDoInBackground(const NetworkRequest& request)
 {
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request.responseString);
+    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     const std::optional<StartRecord> record = reply ? StartRecord::initWithDictionary(*reply) : std::nullopt;
     if (!record)
         return;
+    // Only what the reply gives with the right type is stored; what it lacks stays as stored.
+    const QJsonObject result = resultOf(*reply);
     if (!record->find.isEmpty())
         saveFindData(record->find);
 
-    const AreaDetail& detail = record->area_detail;
+    const QJsonObject detail = Json::object(result, QLatin1StringView("area_detail"));
+    const std::optional<QString> code = ReplyValues::cityCode(detail);
     const CurrenCityDBManager cities;
     if (const std::optional<AreaDetail> current = cities.getRecord()) {
-        if (current->code == detail.code) {
-            if (current->static_data_md5 == detail.static_data_md5) {
-                cities.updateCurrentCityWithCity(detail, detail.static_data_md5);
+        if (code && *code == current->code) {
+            const AreaDetail city = ReplyValues::refreshedCity(*current, detail);
+            if (city.static_data_md5 == current->static_data_md5) {
+                cities.updateCurrentCityWithCity(city, city.static_data_md5);
             } else {
+                // The old lines and stations stay until the new ones are imported: a download
+                // that fails must not leave the rider without any. The import replaces them in
+                // transactions of its own.
                 setIsNewDB(false);
-                FMDBCityStaticBusData().deletedAllData();
                 // The empty checksum goes in before the download starts, so that only the
                 // import of this download can store the real one.
-                cities.updateCurrentCityWithCity(detail);
-                loadCityBusLineDataWithCity(detail);
+                cities.updateCurrentCityWithCity(city);
+                loadCityBusLineDataWithCity(city);
             }
         }
-    } else {
-        cities.saveCity(detail);
+    } else if (code) {
+        AreaDetail blank;
+        blank.code = *code;
+        cities.saveCity(ReplyValues::refreshedCity(blank, detail));
     }
     if (CallBackDelegate* listener = updateCurrentCityDelegate.get())
         listener->callbackWithUpdateCurrentCity();
 
     saveAreaList(record->area_list);
-    startScreenWithData(record->start_screen, false);
+    // Without pictures in the reply the stored ones and their copyright stay.
+    if (result.value(QLatin1StringView("start_screen")).isObject())
+        startScreenWithData(record->start_screen, false);
 
-    const FeedbackDBManager threads;
-    const FeedbackRecordDBManager messages;
-    for (const Feedback& thread : record->feedbck) {
-        threads.saveFeedback(thread);
-        for (const UnloadFeedback& message : thread.unloadList)
-            messages.saveunloadFeedback(message, thread.fbid);
-    }
-    const TLNoticeDBManager notices;
-    for (const TLNotice& notice : record->notices)
-        notices.saveNotice(notice);
-    const PoiCategoryDBManager categories(CommonUtils::getCurrentCityCode());
-    categories.deleteAllRecord();
-    for (const BaseArea& category : record->poi_category)
-        categories.savePoiCategory(category);
+    // Each list in one transaction: one sync of the file per list, not one per row.
+    FeedbackDBManager().saveFeedbacks(record->feedbck);
+    TLNoticeDBManager().saveNotices(record->notices);
+    if (const std::optional<QList<BaseArea>> categories = ReplyValues::placeCategories(result))
+        PoiCategoryDBManager(CommonUtils::getCurrentCityCode()).replaceAllWith(*categories);
 
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setInteger(QStringLiteral("startRecordId"), record->_id);
-    defaults.synchronize();
+    storeStartRecordId(result);
+    UserDefaults::standard().synchronize();
 }
 
 bool kavriAppDelegate::saveAreaList(const AreaList& areaList)
 {
+    // A list that lost entries is no version of the list: its checksum would make the server
+    // think the stored list is current.
+    if (areaList.hasUnreadableEntry)
+        return true;
     if (!areaList.valid_md5.isEmpty()) {
         UserDefaults::standard().setString(QStringLiteral("valid_md5"), areaList.valid_md5);
         UserDefaults::standard().synchronize();

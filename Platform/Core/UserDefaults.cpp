@@ -13,6 +13,22 @@ QMutex& defaultsMutex()
     static QMutex mutex;
     return mutex;
 }
+// A value read back from the file is a text; a number, a flag or a text written as the same
+// text is the same value.
+bool sameStoredValue(const QVariant& stored, const QVariant& value)
+{
+    if (stored.typeId() == value.typeId())
+        return stored == value;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::QString:
+        return stored.typeId() == QMetaType::QString && stored.toString() == value.toString();
+    default: return false;
+    }
+}
+
 std::unique_ptr<QSettings>& settingsSlot()
 {
     static std::unique_ptr<QSettings> slot;
@@ -83,7 +99,12 @@ QStringList UserDefaults::stringListForKey(const QString& key) const
 void UserDefaults::setObject(const QString& key, const QVariant& value)
 {
     QMutexLocker lock(&defaultsMutex());
-    settings()->setValue(key, value);
+    QSettings* stored = settings();
+    // Writing back the value the file already holds would make the next synchronize() rewrite
+    // (and flush) the whole file; the launch does that for its layout version every time.
+    if (stored->contains(key) && sameStoredValue(stored->value(key), value))
+        return;
+    stored->setValue(key, value);
 }
 
 void UserDefaults::setString(const QString& key, const QString& value)

@@ -5,6 +5,19 @@
 
 #include <utility>
 
+namespace {
+
+thread_local quint64 committedOnThisThread = 0;
+
+// Runs on the thread that commits, just before the commit; 0 lets the commit go ahead.
+int countCommit(void*)
+{
+    ++committedOnThisThread;
+    return 0;
+}
+
+}  // namespace
+
 Database::~Database()
 {
     close();
@@ -36,6 +49,7 @@ bool Database::open(const QString& path, int busyTimeoutMs)
     _db = db;
     _path = path;
     sqlite3_busy_timeout(_db, busyTimeoutMs);
+    sqlite3_commit_hook(_db, &countCommit, nullptr);
     sqlite3_exec(_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return true;
 }
@@ -138,6 +152,11 @@ qint64 Database::lastInsertRowId() const
 QString Database::lastError() const
 {
     return _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("not open");
+}
+
+quint64 Database::commitsOnThisThread()
+{
+    return committedOnThisThread;
 }
 
 bool Database::lastErrorIsConstraint() const

@@ -59,6 +59,11 @@ public:
     // Hands the storage engine its passphrase (sqlite3_key).
     bool setKey(const QByteArray& passphrase);
 
+    // Write transactions committed so far by connections on the calling thread, explicit ones
+    // and the one each lone write statement makes. Every commit costs the file system a sync,
+    // so this is how the app's own checks see how often a piece of work makes the disk wait.
+    static quint64 commitsOnThisThread();
+
     sqlite3* handle() const { return _db; }
 
 private:

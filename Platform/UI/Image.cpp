@@ -1,6 +1,7 @@
 #include "Platform/UI/Image.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -8,7 +9,10 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <cmath>
+#include <atomic>
+#include <future>
 
 #include "Platform/Core/AppResources.h"
 
@@ -16,10 +20,82 @@ struct Image::Data {
     QString name;
     QSizeF size;
     std::shared_ptr<QSvgRenderer> svg;
-    QImage raster;  // for bitmaps: the pixels; for SVG: a cache made on first stretched draw
     double scale = 1;
     mutable QImage svgRaster;
     mutable QMutex mutex;
+
+    // For bitmaps: the pixels, waiting for a decode still under way.
+    const QImage& pixels() const
+    {
+        QMutexLocker lock(&pixelMutex);
+        if (job) {
+            const Decoded done = job->result();
+            raster = done.full;
+            sized = done.sized;
+            job.reset();
+        }
+        return raster;
+    }
+    // The pixels already scaled to the size asked for while they were decoding, if any.
+    QImage sizedPixels() const
+    {
+        pixels();
+        QMutexLocker lock(&pixelMutex);
+        return sized;
+    }
+    void setPixels(const QImage& image) { raster = image; }
+    void sharePixelsOf(const Data& other)
+    {
+        QMutexLocker lock(&other.pixelMutex);
+        raster = other.raster;
+        sized = other.sized;
+        job = other.job;
+    }
+    void decodeInBackground(const QString& path);
+    void askForSize(const QSize& devicePixels) const;
+
+private:
+    struct Decoded {
+        QImage full;
+        QImage sized;  // at the size asked for while it decoded
+    };
+    // A decode handed to a worker thread. Whoever comes first runs it: the worker, or a caller
+    // that needs the pixels before any worker was free (on a busy machine the caller does not
+    // wait for one).
+    class DecodeJob {
+    public:
+        explicit DecodeJob(const QString& path) : _path(path) {}
+        void runUnlessTaken()
+        {
+            if (!_taken.exchange(true))
+                _promise.set_value(decode());
+        }
+        Decoded result()
+        {
+            runUnlessTaken();
+            return _result.get();
+        }
+        void askForSize(const QSize& devicePixels)
+        {
+            QMutexLocker lock(&_mutex);
+            _wanted = devicePixels;
+        }
+
+    private:
+        Decoded decode();
+
+        QString _path;
+        QMutex _mutex;
+        QSize _wanted;
+        std::atomic<bool> _taken{false};
+        std::promise<Decoded> _promise;
+        std::shared_future<Decoded> _result = _promise.get_future().share();
+    };
+
+    mutable QMutex pixelMutex;
+    mutable QImage raster;
+    mutable QImage sized;
+    mutable std::shared_ptr<DecodeJob> job;
 };
 
 namespace {
@@ -51,7 +127,75 @@ QString findFile(const QString& base)
     return {};
 }
 
+// From this many pixels up (a full-screen picture) a file is decoded on a worker thread: the
+// caller gets the image's size at once and the pixels wait until it is first drawn, so a
+// launch goes on laying out its screen while the splash picture decodes.
+constexpr qint64 kBackgroundDecodePixels = 512 * 512;
+
+// The pixel size a PNG file states in its header, read without the image plugins: their first
+// use scans every plugin installed, which the launch leaves to the decoding thread. Invalid
+// for anything that is not a PNG.
+QSize pngSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)) || head.mid(12, 4) != "IHDR")
+        return {};
+    auto bigEndian = [&head](int at) {
+        return (quint32(uchar(head[at])) << 24) | (quint32(uchar(head[at + 1])) << 16)
+            | (quint32(uchar(head[at + 2])) << 8) | quint32(uchar(head[at + 3]));
+    };
+    const quint32 width = bigEndian(16), height = bigEndian(20);
+    if (width == 0 || height == 0 || width > 32768 || height > 32768)
+        return {};
+    return QSize(int(width), int(height));
+}
+
+QImage decodedFile(const QString& path)
+{
+    QImage raster(path);
+    if (!raster.isNull())
+        raster = raster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return raster;
+}
+
 }  // namespace
+
+Image::Data::Decoded Image::Data::DecodeJob::decode()
+{
+    Decoded done;
+    done.full = decodedFile(_path);
+    QSize wanted;
+    {
+        QMutexLocker lock(&_mutex);
+        wanted = _wanted;
+    }
+    // Scaled here, the picture is only copied when it is first drawn.
+    if (!done.full.isNull() && !wanted.isEmpty() && wanted != done.full.size())
+        done.sized = done.full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return done;
+}
+
+void Image::Data::decodeInBackground(const QString& path)
+{
+    job = std::make_shared<DecodeJob>(path);
+    QThreadPool::globalInstance()->start([job = job] { job->runUnlessTaken(); });
+}
+
+void Image::Data::askForSize(const QSize& devicePixels) const
+{
+    QMutexLocker lock(&pixelMutex);
+    if (job)
+        job->askForSize(devicePixels);
+}
+
+void Image::prepareToDraw(const QSizeF& devicePixels) const
+{
+    if (_d && !_d->svg && !_resizable)
+        _d->askForSize(devicePixels.toSize());
+}
 
 Image Image::named(const QString& name)
 {
@@ -83,7 +227,7 @@ Image Image::named(const QString& name)
         if (!image.isNull()) {
             auto d = std::make_shared<Data>();
             d->name = base;
-            d->raster = image._d->raster;
+            d->sharePixelsOf(*image._d);
             d->scale = image._d->scale;
             d->size = image._d->size;
             image._d = d;
@@ -98,10 +242,21 @@ Image Image::named(const QString& name)
 
 Image Image::fromFile(const QString& path)
 {
+    const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
+    const QSize pixels = pngSize(path);
+    if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kBackgroundDecodePixels) {
+        auto d = std::make_shared<Data>();
+        d->name = QFileInfo(path).fileName();
+        d->scale = scale;
+        d->size = QSizeF(pixels.width() / scale, pixels.height() / scale);
+        d->decodeInBackground(path);
+        Image image;
+        image._d = d;
+        return image;
+    }
     QImage raster(path);
     if (raster.isNull())
         return {};
-    const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
     return fromQImage(raster, scale, QFileInfo(path).fileName());
 }
 
@@ -111,7 +266,7 @@ Image Image::fromQImage(const QImage& raster, double scale, const QString& name)
         return {};
     auto d = std::make_shared<Data>();
     d->name = name;
-    d->raster = raster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d->setPixels(raster.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     d->scale = scale;
     d->size = QSizeF(raster.width() / scale, raster.height() / scale);
     Image image;
@@ -153,7 +308,7 @@ Image Image::imageRotatedByDegrees(double degrees) const
     if (!_d)
         return {};
     const double scale = _d->svg ? 2.0 : _d->scale;
-    const QImage source = _d->svg ? toQImage(scale) : _d->raster;
+    const QImage source = _d->svg ? toQImage(scale) : _d->pixels();
     QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     {
@@ -174,13 +329,23 @@ QImage Image::toQImage(double scale) const
     const QSize pixels(std::max(1, static_cast<int>(std::lround(_d->size.width() * scale))),
                        std::max(1, static_cast<int>(std::lround(_d->size.height() * scale))));
     if (!_d->svg)
-        return _d->raster.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return _d->pixels().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     _d->svg->render(&p, QRectF(0, 0, pixels.width(), pixels.height()));
     return out;
+}
+
+void Image::drawRaster(QPainter& painter, const QRectF& target) const
+{
+    const QImage& full = _d->pixels();
+    const QImage sized = _d->sizedPixels();
+    if (!sized.isNull() && painter.deviceTransform().mapRect(target).size().toSize() == sized.size())
+        painter.drawImage(target, sized);
+    else
+        painter.drawImage(target, full);
 }
 
 void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool darkened) const
@@ -214,7 +379,7 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool d
         if (_d->svg)
             _d->svg->render(&painter, target);
         else
-            painter.drawImage(target, _d->raster);
+            drawRaster(painter, target);
         painter.restore();
         return;
     }
@@ -228,7 +393,7 @@ void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool d
         source = _d->svgRaster;
         pxPerPoint = 4.0;
     } else {
-        source = _d->raster;
+        source = _d->pixels();
     }
     const QSizeF s = _d->size;
     // Caps keep their size unless together they are wider (or taller) than the target.

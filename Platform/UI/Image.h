@@ -19,7 +19,8 @@ public:
     // in Resources/images/ then Resources/, as SVG, then @2x PNG, then PNG (and JPEG). A missing
     // image gives a null Image.
     static Image named(const QString& name);
-    // An image file on disk (a stored download). Its scale is 2 when the name holds "@2x".
+    // An image file on disk (a stored download). Its scale is 2 when the name holds "@2x". A
+    // full-screen picture decodes on a worker thread; drawing it first waits for its pixels.
     static Image fromFile(const QString& path);
     static Image fromQImage(const QImage& image, double scale, const QString& name = QString());
 
@@ -43,11 +44,15 @@ public:
     void draw(QPainter& painter, const QRectF& target, double opacity = 1.0, bool darkened = false) const;
     // The image rendered at `scale` pixels per point.
     QImage toQImage(double scale = 2.0) const;
+    // Tells a picture still decoding on its worker thread the size in device pixels it is going
+    // to be drawn at: it is scaled there too, and drawing it then is a copy. Nothing else changes.
+    void prepareToDraw(const QSizeF& devicePixels) const;
 
     bool operator==(const Image& other) const { return _d == other._d && capInsets() == other.capInsets(); }
 
 private:
     struct Data;
+    void drawRaster(QPainter& painter, const QRectF& target) const;
     std::shared_ptr<const Data> _d;
     EdgeInsets _caps;
     bool _resizable = false;

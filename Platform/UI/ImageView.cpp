@@ -1,6 +1,7 @@
 #include "Platform/UI/ImageView.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -49,6 +50,9 @@ ImageView::ImageView(const Image& image) : View(QRectF(QPointF(0, 0), image.size
 void ImageView::setImage(const Image& image)
 {
     _image = image;
+    // A picture still decoding is scaled to the size it shows at on its worker thread.
+    if (_image.capInsets().isZero())
+        _image.prepareToDraw(placed(bounds(), _image.size(), _contentMode).size() * widget()->devicePixelRatioF());
     setNeedsDisplay();
 }
 

@@ -1,8 +1,12 @@
 #include "Platform/UI/Window.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
+#include <QTimer>
+#include <mutex>
 
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -14,10 +18,17 @@
 
 namespace {
 QPointer<Window> gKeyWindow;
+// Work waiting for the first frame runs after this long even when no frame comes (a window
+// the platform does not draw while it is hidden or minimised).
+constexpr int kFirstFrameWaitMs = 500;
 }
 
 Window::Window() : View(Screen::bounds())
 {
+    // The font database (the font configuration and its caches) is read on a worker thread
+    // while the app builds its first screen; the first text measured waits only for the rest.
+    static std::once_flag fontsRead;
+    std::call_once(fontsRead, [] { QThreadPool::globalInstance()->start([] { QFontDatabase::families(); }); });
     _isRoot = true;
     _host = new WindowHost(this);
     _host->setFixedSize(static_cast<int>(Screen::bounds().width()), static_cast<int>(Screen::bounds().height()));
@@ -51,6 +62,28 @@ ViewController* Window::rootViewController() const
 Window* Window::keyWindow()
 {
     return gKeyWindow.data();
+}
+
+void Window::afterFirstFrame(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (_firstFrameDrawn) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        return;
+    }
+    if (_afterFirstFrame.isEmpty())
+        QTimer::singleShot(kFirstFrameWaitMs, this, &Window::firstFrameDrawn);
+    _afterFirstFrame.append(std::move(work));
+}
+
+void Window::firstFrameDrawn()
+{
+    _firstFrameDrawn = true;
+    // Queued: the frame being drawn now is finished (and copied to the screen) before the work.
+    const QList<std::function<void()>> waiting = std::exchange(_afterFirstFrame, {});
+    for (const auto& work : waiting)
+        QMetaObject::invokeMethod(this, work, Qt::QueuedConnection);
 }
 
 void Window::makeKeyAndVisible()

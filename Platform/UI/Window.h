@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QString>
 
@@ -40,14 +42,24 @@ public:
     // Renders the window as it looks now, at `scale` pixels per point.
     QImage snapshot(double scale = 2.0);
 
+    // Runs `work` on the main thread once the window's first frame has been drawn (queued at
+    // once when it has been already). Launch work the first picture does not need waits for it,
+    // so the rider sees the window sooner; a window that is not drawn in time does not hold it.
+    void afterFirstFrame(std::function<void()> work);
+    bool hasDrawnFirstFrame() const { return _firstFrameDrawn; }
+
     void didAddSubview(View* view) override;
 
 private:
+    friend class WindowHost;
     void restack();
+    void firstFrameDrawn();
 
     WindowHost* _host = nullptr;
     StatusBar* _statusBar = nullptr;
     QPointer<ViewController> _rootViewController;
     QList<QPointer<View>> _overlays;
     bool _restacking = false;
+    bool _firstFrameDrawn = false;
+    QList<std::function<void()>> _afterFirstFrame;
 };

@@ -66,9 +66,15 @@ TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)
     EXPECT_EQ(cities.getAllRecord().size(), listed);
     EXPECT_EQ(chooser->cities().size(), listed);
 
-    // No server at all: the rider is told, the stored list stays.
+    // No server at all: the stored list stays. The hidden chooser of the first launch tells
+    // nothing (the splash is on screen); a chooser the rider sees says it failed.
     sim->stop();
     chooser->refreshCityChooseAction();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !chooser->isRequestPending(); }));
+    EXPECT_EQ(Toast::current(), nullptr);
+    EXPECT_EQ(cities.getAllRecord().size(), listed);
+
+    std::unique_ptr<CityChooseViewController> visible(CityChooseViewController::initWithIsFirstRun(false));
     ASSERT_TRUE(TestSupport::waitUntil([] { return Toast::current() != nullptr; }));
     EXPECT_EQ(Toast::current()->text(), QStringLiteral("获取失败"));
     EXPECT_EQ(cities.getAllRecord().size(), listed);

@@ -85,6 +85,13 @@ protected:
             timeoutMs);
     }
 
+    // The launch's work that follows the splash's first frame (map kit, position, handshake,
+    // analytics) has run.
+    bool launchWorkRan(int timeoutMs = 3000)
+    {
+        return TestSupport::waitUntil([this] { return delegate && delegate->mapManager(); }, timeoutMs);
+    }
+
     QList<citysim::LogEntry> requests(const char* endpoint) const
     {
         return sim->log().entriesFor(QString::fromLatin1(endpoint));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
@@ -40,6 +42,14 @@ protected:
 TEST_F(LaunchFlowTest, FreshInstallSignsInLoadsTheEditionCityAndReachesHome)
 {
     kavriAppDelegate& app = launch();
+    // Before the splash's first frame a new installation writes no file and starts nothing; the
+    // tables, map kit, position, handshake and analytics follow that frame.
+    EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+    EXPECT_EQ(app.mapManager(), nullptr);
+    EXPECT_EQ(analytics.startCount, 0);
+    ASSERT_TRUE(launchWorkRan());
+    EXPECT_TRUE(QFile::exists(AppPaths::documentFile(QStringLiteral("Local_DB_v5.db"))));
+
     UIDriver ui(app.window());
     EXPECT_EQ(app.splashViewController()->type(), 0);
     EXPECT_EQ(app.splashViewController()->shownPicture(), QStringLiteral("Default-568h@2x.png"));
@@ -128,8 +138,7 @@ TEST_F(LaunchFlowTest, NextLaunchIsNormalSendsTheLaterHandshakeAndKeepsCurrentDa
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("def_copyright")), QStringLiteral("©嵘洲公交集团"));
 
     // What else the later reply carries is kept for the city.
-    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(),
-              qsizetype(std::min<qsizetype>(20, sim->city().notices.size())));
+    EXPECT_EQ(TLNoticeDBManager().getAllRecord().size(), std::min<qsizetype>(20, sim->city().notices.size()));
     EXPECT_EQ(PoiCategoryDBManager(sim->city().code).getAllRecord().size(), sim->city().placeCategories.size());
     EXPECT_GT(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 0);
     EXPECT_FALSE(HomeCell::unarchiveFind().isEmpty());
@@ -234,6 +243,7 @@ TEST_F(LaunchFlowTest, OlderSystemAsksNoPermissionAndLeavesTheIdleTimer)
     kavriAppDelegate& app = launch();
     EXPECT_FALSE(application.isIdleTimerDisabled());
     EXPECT_EQ(app.locationManager(), nullptr);
+    ASSERT_TRUE(launchWorkRan());
     EXPECT_TRUE(app.mapManager()->isStarted());
 }
 

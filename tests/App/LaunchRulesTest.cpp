@@ -32,6 +32,35 @@ TEST(LaunchRules, HandshakeRetryPauseGrowsAndIsCapped)
     EXPECT_EQ(LaunchRules::handshakeRetryPauseMs(500), 60000);
 }
 
+TEST(LaunchRules, CityWaitStep)
+{
+    using S = LaunchRules::CityWaitStep;
+    struct Case {
+        const char* what;
+        LaunchRules::CityWait wait;  // first launch, user id, listed, requested, pending, nothing asked, pause over
+        S step;
+    };
+    const Case cases[] = {
+        {"first reply still under way", {true, false, false, false, true, false, true}, S::Wait},
+        {"first reply failed, pause running", {true, false, false, false, false, false, false}, S::Wait},
+        {"first reply failed, pause over", {true, false, false, false, false, false, true}, S::AskFirstRun},
+        {"user id stored, list without the city", {true, true, false, false, false, false, true}, S::AskCityList},
+        {"city listed: asked at once", {true, true, true, false, false, false, false}, S::RequestCity},
+        {"city listed while a request is under way", {true, true, true, false, true, false, false}, S::Wait},
+        {"city request under way", {true, true, true, true, true, false, true}, S::Wait},
+        {"city request failed, pause running", {true, true, true, true, false, false, false}, S::Wait},
+        {"city request failed, pause over", {true, true, false, true, false, false, true}, S::RequestCity},
+        {"no current city, nothing asked yet", {false, true, false, false, false, true, false}, S::AskCityList},
+        {"no current city, list failed", {false, true, false, false, false, false, true}, S::AskCityList},
+        {"no current city, list under way", {false, true, false, false, true, false, true}, S::Wait},
+        {"no current city, never a first-run handshake",
+         {false, false, false, false, false, false, true},
+         S::AskCityList},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LaunchRules::nextCityWaitStep(c.wait), c.step) << c.what;
+}
+
 TEST(SplashRules, StartScreenPick)
 {
     const QDateTime now(QDate(2015, 3, 2), QTime(8, 30));

@@ -121,6 +121,61 @@ TEST_F(FaultsTest, CountsWildcardsFlagsAndTheControlEndpoint)
               QStringLiteral("07:31:30"));
 }
 
+// What a person types after --fault: refused settings never reach the plan, and the reason
+// names the fix.
+TEST(FaultSettings, ParsesOrRefusesWithAReason)
+{
+    struct Case {
+        const char* setting;
+        const char* set;     // the active setting afterwards; empty when refused
+        const char* reason;  // part of the refusal
+    };
+    const Case cases[] = {
+        {"StartFirst.ashx=failure", "StartFirst.ashx=failure", ""},
+        {"latestio.json=NONE:2000", "latestio.json=none:2000", ""},
+        {"*=timeout", "*=timeout", ""},
+        {"search/switch.json=truncated", "search/switch.json=truncated", ""},
+        {"startfirst.ashx=failure", "", "did you mean \"StartFirst.ashx\""},
+        {"LATESTIO.JSON=http500", "", "did you mean \"latestio.json\""},
+        {"StartFirst=failure", "", "endpoints: StartFirst.ashx, StartRecord.ashx"},
+        {"/tolvo/AreaList.ashx=failure", "", "unknown endpoint"},
+        {"AreaList.ashx=sometimes", "", "kinds: none, timeout, http500"},
+        {"AreaList.ashx=timeout:soon", "", "delay"},
+        {"AreaList.ashx=timeout:-5", "", "delay"},
+        {"AreaList.ashx=timeout:5:6", "", "ENDPOINT=KIND[:MS]"},
+        {"AreaList.ashx", "", "ENDPOINT=KIND[:MS]"},
+        {"=failure", "", "ENDPOINT=KIND[:MS]"},
+    };
+    for (const Case& c : cases) {
+        FaultPlan plan;
+        QString why;
+        const bool accepted = plan.parse(QString::fromUtf8(c.setting), &why);
+        const QString expected = QString::fromUtf8(c.set);
+        EXPECT_EQ(accepted, !expected.isEmpty()) << c.setting;
+        EXPECT_EQ(plan.activeSettings(), expected.isEmpty() ? QStringList() : QStringList{expected}) << c.setting;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << c.setting << ": " << why.toStdString();
+        EXPECT_EQ(why.isEmpty(), accepted) << c.setting;
+    }
+}
+
+// The names --fault accepts are exactly the names the servers route under, so an accepted
+// fault always has a route to fire on.
+TEST_F(FaultsTest, AcceptedEndpointsAreTheRoutedOnes)
+{
+    QStringList routed = sim->faults().routedEndpoints();
+    QStringList known = FaultPlan::endpointNames();
+    routed.sort();
+    known.sort();
+    EXPECT_EQ(routed, known);
+
+    const QString control = sim->baseUrl(SimServer::Control);
+    const SimClient::Answer refused = SimClient::get(control + "fault?endpoint=areaList.ashx&kind=failure");
+    EXPECT_EQ(refused.success(), 0);
+    EXPECT_TRUE(refused.json().value("message").toString().contains("AreaList.ashx"));
+    EXPECT_TRUE(sim->faults().activeSettings().isEmpty());
+    EXPECT_EQ(areaList().success(), 1);
+}
+
 TEST(CitySimLifecycle, StartsAndStopsRepeatedlyAndRefusesATakenPort)
 {
     SimOptions o;

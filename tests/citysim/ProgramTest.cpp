@@ -27,6 +27,7 @@ TEST(CitySimProgram, StartsPrintsItsServersWritesTheAppConfigurationAndStopsOnTe
     out += program.readAllStandardOutput();
     ASSERT_TRUE(out.contains("control")) << out.constData() << program.readAllStandardError().constData();
     EXPECT_TRUE(out.contains("20 line directions, 100 stops (seed 5)")) << out.constData();
+    EXPECT_TRUE(out.contains("faults         VersionCheck.ashx=http500\n")) << out.constData();
 
     const Config config = Config::fromFile(configPath);
     const int port = config.port(Config::kConfigPort, 0);
@@ -45,6 +46,67 @@ TEST(CitySimProgram, StartsPrintsItsServersWritesTheAppConfigurationAndStopsOnTe
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Runs a program to its end; its exit code, standard output and standard error.
+struct Finished {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Finished runToEnd(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Finished result;
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.code = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+TEST(CitySimProgram, RefusesAnUnknownFaultEndpointBeforeListening)
+{
+    const Finished run = runToEnd(QStringLiteral(CITYSIM_PROGRAM),
+                                  {QStringLiteral("--any-ports"), QStringLiteral("--lines"), QStringLiteral("4"),
+                                   QStringLiteral("--stations"), QStringLiteral("10"), QStringLiteral("--fault"),
+                                   QStringLiteral("startfirst.ashx=failure")});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("unknown endpoint \"startfirst.ashx\"")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"StartFirst.ashx\""))) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("configuration"))) << run.out.toStdString();
+}
+
+TEST(CitySimProgram, HelpListsEveryEndpointAndFaultKind)
+{
+    const Finished run = runToEnd(QStringLiteral(CITYSIM_PROGRAM), {QStringLiteral("--help")});
+    EXPECT_EQ(run.code, 0);
+    for (const QString& name : FaultPlan::endpointNames())
+        EXPECT_TRUE(run.out.contains(QLatin1Char(' ') + name + QLatin1Char(' '))
+                    || run.out.contains(QLatin1Char(' ') + name + QLatin1Char('\n')))
+            << name.toStdString();
+    for (const QString& kind : FaultPlan::kindNames())
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\n  %1 ").arg(kind))) << kind.toStdString();
+}
+
+TEST(RunScript, HelpPrintsItsUsageAndNoCode)
+{
+    const Finished run = runToEnd(QStringLiteral("bash"), {QStringLiteral(RUN_SCRIPT), QStringLiteral("--help")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Runs the app against the local server simulator.\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  --fresh ")));
+    for (const QString& line : run.out.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QLatin1Char('#')) || line.contains(QStringLiteral("set -e"))
+                     || line.contains(QStringLiteral("cd \"")))
+            << line.toStdString();
 }
 
 }  // namespace

@@ -38,10 +38,12 @@ Reply ControlServer::fault(const Call& call)
     const QString endpoint = call.param(QStringLiteral("endpoint"));
     const auto kind = FaultPlan::kindFromName(call.param(QStringLiteral("kind")));
     if (endpoint.isEmpty() || !kind)
-        return Reply::failure(
-            QStringLiteral(
-                "endpoint and kind (none, timeout, http500, notjson, failure, wrongtypes, truncated) are needed"),
-            QStringLiteral("bad-param"));
+        return Reply::failure(QStringLiteral("endpoint and kind (%1) are needed")
+                                  .arg(FaultPlan::kindNames().join(QStringLiteral(", "))),
+                              QStringLiteral("bad-param"));
+    const QString endpointProblem = FaultPlan::endpointError(endpoint);
+    if (!endpointProblem.isEmpty())
+        return Reply::failure(endpointProblem, QStringLiteral("bad-param"));
     Fault f;
     f.kind = *kind;
     f.delayMs = std::max(0, call.param(QStringLiteral("delay")).toInt());

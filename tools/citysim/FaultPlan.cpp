@@ -18,6 +18,11 @@ constexpr std::array<KindName, 8> kKinds{{
     {FaultKind::Truncated, "truncated"},
     {FaultKind::Cut, "cut"},
 }};
+
+QString joined(const QStringList& names)
+{
+    return names.join(QStringLiteral(", "));
+}
 }  // namespace
 
 void FaultPlan::set(const QString& endpoint, const Fault& fault)
@@ -71,26 +76,120 @@ std::optional<FaultKind> FaultPlan::kindFromName(const QString& name)
     return std::nullopt;
 }
 
-bool FaultPlan::parse(const QString& setting)
+QStringList FaultPlan::kindNames()
 {
+    QStringList names;
+    for (const KindName& k : kKinds)
+        names << QString::fromLatin1(k.name);
+    return names;
+}
+
+const QStringList& FaultPlan::endpointNames()
+{
+    // The names the servers route under (ConfigServer, StaticDataServer, CityServer, PoiServer,
+    // ReportServer, MapServer); a test keeps this list and the registered routes the same.
+    static const QStringList names{
+        QStringLiteral("StartFirst.ashx"),
+        QStringLiteral("StartRecord.ashx"),
+        QStringLiteral("AreaList.ashx"),
+        QStringLiteral("SingleArea.ashx"),
+        QStringLiteral("VersionCheck.ashx"),
+        QStringLiteral("Notice.ashx"),
+        QStringLiteral("FB_Submit.ashx"),
+        QStringLiteral("FB_GetAllUnloadList.ashx"),
+        QStringLiteral("FB_GetSingleUnloadList.ashx"),
+        QStringLiteral("image"),
+        QStringLiteral("page"),
+        QStringLiteral("StaticBusData.json"),
+        QStringLiteral("latestio.json"),
+        QStringLiteral("search/line.json"),
+        QStringLiteral("station.json"),
+        QStringLiteral("search/station.json"),
+        QStringLiteral("extend/station.json"),
+        QStringLiteral("search/switch.json"),
+        QStringLiteral("switch.json"),
+        QStringLiteral("SinglePOI.ashx"),
+        QStringLiteral("UserFeedbackAdd.ashx"),
+        QStringLiteral("tiles"),
+        QStringLiteral("geocode"),
+        QStringLiteral("place"),
+        QStringLiteral("walking"),
+        QStringLiteral("offline/cities"),
+        QStringLiteral("offline/package"),
+    };
+    return names;
+}
+
+QString FaultPlan::endpointError(const QString& endpoint)
+{
+    if (endpoint == QLatin1String("*") || endpointNames().contains(endpoint))
+        return {};
+    for (const QString& name : endpointNames()) {
+        if (name.compare(endpoint, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("unknown endpoint \"%1\" (did you mean \"%2\"? names are case-sensitive)")
+                .arg(endpoint, name);
+    }
+    return QStringLiteral("unknown endpoint \"%1\"; endpoints: %2, or * for all")
+        .arg(endpoint, joined(endpointNames()));
+}
+
+bool FaultPlan::parse(const QString& setting, QString* error)
+{
+    auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     const int eq = setting.indexOf(QLatin1Char('='));
     if (eq <= 0)
-        return false;
+        return refuse(QStringLiteral("\"%1\" is not ENDPOINT=KIND[:MS]").arg(setting));
     const QString endpoint = setting.left(eq);
+    const QString endpointProblem = endpointError(endpoint);
+    if (!endpointProblem.isEmpty())
+        return refuse(endpointProblem);
     const QStringList parts = setting.mid(eq + 1).split(QLatin1Char(':'));
     const auto kind = kindFromName(parts.value(0));
     if (!kind)
-        return false;
+        return refuse(QStringLiteral("unknown fault kind \"%1\"; kinds: %2").arg(parts.value(0), joined(kindNames())));
+    if (parts.size() > 2)
+        return refuse(QStringLiteral("\"%1\" is not ENDPOINT=KIND[:MS]").arg(setting));
     Fault fault;
     fault.kind = *kind;
     if (parts.size() > 1) {
         bool ok = false;
         fault.delayMs = parts[1].toInt(&ok);
         if (!ok || fault.delayMs < 0)
-            return false;
+            return refuse(QStringLiteral("the delay in \"%1\" is not a number of milliseconds").arg(setting));
     }
     set(endpoint, fault);
     return true;
+}
+
+QStringList FaultPlan::activeSettings() const
+{
+    std::lock_guard lock(_mutex);
+    QStringList settings;
+    for (auto it = _faults.cbegin(); it != _faults.cend(); ++it) {
+        QString text = it.key() + QLatin1Char('=') + kindName(it->kind);
+        if (it->delayMs > 0)
+            text += QLatin1Char(':') + QString::number(it->delayMs);
+        settings << text;
+    }
+    settings.sort();
+    return settings;
+}
+
+void FaultPlan::noteRoute(const QString& endpoint)
+{
+    std::lock_guard lock(_mutex);
+    if (!_routed.contains(endpoint))
+        _routed << endpoint;
+}
+
+QStringList FaultPlan::routedEndpoints() const
+{
+    std::lock_guard lock(_mutex);
+    return _routed;
 }
 
 }  // namespace citysim

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <optional>
 
@@ -42,13 +43,29 @@ public:
 
     static QString kindName(FaultKind kind);
     static std::optional<FaultKind> kindFromName(const QString& name);
+    static QStringList kindNames();
 
-    // "endpoint=kind[:delayMs]" as given on the command line.
-    bool parse(const QString& setting);
+    // Every endpoint name a fault can be set for, as the servers register them ("*" aside).
+    static const QStringList& endpointNames();
+    // Empty when `endpoint` is "*" or one of endpointNames(); otherwise why it is refused.
+    static QString endpointError(const QString& endpoint);
+
+    // "endpoint=kind[:delayMs]" as given on the command line. An unknown endpoint (names are
+    // case-sensitive, as the servers match them) or kind is refused with the reason in `error`.
+    bool parse(const QString& setting, QString* error = nullptr);
+
+    // The faults set now, each as "endpoint=kind[:delayMs]", sorted.
+    QStringList activeSettings() const;
+
+    // The servers note each route's endpoint name here as they set up, so that a test can hold
+    // endpointNames() to what is really served.
+    void noteRoute(const QString& endpoint);
+    QStringList routedEndpoints() const;
 
 private:
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     QHash<QString, Fault> _faults;
+    QStringList _routed;
 };
 
 }  // namespace citysim

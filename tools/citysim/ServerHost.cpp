@@ -60,6 +60,7 @@ ServerHost::~ServerHost()
 
 void ServerHost::get(const QString& path, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Get(literalPattern(path), [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
         handle(&req, &res, endpoint, handler);
     });
@@ -67,6 +68,7 @@ void ServerHost::get(const QString& path, const QString& endpoint, Handler handl
 
 void ServerHost::post(const QString& path, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Post(literalPattern(path), [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
         handle(&req, &res, endpoint, handler);
     });
@@ -74,6 +76,7 @@ void ServerHost::post(const QString& path, const QString& endpoint, Handler hand
 
 void ServerHost::getPrefix(const QString& prefix, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Get(literalPattern(prefix) + "[A-Za-z0-9_.-]+",
                  [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
                      handle(&req, &res, endpoint, handler);
@@ -82,9 +85,17 @@ void ServerHost::getPrefix(const QString& prefix, const QString& endpoint, Handl
 
 void ServerHost::getPattern(const QString& prefix, const std::string& tail, const QString& endpoint, Handler handler)
 {
+    noteRoute(endpoint);
     _server->Get(literalPattern(prefix) + tail, [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
         handle(&req, &res, endpoint, handler);
     });
+}
+
+void ServerHost::noteRoute(const QString& endpoint)
+{
+    // The control endpoint takes no faults, so its routes are not offered as fault targets.
+    if (!_internal)
+        _faults.noteRoute(endpoint);
 }
 
 bool ServerHost::start(const QString& host, int port)

@@ -50,7 +50,8 @@ public:
 
 private:
     void handle(const void* request, void* response, const QString& endpoint, const Handler& handler);
-    bool sleepUnlessStopping(int ms);  // true when the server is stopping
+    bool sleepUnlessStopping(int ms);
+    void noteRoute(const QString& endpoint);  // true when the server is stopping
 
     QString _name;
     FaultPlan& _faults;

@@ -34,27 +34,41 @@ QList<City> CityDBManager::getAllRecord() const
     return queryList(sqlText(u"SELECT * from %@ "), {}, &CityDBManager::getSta2StaCollectionFromDBWith);
 }
 
+QString CityDBManager::insertStatement() const
+{
+    return sqlText(u"INSERT INTO %@ (CODE, NAME ,STATUS ,WAP,DATA_SOURCE,PROVINCE_CODE,PROVINCE_NAME,"
+                   u"COUNTRY_CODE,COUNTRY_NAME,HOT, OFFERLEVEL) VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+}
+
+SqlValues CityDBManager::insertValues(const City& city)
+{
+    return {city.code,         city.name,        city.status,      city.wap, city.data_source, city.provinceCode,
+            city.provinceName, city.countryCode, city.countryName, city.hot, city.offer_level};
+}
+
 bool CityDBManager::saveCity(const City& city) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (CODE, NAME ,STATUS ,WAP,DATA_SOURCE,PROVINCE_CODE,PROVINCE_NAME,"
-                              u"COUNTRY_CODE,COUNTRY_NAME,HOT, OFFERLEVEL) VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
-                      {city.code, city.name, city.status, city.wap, city.data_source, city.provinceCode,
-                       city.provinceName, city.countryCode, city.countryName, city.hot, city.offer_level});
+    return exeSqlStmt(insertStatement(), insertValues(city));
 }
 
 bool CityDBManager::saveCitiesOfAreaList(const AreaList& list) const
 {
-    bool emptied = false;
+    if (list.hasUnreadableEntry)
+        return false;
+    QList<City> cities;
     for (const Country& country : list.countries) {
-        for (const Province& province : country.provinces) {
-            for (const City& city : province.cities) {
-                if (!emptied) {
-                    deleteAllRecord();
-                    emptied = true;
-                }
-                saveCity(city);
-            }
-        }
+        for (const Province& province : country.provinces)
+            cities += province.cities;
     }
-    return emptied;
+    if (cities.isEmpty())
+        return false;
+    runInTransaction([&](Database& db) {
+        if (!execute(db, sqlText(u"DELETE FROM %@ ")))
+            return false;
+        // A code listed twice keeps its first row, as one statement per city did.
+        for (const City& city : std::as_const(cities))
+            execute(db, insertStatement(), insertValues(city));
+        return true;
+    });
+    return true;
 }

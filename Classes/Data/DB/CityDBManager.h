@@ -24,10 +24,14 @@ public:
     // false when the code is stored already; callers empty the table before refilling it.
     bool saveCity(const City& city) const;
     // The table becomes the cities of `list`, visited country by country, province by
-    // province, in reply order: every row is deleted before the first city is saved, so a list
-    // without any city leaves the table as it is. Answers whether the list held a city.
+    // province, in reply order, in one transaction (one sync of the file for the whole list; a
+    // list that cannot be written leaves the stored one whole). A list without any city, or
+    // with an entry that could not be read, leaves the table as it is. Answers whether the
+    // list held a city (and was readable).
     bool saveCitiesOfAreaList(const AreaList& list) const;
 
 private:
+    QString insertStatement() const;
+    static SqlValues insertValues(const City& city);
     static City getSta2StaCollectionFromDBWith(const Statement& row);
 };

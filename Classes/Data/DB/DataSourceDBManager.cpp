@@ -14,12 +14,30 @@ DataSourceDBManager DataSourceDBManager::initWithCityCode(const QString& cityCod
     return DataSourceDBManager(QString::fromLatin1(kTableName), cityCode);
 }
 
+QString DataSourceDBManager::insertStatement() const
+{
+    return sqlText(u"INSERT INTO %@ (CODE,DATA_SOURCE ,TECH_SUPPORT ,TEL ,WEIBO ,WEIBO_URL) VALUES(?,?,?,?,?,?)");
+}
+
+SqlValues DataSourceDBManager::insertValues(const BusSupport& support, const QString& cityCode)
+{
+    return {cityCode, support.data_source, support.tech_support, support.tel, support.weibo, support.weibo_url};
+}
+
 bool DataSourceDBManager::saveCity(const BusSupport& support, const QString& cityCode) const
 {
-    return exeSqlStmt(
-        sqlText(u"INSERT INTO %@ (CODE,DATA_SOURCE ,TECH_SUPPORT ,TEL ,WEIBO ,WEIBO_URL) "
-                u"VALUES(?,?,?,?,?,?)"),
-        {cityCode, support.data_source, support.tech_support, support.tel, support.weibo, support.weibo_url});
+    return exeSqlStmt(insertStatement(), insertValues(support, cityCode));
+}
+
+bool DataSourceDBManager::replaceAllWith(const QList<BusSupport>& supports, const QString& cityCode) const
+{
+    return runInTransaction([&](Database& db) {
+        if (!execute(db, sqlText(u"DELETE FROM %@ ")))
+            return false;
+        for (const BusSupport& support : supports)
+            execute(db, insertStatement(), insertValues(support, cityCode));
+        return true;
+    });
 }
 
 QList<BusSupport> DataSourceDBManager::getAllRecord() const

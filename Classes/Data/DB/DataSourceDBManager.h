@@ -17,9 +17,14 @@ public:
 
     // A city keeps one entry, the first saved since the table was emptied; later ones answer false.
     bool saveCity(const BusSupport& support, const QString& cityCode) const;
+    // The table becomes the city's entry from `supports` (the first one; none for an empty
+    // list), in one transaction, so a failure leaves the stored entry whole.
+    bool replaceAllWith(const QList<BusSupport>& supports, const QString& cityCode) const;
     // Table order.
     QList<BusSupport> getAllRecord() const;
 
 private:
+    QString insertStatement() const;
+    static SqlValues insertValues(const BusSupport& support, const QString& cityCode);
     static BusSupport getSta2StaCollectionFromDBWith(const Statement& row);
 };

@@ -1,5 +1,7 @@
 #include "Classes/Data/DB/FeedbackDBManager.h"
 
+#include "Classes/Data/DB/FeedbackRecordDBManager.h"
+
 FeedbackDBManager::FeedbackDBManager()
     : BaseDBManager(QString::fromLatin1(kLocalDBName), QString::fromLatin1(kTableName))
 {
@@ -12,10 +14,35 @@ QList<Feedback> FeedbackDBManager::getAllRecord() const
     return queryList(sqlText(u"SELECT * from %@ "), {}, &FeedbackDBManager::getSta2StaCollectionFromDBWith);
 }
 
+QString FeedbackDBManager::insertStatement() const
+{
+    return sqlText(u"INSERT INTO %@ (FBID, TITLE ,CONTENT ,CONTACT,RECORD_TIME) VALUES(?,?,?,?,?)");
+}
+
+SqlValues FeedbackDBManager::insertValues(const Feedback& feedback)
+{
+    return {feedback.fbid, feedback.title, feedback.content, feedback.contact, feedback.recordTime};
+}
+
 bool FeedbackDBManager::saveFeedback(const Feedback& feedback) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (FBID, TITLE ,CONTENT ,CONTACT,RECORD_TIME) VALUES(?,?,?,?,?)"),
-                      {feedback.fbid, feedback.title, feedback.content, feedback.contact, feedback.recordTime});
+    return exeSqlStmt(insertStatement(), insertValues(feedback));
+}
+
+bool FeedbackDBManager::saveFeedbacks(const QList<Feedback>& threads) const
+{
+    if (threads.isEmpty())
+        return true;
+    const FeedbackRecordDBManager messages;
+    return runInTransaction([&](Database& db) {
+        // What is stored already stays as it was, as with one statement per row.
+        for (const Feedback& thread : threads) {
+            execute(db, insertStatement(), insertValues(thread));
+            for (const UnloadFeedback& message : thread.unloadList)
+                messages.saveunloadFeedback(db, message, thread.fbid);
+        }
+        return true;
+    });
 }
 
 Feedback FeedbackDBManager::getSta2StaCollectionFromDBWith(const Statement& row)

@@ -17,7 +17,12 @@ public:
     QList<Feedback> getAllRecord() const;
     // false when the thread is stored already; the stored one stays as it was.
     bool saveFeedback(const Feedback& feedback) const;
+    // Each thread as saveFeedback saves it, followed by its messages (FeedbackRecordDBManager),
+    // all in one transaction: one sync of the file for every thread and message.
+    bool saveFeedbacks(const QList<Feedback>& threads) const;
 
 private:
+    QString insertStatement() const;
+    static SqlValues insertValues(const Feedback& feedback);
     static Feedback getSta2StaCollectionFromDBWith(const Statement& row);
 };

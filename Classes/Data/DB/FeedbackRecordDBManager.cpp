@@ -17,10 +17,19 @@ QList<UnloadFeedback> FeedbackRecordDBManager::getAllRecordWith(int fbid) const
                      &FeedbackRecordDBManager::getSta2StaCollectionFromDBWith);
 }
 
+QString FeedbackRecordDBManager::insertStatement() const
+{
+    return sqlText(u"INSERT INTO %@ (FBID,ID, IS_SELF ,CONTENT ,RECORD_TIME) VALUES(?,?,?,?,?)");
+}
+
 bool FeedbackRecordDBManager::saveunloadFeedback(const UnloadFeedback& message, int fbid) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (FBID,ID, IS_SELF ,CONTENT ,RECORD_TIME) VALUES(?,?,?,?,?)"),
-                      {fbid, message._id, message.isself, message.content, message.recordTime});
+    return exeSqlStmt(insertStatement(), {fbid, message._id, message.isself, message.content, message.recordTime});
+}
+
+bool FeedbackRecordDBManager::saveunloadFeedback(Database& db, const UnloadFeedback& message, int fbid) const
+{
+    return execute(db, insertStatement(), {fbid, message._id, message.isself, message.content, message.recordTime});
 }
 
 UnloadFeedback FeedbackRecordDBManager::getSta2StaCollectionFromDBWith(const Statement& row)

@@ -16,7 +16,11 @@ public:
     QList<UnloadFeedback> getAllRecordWith(int fbid) const;
     // false when the thread has a message of that id already.
     bool saveunloadFeedback(const UnloadFeedback& message, int fbid) const;
+    // The same on a connection to the shared local database that the caller holds (inside a
+    // transaction of its own).
+    bool saveunloadFeedback(Database& db, const UnloadFeedback& message, int fbid) const;
 
 private:
+    QString insertStatement() const;
     static UnloadFeedback getSta2StaCollectionFromDBWith(const Statement& row);
 };

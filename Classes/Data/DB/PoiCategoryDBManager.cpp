@@ -10,7 +10,23 @@ PoiCategoryDBManager::PoiCategoryDBManager(const QString& cityCode)
 
 bool PoiCategoryDBManager::savePoiCategory(const BaseArea& category) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (CODE, NAME) VALUES(?,?)"), {category.code, category.name});
+    return exeSqlStmt(insertStatement(), {category.code, category.name});
+}
+
+QString PoiCategoryDBManager::insertStatement() const
+{
+    return sqlText(u"INSERT INTO %@ (CODE, NAME) VALUES(?,?)");
+}
+
+bool PoiCategoryDBManager::replaceAllWith(const QList<BaseArea>& categories) const
+{
+    return runInTransaction([&](Database& db) {
+        if (!execute(db, sqlText(u"DELETE FROM %@ ")))
+            return false;
+        for (const BaseArea& category : categories)
+            execute(db, insertStatement(), {category.code, category.name});
+        return true;
+    });
 }
 
 QList<BaseArea> PoiCategoryDBManager::getAllRecord() const

@@ -15,9 +15,14 @@ public:
 
     // false when the code is stored already; callers empty the table before refilling it.
     bool savePoiCategory(const BaseArea& category) const;
+    // The table becomes `categories` (an empty list empties it), in one transaction: one sync
+    // of the file for the whole list, and the stored list stays whole when it fails. A code
+    // listed twice keeps its first row.
+    bool replaceAllWith(const QList<BaseArea>& categories) const;
     // Table order.
     QList<BaseArea> getAllRecord() const;
 
 private:
+    QString insertStatement() const;
     static BaseArea getSta2StaCollectionFromDBWith(const Statement& row);
 };

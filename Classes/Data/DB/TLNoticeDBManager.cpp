@@ -9,10 +9,31 @@ TLNoticeDBManager::TLNoticeDBManager()
                                  u"CONTENT TEXT ,RECORD_TIME TEXT,TITLE TEXT)"));
 }
 
+QString TLNoticeDBManager::insertStatement() const
+{
+    return sqlText(u"INSERT INTO %@ (NOTICE_ID, CATEGORY ,CONTENT ,RECORD_TIME,TITLE) VALUES(?,?,?,?,?)");
+}
+
+SqlValues TLNoticeDBManager::insertValues(const TLNotice& notice)
+{
+    return {notice._id, notice.category, notice.content, notice.recordTime, notice.title};
+}
+
 bool TLNoticeDBManager::saveNotice(const TLNotice& notice) const
 {
-    return exeSqlStmt(sqlText(u"INSERT INTO %@ (NOTICE_ID, CATEGORY ,CONTENT ,RECORD_TIME,TITLE) VALUES(?,?,?,?,?)"),
-                      {notice._id, notice.category, notice.content, notice.recordTime, notice.title});
+    return exeSqlStmt(insertStatement(), insertValues(notice));
+}
+
+bool TLNoticeDBManager::saveNotices(const QList<TLNotice>& notices) const
+{
+    if (notices.isEmpty())
+        return true;
+    return runInTransaction([&](Database& db) {
+        // A notice stored already stays as it was, as with saveNotice.
+        for (const TLNotice& notice : notices)
+            execute(db, insertStatement(), insertValues(notice));
+        return true;
+    });
 }
 
 QList<TLNotice> TLNoticeDBManager::getAllRecord() const

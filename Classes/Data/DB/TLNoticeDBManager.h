@@ -14,9 +14,13 @@ public:
 
     // false when the notice is stored already; the stored one stays as it was.
     bool saveNotice(const TLNotice& notice) const;
+    // Each notice as saveNotice saves it, all in one transaction (one sync of the file).
+    bool saveNotices(const QList<TLNotice>& notices) const;
     // Newest id first.
     QList<TLNotice> getAllRecord() const;
 
 private:
+    QString insertStatement() const;
+    static SqlValues insertValues(const TLNotice& notice);
     static TLNotice getSta2StaCollectionFromDBWith(const Statement& row);
 };

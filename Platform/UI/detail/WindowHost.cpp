@@ -12,6 +12,14 @@ WindowHost::WindowHost(Window* window) : _window(window)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+bool WindowHost::event(QEvent* event)
+{
+    // The host's paint comes first in a repaint of the window; its first one starts the first frame.
+    if (event->type() == QEvent::Paint && _window && !_window->hasDrawnFirstFrame())
+        _window->firstFrameDrawn();
+    return QWidget::event(event);
+}
+
 void WindowHost::mousePressEvent(QMouseEvent* event)
 {
     if (_window && event->button() == Qt::LeftButton) {

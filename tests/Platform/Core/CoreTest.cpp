@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Core/Config.h"
@@ -30,6 +32,39 @@ TEST(UserDefaultsTest, AbsentKeysReadAsZeroAndValuesPersist)
     EXPECT_EQ(d.stringForKey(QStringLiteral("UserId")), QStringLiteral("嵘洲-7"));
     d.removeObjectForKey(QStringLiteral("UserId"));
     EXPECT_FALSE(d.hasKey(QStringLiteral("UserId")));
+}
+
+// The launch writes its layout version on every start: when nothing changes, the file is
+// neither rewritten nor flushed.
+TEST(UserDefaultsTest, WritingBackTheStoredValuesLeavesTheFileAlone)
+{
+    TestSupport::ScopedAppHome home;
+    UserDefaults& d = UserDefaults::standard();
+    d.setInteger(QStringLiteral("busDBVersion"), 2);
+    d.setBool(QStringLiteral("isNotfirstTime"), true);
+    d.setString(QStringLiteral("UserId"), QStringLiteral("1001"));
+    d.synchronize();
+    d.reload();
+    auto inode = [] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(AppPaths::userDefaultsFile()).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+
+    d.setInteger(QStringLiteral("busDBVersion"), 2);
+    d.setBool(QStringLiteral("isNotfirstTime"), true);
+    d.setString(QStringLiteral("UserId"), QStringLiteral("1001"));
+    d.synchronize();
+    EXPECT_EQ(inode(), written);
+
+    d.setInteger(QStringLiteral("busDBVersion"), 3);
+    d.synchronize();
+    EXPECT_NE(inode(), written);
+    d.reload();
+    EXPECT_EQ(d.integerForKey(QStringLiteral("busDBVersion")), 3);
+    EXPECT_TRUE(d.boolForKey(QStringLiteral("isNotfirstTime")));
+    EXPECT_EQ(d.integerForKey(QStringLiteral("UserId")), 1001);
 }
 
 TEST(AppPathsTest, DocumentsFollowTheHomeOverride)

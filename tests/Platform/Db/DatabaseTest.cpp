@@ -82,6 +82,38 @@ TEST_F(DatabaseTest, TransactionsCommitRollBackAndRollBackOnScopeExit)
     EXPECT_FALSE(db.commit());  // nothing to commit is a failure, not a success
 }
 
+TEST_F(DatabaseTest, CountsTheWriteCommitsOfItsOwnThread)
+{
+    Database db;
+    ASSERT_TRUE(db.open(file()));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (v INTEGER)")));
+    const quint64 before = Database::commitsOnThisThread();
+    for (int v = 0; v < 3; ++v)
+        db.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {v});  // one commit each
+    {
+        Transaction tx(db, Database::TransactionKind::Immediate);
+        for (int v = 0; v < 10; ++v)
+            db.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {v});
+        ASSERT_TRUE(tx.commit());  // one for all ten
+    }
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM t"));
+        ASSERT_TRUE(st.next());  // reading commits nothing
+    }
+    EXPECT_EQ(Database::commitsOnThisThread() - before, 4u);
+
+    quint64 onOtherThread = 0;
+    std::thread other([&] {
+        Database second;
+        second.open(file());
+        second.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {99});
+        onOtherThread = Database::commitsOnThisThread();
+    });
+    other.join();
+    EXPECT_EQ(onOtherThread, 1u);
+    EXPECT_EQ(Database::commitsOnThisThread() - before, 4u);
+}
+
 TEST_F(DatabaseTest, FailedCommitIsReportedAndLeavesNoOpenTransaction)
 {
     Database db;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QThread>
 #include <memory>
 #include <thread>
@@ -233,11 +235,10 @@ TEST(QtHttpClientTest, HttpErrorsAreRepliesAndConnectionErrorsAreFailures)
     EXPECT_EQ(error.response.statusCode, 500);
     EXPECT_EQ(error.response.responseString, QStringLiteral("你好"));
 
-    int closedPort = 0;
-    {
-        LoopbackServer gone;
-        closedPort = gone.port();
-    }
+    // A port bound but not listening refuses connections, and no other test can take it meanwhile.
+    QTcpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0));
+    const int closedPort = holder.localPort();
     client.send(HttpRequest::get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))), refused.completion());
     ASSERT_TRUE(waitUntil([&] { return refused.calls == 1; }));
     EXPECT_TRUE(refused.response.failed);

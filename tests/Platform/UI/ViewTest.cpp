@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
+#include "tests/support/TestSupport.h"
 
 TEST(Color, fromHexTexts)
 {
@@ -84,6 +88,71 @@ TEST(Image, namedWithOrWithoutSuffix)
     boxPainter.end();
     for (const QPoint p : {QPoint(50, 50), QPoint(95, 95), QPoint(5, 95), QPoint(95, 5)})
         EXPECT_NEAR(qGray(plainCanvas.pixel(p)), qGray(boxCanvas.pixel(p)), 8) << p.x() << "," << p.y();
+}
+
+// A full-screen picture decodes on a worker thread: its size is there at once, its pixels when
+// it is drawn, and a size asked for in time is drawn from a copy scaled on that thread.
+TEST(Image, bigPictureDecodesInTheBackgroundAndDrawsTheSame)
+{
+    QTemporaryDir dir;
+    QImage picture(640, 1136, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QPainter(&picture).fillRect(0, 568, 640, 568, QColor(30, 30, 200));
+    const QString path = dir.filePath(QStringLiteral("splash@2x.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    for (const bool askForSize : {false, true}) {
+        const Image image = Image::fromFile(path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSizeF(320, 568));
+        if (askForSize)
+            image.prepareToDraw(QSizeF(320, 568));
+        QImage canvas(320, 568, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            image.draw(painter, QRectF(0, 0, 320, 568));
+        }
+        EXPECT_EQ(canvas.pixelColor(160, 100), QColor(200, 30, 30)) << askForSize;
+        EXPECT_EQ(canvas.pixelColor(160, 500), QColor(30, 30, 200)) << askForSize;
+        EXPECT_EQ(image.toQImage(1.0).size(), QSize(320, 568));
+    }
+
+    // A file that is no picture stays a null image, big or small.
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    EXPECT_TRUE(Image::fromFile(broken).isNull());
+}
+
+// Launch work that the first picture does not need runs after the window's first frame, in
+// the order given, once; asked for later, it is queued at once.
+TEST(Window, runsWorkAfterItsFirstFrame)
+{
+    auto* window = new Window();
+    QStringList ran;
+    window->afterFirstFrame([&] { ran << QStringLiteral("first"); });
+    window->afterFirstFrame([&] { ran << QStringLiteral("second"); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.isEmpty());  // not shown, not drawn
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ran.size() == 2; }, 2000));
+    EXPECT_TRUE(window->hasDrawnFirstFrame());
+    EXPECT_EQ(ran, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+
+    window->afterFirstFrame([&] { ran << QStringLiteral("later"); });
+    EXPECT_EQ(ran.size(), 2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ran.size() == 3; }, 2000));
+    delete window;
+
+    // A window that is never drawn holds its work only for a moment.
+    auto* hidden = new Window();
+    bool ranHidden = false;
+    hidden->afterFirstFrame([&] { ranHidden = true; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return ranHidden; }, 3000));
+    delete hidden;
 }
 
 TEST(View, treeTagsAndHitTesting)

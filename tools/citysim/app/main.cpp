@@ -32,6 +32,32 @@ const PortOption kPorts[] = {
     {"map-port", &citysim::SimOptions::mapPort, 20011},
 };
 
+// The endpoint names and fault kinds --fault takes, wrapped for a terminal.
+QString faultHelp()
+{
+    QString text = QStringLiteral("Fault endpoints (case-sensitive; * for all):\n");
+    QString line = QStringLiteral(" ");
+    for (const QString& name : citysim::FaultPlan::endpointNames()) {
+        if (line.size() + 1 + name.size() > 78) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + name;
+    }
+    text += line + QLatin1Char('\n');
+    text += QStringLiteral("Fault kinds:\n"
+                           "  none        answer normally (after the delay MS)\n"
+                           "  timeout     never answer; the client times out\n"
+                           "  http500     status 500 with a short text\n"
+                           "  notjson     status 200 with an HTML page\n"
+                           "  failure     the envelope with \"success\" 0\n"
+                           "  wrongtypes  numbers as texts, texts as numbers, lists as objects\n"
+                           "  truncated   half of the answer, then the connection closes\n"
+                           "  cut         a whole download cut half-way (e.g. offline/package=cut)\n");
+    text += QStringLiteral("Example: --fault StartFirst.ashx=timeout --fault latestio.json=none:2000");
+    return text;
+}
+
 int fail(const QString& text)
 {
     QTextStream(stderr) << "citysim: " << text << Qt::endl;
@@ -80,11 +106,8 @@ int main(int argc, char* argv[])
          QStringLiteral("Write a drive through the city (NMEA, one fix a second, from the simulated time) to FILE."),
          QStringLiteral("FILE")},
         {QStringLiteral("fault"),
-         QStringLiteral(
-             "Misbehave: ENDPOINT=KIND[:MS]. ENDPOINT is a handler name (StartRecord.ashx, StaticBusData.json, "
-             "latestio.json, search/switch.json, SinglePOI.ashx, UserFeedbackAdd.ashx, ...) or * for all; KIND one of "
-             "none, timeout, http500, notjson, failure, wrongtypes, truncated, cut (a whole download cut half-way, "
-             "e.g. offline/package=cut); MS a delay before answering."),
+         QStringLiteral("Misbehave: ENDPOINT=KIND[:MS], repeatable (see the lists above); MS is a delay in "
+                        "milliseconds before answering."),
          QStringLiteral("FAULT")},
         {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"),
          QStringLiteral("08:00")},
@@ -100,6 +123,7 @@ int main(int argc, char* argv[])
         options.append({QString::fromLatin1(p.name), QStringLiteral("Port (default %1).").arg(p.standard),
                         QStringLiteral("PORT")});
     parser.addOptions(options);
+    parser.setApplicationDescription(parser.applicationDescription() + QLatin1String("\n\n") + faultHelp());
     parser.process(app);
 
     citysim::SimOptions o;
@@ -144,8 +168,9 @@ int main(int argc, char* argv[])
 
     citysim::CitySim sim(o);
     for (const QString& setting : parser.values(QStringLiteral("fault"))) {
-        if (!sim.faults().parse(setting))
-            return fail(QStringLiteral("bad --fault %1").arg(setting));
+        QString why;
+        if (!sim.faults().parse(setting, &why))
+            return fail(QStringLiteral("--fault %1: %2").arg(setting, why));
     }
     QString error;
     if (!sim.start(&error))
@@ -172,6 +197,9 @@ int main(int argc, char* argv[])
         << "  error reports  " << sim.baseUrl(citysim::SimServer::Report) << "System/UserFeedbackAdd.ashx\n"
         << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n"
         << "  maps           " << sim.baseUrl(citysim::SimServer::Map) << "tiles/{z}/{x}/{y}.png\n";
+    const QStringList faults = sim.faults().activeSettings();
+    out << "  faults         " << (faults.isEmpty() ? QStringLiteral("none") : faults.join(QStringLiteral(" ")))
+        << "\n";
     if (!writeConfig.isEmpty())
         out << "  app configuration written to " << writeConfig << "\n";
     if (!writeNmea.isEmpty())

@@ -1,0 +1,142 @@
+#include "Classes/Data/ReplyValues.h"
+
+#include <QJsonArray>
+#include <cmath>
+#include <limits>
+
+#include "Classes/Data/Json.h"
+#include "Classes/Data/Model/TaxiSupport.h"
+
+namespace ReplyValues {
+
+namespace {
+
+// The records of the object items of a list; none when the value is not a list, or is a list
+// with items of which none is usable (a list of garbage must not empty a table).
+template <class Record, class Usable>
+std::optional<QList<Record>> usableRecords(const QJsonValue& value, Usable usable)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray items = value.toArray();
+    QList<Record> records;
+    for (const QJsonValue& item : items) {
+        if (item.isObject() && usable(item.toObject()))
+            records.append(Record::initWithDictionary(item.toObject()));
+    }
+    if (!items.isEmpty() && records.isEmpty())
+        return std::nullopt;
+    return records;
+}
+
+bool anyObject(const QJsonObject&)
+{
+    return true;
+}
+
+// A city centre is two coordinates, as numbers or texts.
+std::optional<QStringList> position(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray items = value.toArray();
+    if (items.size() != 2)
+        return std::nullopt;
+    QStringList pos;
+    for (const QJsonValue& item : items) {
+        if (!item.isString() && !item.isDouble())
+            return std::nullopt;
+        pos.append(Json::text(item));
+    }
+    return pos;
+}
+
+}  // namespace
+
+std::optional<QString> text(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue value = o.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<int> integer(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue value = o.value(key);
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d < double(std::numeric_limits<int>::min())
+            || d > double(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        return int(d);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> cityCode(const QJsonObject& areaDetail)
+{
+    const std::optional<QString> code = text(areaDetail, QLatin1StringView("code"));
+    if (!code || code->isEmpty())
+        return std::nullopt;
+    return code;
+}
+
+AreaDetail refreshedCity(const AreaDetail& stored, const QJsonObject& areaDetail)
+{
+    AreaDetail city = stored;
+    if (const auto code = cityCode(areaDetail))
+        city.code = *code;
+    if (const auto name = text(areaDetail, QLatin1StringView("name")))
+        city.name = *name;
+    if (const auto status = integer(areaDetail, QLatin1StringView("status")))
+        city.status = *status;
+    if (const auto level = integer(areaDetail, QLatin1StringView("offer_level")))
+        city.offer_level = *level;
+    if (const auto md5 = text(areaDetail, QLatin1StringView("static_data_md5")))
+        city.static_data_md5 = *md5;
+    if (const auto pos = position(areaDetail.value(QLatin1StringView("pos"))))
+        city.pos = *pos;
+    const QJsonValue api = areaDetail.value(QLatin1StringView("api"));
+    if (api.isObject()) {
+        const QJsonObject server = api.toObject();
+        if (const auto url = text(server, QLatin1StringView("url")))
+            city.api.url = *url;
+        if (const auto auth = text(server, QLatin1StringView("auth")))
+            city.api.auth = *auth;
+        if (const auto level = integer(server, QLatin1StringView("access_level")))
+            city.api.access_level = *level;
+    }
+    if (const auto wap = text(areaDetail, QLatin1StringView("wap")))
+        city.wap = *wap;
+    if (const auto taxi = usableRecords<TaxiSupport>(areaDetail.value(QLatin1StringView("taxi")), anyObject))
+        city.taxi = *taxi;
+    if (const auto bus = dataSources(areaDetail))
+        city.bus = *bus;
+    // The second name of "discernible" is the one the map provider knows the city by.
+    const QJsonArray discernible = areaDetail.value(QLatin1StringView("discernible")).toArray();
+    if (discernible.size() > 1 && discernible.at(1).isString())
+        city.realCityName = discernible.at(1).toString();
+    return city;
+}
+
+std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result)
+{
+    return usableRecords<BaseArea>(result.value(QLatin1StringView("poi_category")), [](const QJsonObject& item) {
+        const std::optional<QString> code = text(item, QLatin1StringView("code"));
+        return code && !code->isEmpty();
+    });
+}
+
+std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail)
+{
+    return usableRecords<BusSupport>(areaDetail.value(QLatin1StringView("bus")), anyObject);
+}
+
+}  // namespace ReplyValues

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "Classes/Data/Model/AreaDetail.h"
+#include "Classes/Data/Model/BaseArea.h"
+#include "Classes/Data/Model/BusSupport.h"
+
+// What a successful reply may change of what is stored. The records read replies leniently
+// (an absent key gives an empty value), which is right for showing a reply and wrong for
+// storing one: an empty value written over a stored one erases it. So before anything is
+// stored, a value of the wrong type counts as absent, and an absent value leaves what is
+// stored as it is; only a present value of the right type changes it.
+namespace ReplyValues {
+
+// A JSON text; none for anything else (a number, a list, an object, null, a missing key).
+std::optional<QString> text(const QJsonObject& o, QLatin1StringView key);
+// A number, or a text holding a whole number ("12"); none for anything else.
+std::optional<int> integer(const QJsonObject& o, QLatin1StringView key);
+
+// The code of a reply's city record ("area_detail"): a text that is not empty; none otherwise,
+// and a reply without one has no city to store.
+std::optional<QString> cityCode(const QJsonObject& areaDetail);
+// `stored` with each field that the reply's city record gives with the right type put in its
+// place; every other field keeps its stored value. For a city not stored yet, `stored` is a
+// blank record.
+AreaDetail refreshedCity(const AreaDetail& stored, const QJsonObject& areaDetail);
+
+// The place categories of a start-up or city reply ("poi_category" of its "result"): a list
+// replaces the stored categories (an empty one empties them); none, and the stored ones stay,
+// when it is missing, not a list, or a list with items of which none is a category with a code.
+std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result);
+// The data sources of a city record ("bus"), read the same way.
+std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail);
+
+}  // namespace ReplyValues

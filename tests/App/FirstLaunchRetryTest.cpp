@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "LaunchFixture.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/Net/QtHttpClient.h"
+#include "Platform/UI/Toast.h"
+
+// The splash of a launch without a current city waits for the edition's city and asks again
+// when a request came to nothing: never over a request still under way, never with a second
+// first-run handshake once a user id is stored, and for the city's record as for the list.
+
+namespace {
+
+class FirstLaunchRetryTest : public LaunchFixture {
+protected:
+    void TearDown() override
+    {
+        LaunchFixture::TearDown();
+        HttpClient::setShared(nullptr);
+    }
+
+    // Requests time out after `ms` instead of the usual 10 s.
+    void useTimeoutOf(std::chrono::milliseconds ms)
+    {
+        client = std::make_unique<QtHttpClient>(ms);
+        HttpClient::setShared(client.get());
+    }
+
+    void failOnce(const char* endpoint, citysim::FaultKind kind, int delayMs = 0)
+    {
+        sim->faults().set(QString::fromLatin1(endpoint), {kind, delayMs, QString(), 1});
+    }
+
+    bool cityIsCurrent() const
+    {
+        const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+        return city && city->code == sim->city().code;
+    }
+
+    std::unique_ptr<QtHttpClient> client;
+};
+
+TEST_F(FirstLaunchRetryTest, LateFirstReplyIsAwaitedNotSentAgain)
+{
+    // Later than the first pause before a new try (2 s), well within the time-out.
+    failOnce("StartFirst.ashx", citysim::FaultKind::None, 3000);
+    kavriAppDelegate& app = launch();
+    ASSERT_TRUE(reachesHome(10000));
+    EXPECT_EQ(requests("StartFirst.ashx").size(), 1);
+    EXPECT_EQ(requests("SingleArea.ashx").size(), 1);
+    EXPECT_EQ(app.splashViewController()->handshakeRetries(), 0);
+}
+
+TEST_F(FirstLaunchRetryTest, AfterAUserIdOnlyTheCityListIsAskedAgain)
+{
+    // The first reply gives a user id (a text of digits) but no readable city list.
+    failOnce("StartFirst.ashx", citysim::FaultKind::WrongTypes);
+    kavriAppDelegate& app = launch();
+    ASSERT_TRUE(reachesHome(10000));
+    const int userId = UserDefaults::standard().integerForKey(QStringLiteral("UserId"));
+    EXPECT_GT(userId, 0);
+    EXPECT_EQ(requests("StartFirst.ashx").size(), 1);
+    EXPECT_FALSE(requests("AreaList.ashx").isEmpty());
+    EXPECT_TRUE(cityIsCurrent());
+
+    // Nor does anything else send it again.
+    app.firstTimeLaunch();
+    TestSupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(requests("StartFirst.ashx").size(), 1);
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("UserId")), userId);
+}
+
+// The city's record is asked for again after each way it can fail; the home screen comes once
+// it is stored.
+class CityRequestRetryTest : public FirstLaunchRetryTest, public ::testing::WithParamInterface<citysim::FaultKind> {};
+
+TEST_P(CityRequestRetryTest, AskedAgainUntilStored)
+{
+    useTimeoutOf(std::chrono::milliseconds(800));
+    failOnce("SingleArea.ashx", GetParam());
+    kavriAppDelegate& app = launch();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("SingleArea.ashx").size() == 1; }));
+    TestSupport::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(topScreen(), app.splashViewController());
+    ASSERT_TRUE(reachesHome(10000));
+    EXPECT_EQ(requests("SingleArea.ashx").size(), 2);
+    EXPECT_EQ(requests("StartFirst.ashx").size(), 1);
+    EXPECT_TRUE(cityIsCurrent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CityRequestRetryTest,
+                         ::testing::Values(citysim::FaultKind::Failure, citysim::FaultKind::NotJson,
+                                           citysim::FaultKind::Http500, citysim::FaultKind::NoAnswer),
+                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
+;
+
+TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
+{
+    UserDefaults::standard().setBool(QStringLiteral("isNotfirstTime"), true);
+    useTimeoutOf(std::chrono::milliseconds(800));
+    failOnce("AreaList.ashx", citysim::FaultKind::NoAnswer);
+    kavriAppDelegate& app = launch();
+    EXPECT_EQ(app.splashViewController()->type(), 1);
+    bool toasted = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            toasted = toasted || Toast::current() != nullptr;
+            return reachesHome(0);
+        },
+        10000));
+    EXPECT_FALSE(toasted);
+    EXPECT_EQ(requests("AreaList.ashx").size(), 2);
+    EXPECT_TRUE(requests("StartFirst.ashx").isEmpty());
+    EXPECT_TRUE(cityIsCurrent());
+}
+
+}  // namespace
