@@ -118,6 +118,19 @@ TEST_F(WeatherScreenTest, LoadsOnlyWhenCalledBackAndFillsFromTheService)
     EXPECT_EQ(first->labelWeatherInfo()->text(), QStringLiteral("晴"));
 }
 
+TEST_F(WeatherScreenTest, BrokenForecastLeavesTheTableAndKeepsTheCurrentWeather)
+{
+    fault(QStringLiteral("weather/forecast"), citysim::FaultKind::NotJson);
+    auto* screen = new WeatherViewController();
+    UIDriver& ui = show(screen);
+    screen->callBack();
+    ASSERT_TRUE(ui.pumpUntil([&] { return requests(QStringLiteral("weather/forecast")).size() == 1; }));
+    ui.pump(100);
+    EXPECT_EQ(screen->textViewTemp()->text(), QStringLiteral("18℃"));
+    EXPECT_FALSE(screen->weatherForcastInfo().has_value());
+    EXPECT_EQ(screen->forcasTableView()->numberOfRowsInSection(0), 0);
+}
+
 class GalleryWeather : public WeatherScreenTest {};
 
 TEST_F(GalleryWeather, FilledFromTheService)
