@@ -29,6 +29,13 @@ const Color kGrey = Color::white(241.0 / 255.0);
 
 }  // namespace
 
+NoticeViewController::~NoticeViewController()
+{
+    // The footer belongs to the footer row once shown; until then it is the screen's.
+    if (_footView && !_footView->superview())
+        delete _footView.data();
+}
+
 void NoticeViewController::viewDidLoad()
 {
     BaseTitleClickableViewController::viewDidLoad();

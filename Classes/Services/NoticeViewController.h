@@ -25,6 +25,7 @@ class NoticeViewController : public BaseTitleClickableViewController,
     Q_OBJECT
 public:
     NoticeViewController() = default;
+    ~NoticeViewController() override;
 
     TableView* tableView() const { return _tableView; }
     const QList<TLNotice>& noticeArray() const { return _noticeArray; }
