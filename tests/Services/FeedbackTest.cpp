@@ -202,6 +202,19 @@ TEST_F(FeedbackScreenTest, WrongSignIsRefusedAndARefusedReplyStoresNothing)
     EXPECT_EQ(requests(QStringLiteral("FB_Submit.ashx"))[0].verdict, QStringLiteral("bad-sign"));
     EXPECT_EQ(FeedbackRecordDBManager().getAllRecordWith(thread.fbid).size(), 1);
     EXPECT_EQ(screen->textField()->text(), QStringLiteral("hi"));
+    answer(alertWith(QStringLiteral("提交失败")));
+
+    // The older replies and the thread list are refused the same way and store nothing.
+    screen->refreshUnloadList();
+    ASSERT_TRUE(ui->pumpUntil([&] { return alertWith(QStringLiteral("没有更早的反馈.")) != nullptr; }));
+    EXPECT_EQ(requests(QStringLiteral("FB_GetSingleUnloadList.ashx")).last().verdict, QStringLiteral("bad-sign"));
+    FeedbackDBManager().deleteAllRecord();
+    auto* list = new FeedBackViewController();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_GetAllUnloadList.ashx")).size() == 2; }));
+    ui->pump(100);
+    EXPECT_EQ(requests(QStringLiteral("FB_GetAllUnloadList.ashx")).last().verdict, QStringLiteral("bad-sign"));
+    EXPECT_TRUE(FeedbackDBManager().getAllRecord().isEmpty());
 }
 
 TEST_F(FeedbackScreenTest, KeyboardLiftsTheBarOnlyWhenThereIsRoom)
