@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Services/AppScreens.h"
 #include "DemoScreenshots.h"
 #include "FirstFrameProbe.h"
 #include "Platform/Core/Application.h"
@@ -45,7 +46,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("RongzhouBus"));
     QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));
     quitOnStopSignals(&qtApplication);
+    // Started with a URL while the app already runs: the running app takes it, this one ends.
+    if (Application::handLaunchURLToRunningApp())
+        return 0;
 
+    AppScreens::install();
     int result = 0;
     {
         kavriAppDelegate delegate;
