@@ -24,4 +24,9 @@ QString staticDataBase()
     return httpBase(Config::kStaticHost, Config::kStaticPort, kStaticDataPort);
 }
 
+QString reportBase()
+{
+    return httpBase(Config::kReportHost, Config::kReportPort, kReportPort) + QLatin1Char('/');
+}
+
 }  // namespace ServerAddress

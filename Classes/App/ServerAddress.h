@@ -16,5 +16,7 @@ constexpr int kReportPort = 7777;
 QString configServerBase();
 // "http://<host>:20003": the static-data path follows directly.
 QString staticDataBase();
+// "http://<host>:7777/": the error report's path follows directly.
+QString reportBase();
 
 }  // namespace ServerAddress

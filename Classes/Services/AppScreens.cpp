@@ -3,6 +3,7 @@
 #include "Classes/App/SplashViewController.h"
 #include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Services/FeedBackAddViewController.h"
 #include "Classes/Services/SettingViewController.h"
 
 namespace AppScreens {
@@ -11,6 +12,15 @@ void install()
 {
     SplashViewController::setHomeScreenMaker([] { return new TransferSearchViewController(); });
     BusScreenMakers::setSettingScreenMaker([] { return new SettingViewController(); });
+    // The tool popover's error entry: the feedback form about the screen it came from.
+    BusScreenMakers::setErrorReportScreenMaker([](const QString& correctError) {
+        auto* form = new FeedBackAddViewController();
+        form->popAction = true;
+        form->correctError = correctError;
+        form->view();  // its own title is set as the view loads; this one replaces it
+        form->setTitleViewWithTitleTextWithoutIcon(QStringLiteral("纠错内容"));
+        return form;
+    });
 }
 
 }  // namespace AppScreens

@@ -22,6 +22,9 @@ public:
     static constexpr const char* kMapPort = "map_port";
     // The maker's web site, named at the end of the share text.
     static constexpr const char* kWebSite = "web_site";
+    // The public weather service: two bases ("http://host:port"), current weather and forecast.
+    static constexpr const char* kWeatherUrl = "weather_url";
+    static constexpr const char* kWeatherMobileUrl = "weather_mobile_url";
 
     // Position: an NMEA log replayed as the device's position instead of the system's source.
     static constexpr const char* kNmeaLog = "nmea_log";

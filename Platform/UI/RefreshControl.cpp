@@ -115,7 +115,10 @@ void RefreshControl::endRefreshing()
     inset.top -= _insetAdded;
     _insetAdded = 0;
     _scrollView->setContentInset(inset);
-    if (!_scrollView->isDragging() && _scrollView->contentOffset().y() < -inset.top)
+    // An opening that has not moved yet is still on its way down: turn it back as well.
+    const double y = _scrollView->contentOffset().y();
+    const bool opening = _scrollView->isAnimatingContentOffset() && y <= -inset.top;
+    if (!_scrollView->isDragging() && (y < -inset.top || opening))
         _scrollView->setContentOffset(QPointF(_scrollView->contentOffset().x(), -inset.top), true);
 }
 

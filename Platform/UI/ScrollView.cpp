@@ -147,6 +147,11 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
         });
 }
 
+bool ScrollView::isAnimatingContentOffset() const
+{
+    return !_animation.isNull();
+}
+
 void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
 {
     QPointF offset = contentOffset();

@@ -32,6 +32,8 @@ public:
     EdgeInsets contentInset() const { return _contentInset; }
     void setContentInset(const EdgeInsets& inset);
     void scrollRectToVisible(const QRectF& rect, bool animated);
+    // An animated setContentOffset is still moving the content.
+    bool isAnimatingContentOffset() const;
 
     bool isScrollEnabled() const { return _scrollEnabled; }
     void setScrollEnabled(bool enabled);

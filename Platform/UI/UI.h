@@ -82,6 +82,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/BubbleTableView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Control.h"

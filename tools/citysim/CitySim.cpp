@@ -158,6 +158,9 @@ Config CitySim::appConfig() const
         config.set(Config::kPoiPort, QString::number(port(SimServer::Poi)));
         config.set(Config::kReportPort, QString::number(port(SimServer::Report)));
         config.set(Config::kMapPort, QString::number(port(SimServer::Map)));
+        const QString weather = QStringLiteral("http://%1:%2").arg(_options.host).arg(port(SimServer::Map));
+        config.set(Config::kWeatherUrl, weather);
+        config.set(Config::kWeatherMobileUrl, weather);
     }
     _secrets.writeTo(config);
     return config;

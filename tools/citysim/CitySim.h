@@ -80,6 +80,7 @@ public:
     SimClock& clock() { return _clock; }
     FaultPlan& faults() { return _faults; }
     RequestLog& log() { return _log; }
+    FeedbackStore& feedback() { return *_feedback; }
     const TileRenderer& tiles() const { return *_tiles; }
     OfflineMaps& offlineMaps() { return *_offline; }
     void setLatestVersion(const QString& version);

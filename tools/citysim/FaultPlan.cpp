@@ -116,6 +116,8 @@ const QStringList& FaultPlan::endpointNames()
         QStringLiteral("walking"),
         QStringLiteral("offline/cities"),
         QStringLiteral("offline/package"),
+        QStringLiteral("weather/sk"),
+        QStringLiteral("weather/forecast"),
     };
     return names;
 }

@@ -8,6 +8,7 @@
 #include "tools/citysim/Geography.h"
 #include "tools/citysim/OfflineMaps.h"
 #include "tools/citysim/SimContext.h"
+#include "tools/citysim/WeatherReplies.h"
 #include "tools/citysim/TileRenderer.h"
 #include "tools/citysim/WalkingRoute.h"
 
@@ -81,6 +82,17 @@ MapServer::MapServer(SimContext& context, const TileRenderer& tiles, OfflineMaps
               [this](const Call& call) { return offlineCities(call); });
     _host.getPattern(QStringLiteral("/map/offline/packages/"), "[0-9]{1,9}\\.mbtiles", QStringLiteral("offline/package"),
                      [this](const Call& call) { return offlinePackage(call); });
+    // The public weather service shares this port: its two paths, by weather code.
+    const auto weather = [](bool forecast) {
+        return [forecast](const Call& call) {
+            if (WeatherReplies::codeOfPath(call.path) != WeatherReplies::kCityWeatherCode)
+                return Reply::failure(QStringLiteral("not found"), QStringLiteral("unknown-path"), 404);
+            const QString city = QStringLiteral("嵘洲");
+            return Reply::json(forecast ? WeatherReplies::forecast(city) : WeatherReplies::current(city));
+        };
+    };
+    _host.getPattern(QStringLiteral("/data/sk/"), "[0-9]{1,10}\\.html", QStringLiteral("weather/sk"), weather(false));
+    _host.getPattern(QStringLiteral("/data/"), "[0-9]{1,10}\\.html", QStringLiteral("weather/forecast"), weather(true));
 }
 
 Reply MapServer::tile(const Call& call)

@@ -88,7 +88,8 @@ TEST_F(Bus2StationScreenTest, OpensFromAStationRowOfTheLineScreen)
     auto* screen = dynamic_cast<Bus2StationViewController*>(nav->topViewController());
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(lineScreen->currentTableView()->stationID().contains(QString::number(screen->sid())));
-    EXPECT_EQ(screen->keyword(), l.name);
+    // The line's name comes with the screen's own first answer.
+    EXPECT_TRUE(ui->pumpUntil([&] { return screen->keyword() == l.name; }, 5000)) << screen->keyword().toStdString();
 }
 
 TEST_F(Bus2StationScreenTest, AFailedRefreshShowsOneDialogAndItsButtonCloses)

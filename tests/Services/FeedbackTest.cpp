@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "Classes/Data/DB/FeedbackDBManager.h"
+#include "Classes/Data/DB/FeedbackRecordDBManager.h"
+#include "Classes/Services/ErrorCorrectionViewController.h"
+#include "Classes/Services/FeedBackAddViewController.h"
+#include "Classes/Services/FeedBackViewController.h"
+#include "Classes/Services/FeedbackDetailViewController.h"
+#include "Classes/Services/FeedbackRules.h"
+#include "Classes/Services/ServiceRequests.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
+#include "ServiceFixture.h"
+
+namespace {
+
+using Form = ServiceRequests::Form;
+
+TEST(FeedbackWire, EachRequestSignsItsOwnOrder)
+{
+    // Signs computed outside the app from the fixture salt "Sa1tSa1tSa1t9".
+    const QString typed = QStringLiteral("路况 \"好\" & 100%");
+    EXPECT_EQ(ServiceRequests::feedbackSubmitForm(1, 5101, typed, kFixtureSalt),
+              (Form{{"type", "1"}, {"id", "5101"}, {"content", typed}, {"sign", "62C1561015FE1194A3BAF691190FF937"}}));
+    EXPECT_EQ(ServiceRequests::feedbackSubmitForm(2, 301, QStringLiteral("谢谢"), kFixtureSalt).last().second,
+              QStringLiteral("44D264241E0AC4000D50170710563DE5"));
+    EXPECT_EQ(ServiceRequests::feedbackAllUrl(QStringLiteral("b/"), 1001, kFixtureSalt),
+              QStringLiteral("b/FB_GetAllUnloadList.ashx?mid=1001&app=tolvo&sign=6EC32F0D3E2A34D53A1DB5CFB6B2D651"));
+    EXPECT_EQ(ServiceRequests::feedbackSingleUrl(QStringLiteral("b/"), 1001, 301, 40000, kFixtureSalt),
+              QStringLiteral("b/FB_GetSingleUnloadList.ashx?mid=1001&app=tolvo&id=301&cid=40000"
+                             "&sign=415ED8CE32DDBED06BBA37C0A94EC6C5"));
+    EXPECT_EQ(ServiceRequests::errorReportUrl(QStringLiteral("http://h:7777/")),
+              QStringLiteral("http://h:7777/System/UserFeedbackAdd.ashx"));
+    EXPECT_EQ(ServiceRequests::errorReportForm(QStringLiteral("1.0.0"), QStringLiteral(" ")),
+              (Form{{"areaId", "1"}, {"platformId", "PlatformType-Ios"}, {"versionNo", "1.0.0"}, {"content", " "}}));
+}
+
+UnloadFeedback reply(int id, int isself = 0, const QString& time = QStringLiteral("2024-05-01 10:00:00"))
+{
+    UnloadFeedback r;
+    r._id = id;
+    r.isself = isself;
+    r.content = QStringLiteral("回复%1").arg(id);
+    r.recordTime = time;
+    return r;
+}
+
+TEST(FeedbackRulesTable, MinimumIdDatesSendButtonKeyboardAndReplies)
+{
+    const struct {
+        QList<UnloadFeedback> replies;
+        int minimum;
+    } ids[] = {{{}, 0}, {{reply(7)}, 7}, {{reply(50000), reply(40000)}, 40000}, {{reply(3), reply(1), reply(2)}, 1}};
+    for (const auto& c : ids)
+        EXPECT_EQ(FeedbackRules::getMinimumId(c.replies), c.minimum);
+    EXPECT_EQ(FeedbackRules::getLargestId({reply(40000), reply(50000)}), 50000);
+
+    EXPECT_EQ(FeedbackRules::parseRecordTime(QStringLiteral("2024/05/01 10:00:00")),
+              FeedbackRules::parseRecordTime(QStringLiteral("2024-05-01 10:00:00")));
+    EXPECT_TRUE(FeedbackRules::parseRecordTime(QStringLiteral("2024/05/01 10:00:00")).isValid());
+    EXPECT_FALSE(FeedbackRules::parseRecordTime(QStringLiteral("gestern")).isValid());
+
+    EXPECT_TRUE(FeedbackRules::sendButtonEnabled(QStringLiteral("a")));
+    EXPECT_FALSE(FeedbackRules::sendButtonEnabled(QString()));
+
+    EXPECT_EQ(FeedbackRules::inputBarYAboveKeyboard(504, 216), 238);
+    EXPECT_EQ(FeedbackRules::inputBarYAboveKeyboard(504, 253.7), 200);
+    EXPECT_EQ(FeedbackRules::inputBarYAboveKeyboard(504, 454), std::nullopt);
+    EXPECT_EQ(FeedbackRules::inputBarYAboveKeyboard(504, 600), std::nullopt);
+
+    const auto read = [](const char* json) {
+        return FeedbackRules::readReplyResult(QJsonDocument::fromJson(json).object());
+    };
+    EXPECT_FALSE(FeedbackRules::readReplyResult(std::nullopt).accepted);
+    EXPECT_FALSE(read(R"({"success":1})").accepted);
+    EXPECT_FALSE(read(R"({"result":{"cur_append_id":0}})").accepted);
+    const auto bare = read(R"({"result":{"cur_append_id":9}})");  // no list: accepted, nothing new
+    EXPECT_TRUE(bare.accepted);
+    EXPECT_EQ(bare.curAppendId, 9);
+    EXPECT_TRUE(bare.newReplies.isEmpty());
+    EXPECT_FALSE(bare.anyRefused);
+    const auto mixed = read(R"({"result":{"cur_append_id":9,"unloadlist":[{"id":10,"content":"a"},{"content":"b"}]}})");
+    EXPECT_EQ(mixed.newReplies.size(), 1);
+    EXPECT_TRUE(mixed.anyRefused);
+}
+
+TEST(FeedbackRulesTable, BubblesStartWithTheThreadAndFollowReplyIds)
+{
+    Feedback thread;
+    thread.content = QStringLiteral("first");
+    thread.recordTime = QStringLiteral("2024/05/01 09:00:00");
+    const auto bubbles = FeedbackRules::bubbleData(thread, {reply(5, 0), reply(4, 1)});
+    ASSERT_EQ(bubbles.size(), 3);
+    EXPECT_EQ(bubbles[0].text, QStringLiteral("first"));
+    EXPECT_EQ(bubbles[0].type, NSBubbleData::Type::Mine);
+    EXPECT_EQ(bubbles[1].text, QStringLiteral("回复4"));
+    EXPECT_EQ(bubbles[1].type, NSBubbleData::Type::Mine);
+    EXPECT_EQ(bubbles[2].type, NSBubbleData::Type::SomeoneElse);
+    EXPECT_TRUE(bubbles[0].date.isValid());
+}
+
+class FeedbackScreenTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        userId = sim->feedback().newUser();
+        UserDefaults::standard().setInteger(QStringLiteral("UserId"), userId);
+        UserDefaults::standard().setInteger(QStringLiteral("startRecordId"), sim->feedback().newStartRecord(userId));
+    }
+    // The list fetched the rider's threads and stored them.
+    Feedback storedThread()
+    {
+        auto* list = new FeedBackViewController();
+        show(list);
+        EXPECT_TRUE(ui->pumpUntil([] { return !FeedbackDBManager().getAllRecord().isEmpty(); }));
+        return FeedbackDBManager().getAllRecord().value(0);
+    }
+    int userId = 0;
+};
+
+TEST_F(FeedbackScreenTest, ListStoresTheRidersThreadsAndShowsThemOnTheNextAppearance)
+{
+    auto* list = new FeedBackViewController();
+    UIDriver& ui = show(list);
+    EXPECT_EQ(list->tableview()->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(ui.pumpUntil([] { return FeedbackDBManager().getAllRecord().size() == 1; }));
+    const auto sent = requests(QStringLiteral("FB_GetAllUnloadList.ashx"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].verdict, QStringLiteral("ok"));
+    EXPECT_EQ(sent[0].param(QStringLiteral("mid")), QString::number(userId));
+    const Feedback thread = FeedbackDBManager().getAllRecord().first();
+    EXPECT_EQ(FeedbackRecordDBManager().getAllRecordWith(thread.fbid).size(), 1);
+
+    nav->pushViewController(new ViewController(), false);
+    nav->popViewControllerAnimated(false);
+    ui.pump(50);
+    EXPECT_EQ(list->tableview()->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(ui.tap(list->tableview()->cellForRowAtIndexPath(IndexPath{0, 0})));
+    ui.pump(400);
+    EXPECT_NE(qobject_cast<FeedbackDetailViewController*>(nav->topViewController()), nullptr);
+}
+
+TEST_F(FeedbackScreenTest, ThreadSendsARepliesThreadGrowsAndOlderRepliesAsk)
+{
+    const Feedback thread = storedThread();
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    nav->pushViewController(screen, false);
+    ui->pump(50);
+    EXPECT_EQ(screen->bubbleTable()->bubbles().size(), 2);
+    EXPECT_FALSE(screen->sendButton()->isUserInteractionEnabled());
+
+    ASSERT_TRUE(ui->tap(screen->textField()));
+    ui->typeText(QStringLiteral("好"));
+    EXPECT_TRUE(screen->sendButton()->isUserInteractionEnabled());
+    ui->pressBackspace();
+    EXPECT_FALSE(screen->sendButton()->isUserInteractionEnabled());
+    ui->typeText(QStringLiteral("末班车 \"准点\" 吗"));
+    ASSERT_TRUE(ui->tap(screen->sendButton()));
+    screen->addFeedbackAction();  // a second tap while the first is out sends nothing
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->bubbleTable()->bubbles().size() == 4; }));
+    const auto posts = requests(QStringLiteral("FB_Submit.ashx"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].verdict, QStringLiteral("ok"));
+    EXPECT_EQ(posts[0].param(QStringLiteral("type")), QStringLiteral("2"));
+    EXPECT_EQ(posts[0].param(QStringLiteral("content")), QStringLiteral("末班车 \"准点\" 吗"));
+    const auto stored = FeedbackRecordDBManager().getAllRecordWith(thread.fbid);
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[1].content, QStringLiteral("末班车 \"准点\" 吗"));  // a quote stores like any text
+    EXPECT_EQ(stored[1].isself, 1);
+    EXPECT_TRUE(screen->textField()->text().isEmpty());
+    EXPECT_FALSE(screen->sendButton()->isUserInteractionEnabled());
+
+    // Older replies: asked below the smallest stored id; none older is said.
+    screen->refreshUnloadList();
+    ASSERT_TRUE(ui->pumpUntil([&] { return alertWith(QStringLiteral("没有更早的反馈.")) != nullptr; }));
+    const auto older = requests(QStringLiteral("FB_GetSingleUnloadList.ashx"));
+    ASSERT_EQ(older.size(), 1);
+    EXPECT_EQ(older[0].verdict, QStringLiteral("ok"));
+    EXPECT_EQ(older[0].param(QStringLiteral("cid")), QString::number(stored[0]._id));
+}
+
+TEST_F(FeedbackScreenTest, WrongSignIsRefusedAndARefusedReplyStoresNothing)
+{
+    const Feedback thread = storedThread();
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    nav->pushViewController(screen, false);
+    ui->pump(50);
+    Config config = Config::shared();
+    config.set(Config::kSignSalt, QStringLiteral("WrongWrong123"));
+    Config::setShared(config);
+    screen->textField()->setText(QStringLiteral("hi"));
+    screen->addFeedbackAction();
+    ASSERT_TRUE(ui->pumpUntil([&] { return alertWith(QStringLiteral("提交失败")) != nullptr; }));
+    EXPECT_EQ(requests(QStringLiteral("FB_Submit.ashx"))[0].verdict, QStringLiteral("bad-sign"));
+    EXPECT_EQ(FeedbackRecordDBManager().getAllRecordWith(thread.fbid).size(), 1);
+    EXPECT_EQ(screen->textField()->text(), QStringLiteral("hi"));
+    answer(alertWith(QStringLiteral("提交失败")));
+
+    // The older replies and the thread list are refused the same way and store nothing.
+    screen->refreshUnloadList();
+    ASSERT_TRUE(ui->pumpUntil([&] { return alertWith(QStringLiteral("没有更早的反馈.")) != nullptr; }));
+    EXPECT_EQ(requests(QStringLiteral("FB_GetSingleUnloadList.ashx")).last().verdict, QStringLiteral("bad-sign"));
+    FeedbackDBManager().deleteAllRecord();
+    auto* list = new FeedBackViewController();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_GetAllUnloadList.ashx")).size() == 2; }));
+    ui->pump(100);
+    EXPECT_EQ(requests(QStringLiteral("FB_GetAllUnloadList.ashx")).last().verdict, QStringLiteral("bad-sign"));
+    EXPECT_TRUE(FeedbackDBManager().getAllRecord().isEmpty());
+}
+
+TEST_F(FeedbackScreenTest, KeyboardLiftsTheBarOnlyWhenThereIsRoom)
+{
+    auto* screen = FeedbackDetailViewController::initWithFeedback(Feedback());
+    UIDriver& ui = show(screen);
+    const QRectF rest = screen->inputFrame();
+    ASSERT_TRUE(ui.tap(screen->textField()));
+    ui.pump(400);
+    EXPECT_LT(screen->inputBar()->frame().y(), rest.y());
+    EXPECT_DOUBLE_EQ(screen->bubbleTable()->frame().height(), screen->inputBar()->frame().y());
+    screen->callBackWithKeyWord(QString());
+    ui.pump(400);
+    EXPECT_EQ(screen->inputBar()->frame(), rest);
+    EXPECT_EQ(screen->bubbleTable()->frame(), screen->bubbleTableFrame());
+}
+
+TEST_F(FeedbackScreenTest, FormRefusesBlankSendsOnceSignsTheErrorTextAndStoresTheTypedText)
+{
+    auto* form = new FeedBackAddViewController();
+    form->correctError = QStringLiteral("[线路1路]");
+    UIDriver& ui = show(form);
+    form->textView()->setText(QStringLiteral(" \n "));
+    form->submitAction();
+    ASSERT_NE(alertWith(QStringLiteral("内容不能为空")), nullptr);
+    answer(alertWith(QStringLiteral("内容不能为空")));
+
+    form->textView()->setText(QStringLiteral("站牌错了"));
+    form->submitAction();
+    form->submitAction();
+    EXPECT_DOUBLE_EQ(form->paper()->frame().height(), 0);
+    ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("提交成功")) != nullptr; }));
+    const auto posts = requests(QStringLiteral("FB_Submit.ashx"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].verdict, QStringLiteral("ok"));
+    EXPECT_EQ(posts[0].param(QStringLiteral("content")), QStringLiteral("站牌错了[线路1路]"));
+    const auto stored = FeedbackDBManager().getAllRecord();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].content, QStringLiteral("站牌错了"));
+    EXPECT_NE(stored[0].fbid, 0);
+    answer(alertWith(QStringLiteral("提交成功")));
+    ui.pump(400);
+    EXPECT_NE(nav->topViewController(), form);
+}
+
+TEST_F(FeedbackScreenTest, FormWithoutAThreadIdFailsAndStoresNothing)
+{
+    fault(QStringLiteral("FB_Submit.ashx"), citysim::FaultKind::Failure);
+    auto* form = new FeedBackAddViewController();
+    UIDriver& ui = show(form);
+    form->textView()->setText(QStringLiteral("站牌错了"));
+    form->submitAction();
+    ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("提交失败")) != nullptr; }));
+    EXPECT_TRUE(FeedbackDBManager().getAllRecord().isEmpty());
+    answer(alertWith(QStringLiteral("提交失败")));
+    ui.pump(600);
+    EXPECT_EQ(nav->topViewController(), form);
+    EXPECT_DOUBLE_EQ(form->paper()->frame().height(), FeedBackAddViewController::kPaperHeight);
+    EXPECT_DOUBLE_EQ(form->textView()->frame().height(), FeedBackAddViewController::kTextViewHeightBack);
+    EXPECT_FALSE(form->isSubmitting());
+}
+
+TEST_F(FeedbackScreenTest, ErrorReportSendsWhiteSpaceAndCountsAnHttpErrorAsFailure)
+{
+    auto* report = new ErrorCorrectionViewController();
+    UIDriver& ui = show(report);
+    report->submit();
+    ASSERT_NE(alertWith(QStringLiteral("内容不能为空")), nullptr);
+    answer(alertWith(QStringLiteral("内容不能为空")));
+    EXPECT_EQ(nav->topViewController(), report);
+
+    report->content()->setText(QStringLiteral("  "));
+    report->submit();
+    ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("提交成功")) != nullptr; }));
+    const auto sent = requests(QStringLiteral("UserFeedbackAdd.ashx"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].param(QStringLiteral("content")), QStringLiteral("  "));
+    EXPECT_EQ(sent[0].param(QStringLiteral("platformId")), QStringLiteral("PlatformType-Ios"));
+    answer(alertWith(QStringLiteral("提交成功")));
+
+    fault(QStringLiteral("UserFeedbackAdd.ashx"), citysim::FaultKind::Http500);
+    auto* second = new ErrorCorrectionViewController();
+    nav->pushViewController(second, false);
+    ui.pump(50);
+    second->content()->setText(QStringLiteral("错"));
+    second->submit();
+    ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("提交失败")) != nullptr; }));
+    answer(alertWith(QStringLiteral("提交失败")));
+    ui.pump(400);
+    EXPECT_NE(nav->topViewController(), second);
+}
+
+class GalleryFeedback : public FeedbackScreenTest {};
+
+TEST_F(GalleryFeedback, ListThreadFormAndReport)
+{
+    const Feedback thread = storedThread();
+    auto* list = qobject_cast<FeedBackViewController*>(nav->topViewController());
+    nav->pushViewController(new ViewController(), false);
+    nav->popViewControllerAnimated(false);
+    ui->pump(300);
+    ASSERT_EQ(list->tableview()->numberOfRowsInSection(0), 1);
+    ui->saveScreenshot(QStringLiteral("feedback_list"));
+
+    auto* chat = FeedbackDetailViewController::initWithFeedback(thread);
+    nav->pushViewController(chat, false);
+    ui->pump(50);
+    chat->textField()->setText(QStringLiteral("周末的班次也会调整吗？"));
+    chat->addFeedbackAction();
+    ASSERT_TRUE(ui->pumpUntil([&] { return chat->bubbleTable()->bubbles().size() == 4; }));
+    ui->pump(300);
+    ui->saveScreenshot(QStringLiteral("feedback_thread"));
+
+    auto* form = new FeedBackAddViewController();
+    nav->pushViewController(form, false);
+    ui->pump(50);
+    form->textView()->setText(QStringLiteral("希望增加夜班车的实时信息。"));
+    ui->pump(100);
+    ui->saveScreenshot(QStringLiteral("feedback_form"));
+
+    auto* report = new ErrorCorrectionViewController();
+    nav->pushViewController(report, false);
+    ui->pump(50);
+    report->content()->setText(QStringLiteral("3路“火车站”站的位置标错了，实际在广场东侧。"));
+    ui->pump(100);
+    ui->saveScreenshot(QStringLiteral("error_report"));
+}
+
+}  // namespace
