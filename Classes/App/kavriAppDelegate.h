@@ -126,6 +126,7 @@ public:
     QString currenSelectedCityName() const { return _currenSelectedCityName; }
     void setCurrenSelectedCityName(const QString& name) { _currenSelectedCityName = name; }
     QString currentLocationCity() const { return _currentLocationCity; }
+    void setCurrentLocationCity(const QString& name) { _currentLocationCity = name; }
     bool isGettingLocationCityName() const { return _isGettingLocationCityName; }
 
     bool isNewDB() const { return _isNewDB; }

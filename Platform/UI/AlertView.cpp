@@ -49,18 +49,31 @@ AlertView* AlertView::initWithTitle(const QString& title, const QString& message
                                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
 {
     auto* alert = new AlertView();
-    alert->_title = title;
-    alert->_message = message;
-    alert->_delegate = delegate;
+    alert->setUp(title, message, delegate, cancelButtonTitle, otherButtonTitles);
+    return alert;
+}
+
+void AlertView::setUp(const QString& title, const QString& message, AlertViewDelegate* delegate,
+                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+{
+    _title = title;
+    _message = message;
+    _delegate = delegate;
+    _buttonTitles.clear();
+    _cancelButtonIndex = -1;
     if (!cancelButtonTitle.isEmpty()) {
-        alert->_buttonTitles.append(cancelButtonTitle);
-        alert->_cancelButtonIndex = 0;
+        _buttonTitles.append(cancelButtonTitle);
+        _cancelButtonIndex = 0;
     }
     for (const QString& other : otherButtonTitles)
         if (!other.isEmpty())
-            alert->_buttonTitles.append(other);
-    alert->rebuild();
-    return alert;
+            _buttonTitles.append(other);
+    rebuild();
+}
+
+QRectF AlertView::panelFrame() const
+{
+    return _panel->frame();
 }
 
 void AlertView::setTitle(const QString& title)

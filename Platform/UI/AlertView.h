@@ -54,11 +54,18 @@ public:
     ScrollView* messageScrollView() const { return _messageScroll; }
     // Alerts on screen now, oldest first.
     static QList<AlertView*> visibleAlertViews();
+    // The alert's box (title to buttons) in the alert's coordinates, for tests.
+    QRectF panelFrame() const;
 
     void layoutSubviews() override;
 
-private:
+protected:
+    // For alerts with content of their own: made empty, then set up as initWithTitle does.
     AlertView();
+    void setUp(const QString& title, const QString& message, AlertViewDelegate* delegate,
+               const QString& cancelButtonTitle, const QStringList& otherButtonTitles);
+
+private:
     void rebuild();
     void buttonTapped(int index);
     void finish(int index, bool animated);

@@ -71,16 +71,27 @@ TEST(CityData, NetworkIsConsistent)
     for (const char* pattern : {"^\\d+路$", "^K\\d+路$", "^夜\\d+路$", "^BRT\\d+$"})
         EXPECT_FALSE(kinds.filter(QRegularExpression(QString::fromUtf8(pattern))).isEmpty()) << pattern;
 
+    // Enough cities for every kind of row of the city chooser: hot ones, ones under
+    // construction (1) and in public test (2), letters with several cities.
     bool rongzhouListed = false;
     int cities = 0;
+    int hot = 0;
+    QSet<int> statuses;
+    QSet<QString> codes;
     for (const AreaProvince& p : city.provinces) {
         for (const AreaCity& c : p.cities) {
             ++cities;
+            hot += c.hot > 0 ? 1 : 0;
+            statuses.insert(c.status);
+            codes.insert(c.code);
             rongzhouListed = rongzhouListed || c.name.contains(QStringLiteral("嵘洲"));
         }
     }
     EXPECT_TRUE(rongzhouListed);
-    EXPECT_GT(cities, 10);
+    EXPECT_GE(cities, 40);
+    EXPECT_EQ(codes.size(), cities);
+    EXPECT_GT(hot, 6);
+    EXPECT_TRUE(statuses.contains(1) && statuses.contains(2));
     EXPECT_EQ(city.hubs.size(), 3);
     for (const HubPoint& hub : city.hubs)
         EXPECT_TRUE(groupNames.contains(hub.stations.value(0)));
