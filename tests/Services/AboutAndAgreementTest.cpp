@@ -12,7 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
-#include "tests/support/TestSupport.h"
+#include "tests/Services/ServiceScreenFixture.h"
 
 namespace {
 
@@ -52,26 +52,12 @@ void setContacts()
     Config::setShared(config);
 }
 
-struct ServiceScreen : ::testing::Test {
+struct ServiceScreen : ServiceScreenFixture {
     void SetUp() override
     {
-        UrlOpener::setShared(&opener);
+        ServiceScreenFixture::SetUp();
         setContacts();
-        nav = NavigationController::initWithRootViewController(new ViewController());
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-        ui = std::make_unique<UIDriver>(&window);
     }
-    void TearDown() override
-    {
-        ui.reset();
-        UrlOpener::setShared(nullptr);
-    }
-    TestSupport::ScopedAppHome home;
-    FakeUrlOpener opener;
-    Window window;
-    NavigationController* nav = nullptr;
-    std::unique_ptr<UIDriver> ui;
 };
 
 TEST_F(ServiceScreen, AboutShowsTheContactLinesAndMailFallsBackToTheAlert)
@@ -120,11 +106,9 @@ TEST_F(ServiceScreen, TheAgreementShowsTheLawAndItsTableListsTheTestLog)
 using GalleryAboutAndAgreement = ServiceScreen;
 TEST_F(GalleryAboutAndAgreement, Pictures)
 {
-    nav->pushViewController(new AboutUsViewController(), false);
-    ui->pump(30);
+    show(new AboutUsViewController());
     ui->saveScreenshot(QStringLiteral("about_us"));
-    nav->pushViewController(new UsageAgreementViewController(), false);
-    ui->pump(30);
+    show(new UsageAgreementViewController());
     ui->saveScreenshot(QStringLiteral("usage_agreement"));
 
     auto* log = new UsageAgreementViewController();
