@@ -39,11 +39,16 @@ QList<QString> menuIcons()
 
 QList<QString> moreTitles()
 {
-    QFile file(AppResources::pathForResource(QStringLiteral("MoreTitles"), QStringLiteral("plist")));
+    return stringListResource(QStringLiteral("MoreTitles"));
+}
+
+QStringList stringListResource(const QString& name)
+{
+    QFile file(AppResources::pathForResource(name, QStringLiteral("plist")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // <plist><array><string>…</string>…</array></plist>
-    QList<QString> titles;
+    QStringList titles;
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         xml.readNext();

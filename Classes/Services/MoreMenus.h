@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The entries of the two More menus.
 namespace MoreMenus {
@@ -20,5 +21,8 @@ unsigned navIndexAfterChoosing(unsigned current, int row);
 QList<QString> menuIcons();
 // The texts of the resource "MoreTitles" (a property list holding an array of texts).
 QList<QString> moreTitles();
+// The texts of a property-list resource holding an array of texts; empty when it is missing
+// or broken.
+QStringList stringListResource(const QString& name);
 
 }  // namespace MoreMenus

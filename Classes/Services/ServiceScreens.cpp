@@ -15,7 +15,37 @@ ShareAction& shareAction()
     static ShareAction action;
     return action;
 }
+StationNamingMaker& namingMaker()
+{
+    static StationNamingMaker maker;
+    return maker;
+}
+JourneyMaker& journeyMaker()
+{
+    static JourneyMaker maker;
+    return maker;
+}
 }  // namespace
+
+void setStationNamingMaker(StationNamingMaker maker)
+{
+    namingMaker() = std::move(maker);
+}
+
+ViewController* makeStationNaming(const CustomPoi& poi, NamingDone done)
+{
+    return namingMaker() ? namingMaker()(poi, std::move(done)) : nullptr;
+}
+
+void setJourneyMaker(JourneyMaker maker)
+{
+    journeyMaker() = std::move(maker);
+}
+
+ViewController* makeJourney(const QString& from, const QString& to)
+{
+    return journeyMaker() ? journeyMaker()(from, to) : nullptr;
+}
 
 void setMaker(Screen screen, Maker maker)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+
+#include "Classes/Data/Model/CustomPoi.h"
 
 class ViewController;
 
@@ -27,6 +30,18 @@ using Maker = std::function<ViewController*()>;
 void setMaker(Screen screen, Maker maker);
 // A new screen, or none.
 ViewController* make(Screen screen);
+
+// The station search input that names a hub point (mode 0): `done` gets the point with its new
+// name when the rider has chosen a station and the input has returned.
+using NamingDone = std::function<void(const CustomPoi&)>;
+using StationNamingMaker = std::function<ViewController*(const CustomPoi& poi, NamingDone done)>;
+void setStationNamingMaker(StationNamingMaker maker);
+ViewController* makeStationNaming(const CustomPoi& poi, NamingDone done);
+
+// The station-to-station solution list from one station name to another.
+using JourneyMaker = std::function<ViewController*(const QString& from, const QString& to)>;
+void setJourneyMaker(JourneyMaker maker);
+ViewController* makeJourney(const QString& from, const QString& to);
 
 // Offers the app to friends from a screen (the share sheet); unset, nothing happens.
 using ShareAction = std::function<void(ViewController* from)>;
