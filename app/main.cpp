@@ -45,6 +45,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("RongzhouBus"));
     QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));
     quitOnStopSignals(&qtApplication);
+    // Started with a URL while the app already runs: the running app takes it, this one ends.
+    if (Application::handLaunchURLToRunningApp())
+        return 0;
 
     int result = 0;
     {

@@ -7,11 +7,13 @@
 #include "Classes/Data/DataContext.h"
 #include "Classes/Data/GeoDistance.h"
 #include "Platform/Core/AppPaths.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Device.h"
 #include "Platform/Core/Reachability.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Crypto/Crypto.h"
+#include "Platform/Media/LocalNotifications.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
@@ -117,6 +119,29 @@ QString CommonUtils::currentTimeHMS()
 QString CommonUtils::dateTimeWithFormatter(const QString& format)
 {
     return QLocale::c().toString(Clock::shared().now(), format);
+}
+
+LocalNotification CommonUtils::localNotificationWithMessage(const QString& message, const QString& soundsName)
+{
+    LocalNotification notification;
+    notification.fireDate = Clock::shared().now();
+    notification.timeZone = QTimeZone::systemTimeZone();
+    notification.alertBody = message;
+    notification.alertAction = QStringLiteral("打开");
+    notification.soundName = soundsName;
+    notification.applicationIconBadgeNumber = Application::sharedApplication().applicationIconBadgeNumber() + 1;
+    notification.userInfo.insert(QStringLiteral("kActivityNearByTotal"), message);
+    return notification;
+}
+
+void CommonUtils::notifyBackgroundWithMessage(const QString& message)
+{
+    notifyBackgroundWithMessage(message, QStringLiteral("tolvo.mp3"));
+}
+
+void CommonUtils::notifyBackgroundWithMessage(const QString& message, const QString& soundsName)
+{
+    LocalNotifications::shared().scheduleLocalNotification(localNotificationWithMessage(message, soundsName));
 }
 
 void CommonUtils::setExtraCellLineHidden(TableView* tableView)

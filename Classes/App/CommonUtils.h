@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "Platform/Core/LocalNotification.h"
+
 class TableView;
 
 // Small answers the whole app asks for: request signatures, the carrier, distances, date texts,
@@ -40,6 +42,14 @@ public:
     // The current local time in a date format. The year is the calendar year ("yyyy"): the
     // week-based year would print the wrong year in the last days of December.
     static QString dateTimeWithFormatter(const QString& format);
+
+    // Schedules a local notification at once, whatever the app's state: the message as its
+    // body, the action "打开", the badge one above the icon's, the body again under
+    // "kActivityNearByTotal", and the sound "tolvo.mp3" or the one named.
+    static void notifyBackgroundWithMessage(const QString& message);
+    static void notifyBackgroundWithMessage(const QString& message, const QString& soundsName);
+    // The notification those schedule.
+    static LocalNotification localNotificationWithMessage(const QString& message, const QString& soundsName);
 
     // Gives a plain table an empty, clear footer, so no separator lines show below its last row.
     static void setExtraCellLineHidden(TableView* tableView);

@@ -1,5 +1,6 @@
 #include "Classes/App/kavriAppDelegate.h"
 
+#include "Classes/App/BackToLocCity.h"
 #include "Classes/App/LaunchRules.h"
 #include "Classes/App/LocalTablesMigration.h"
 #include "Classes/App/SplashViewController.h"
@@ -22,8 +23,9 @@ namespace {
 constexpr int kImportGraceMs = 5000;
 }  // namespace
 
-// The launch and the application's state. The handshake, the start-screen pictures and the
-// static-data download are in files of their own.
+// The launch and the application's state. The handshake, the start-screen pictures, the
+// static-data download, the position with the get-off reminder, and the background with the
+// URL scheme are in files of their own.
 
 kavriAppDelegate::kavriAppDelegate()
     : _startScreenQueue(std::make_unique<WorkerThread>(QStringLiteral("start-screen"))),
@@ -39,6 +41,7 @@ kavriAppDelegate::~kavriAppDelegate()
     // Picture jobs still waiting for an answer give up; the queue then ends. An import that is
     // under way is given a moment to commit; one cut off is rolled back by the database.
     _stopping->stop();
+    stopKeepAlive();
     waitForStaticDataImport(kImportGraceMs);
     ToastHook::install(nullptr);
     _startScreenQueue->quit();
@@ -135,13 +138,6 @@ void kavriAppDelegate::applicationDidBecomeActive(Application* application)
     application->setApplicationIconBadgeNumber(0);
 }
 
-void kavriAppDelegate::applicationWillEnterForeground(Application* application)
-{
-    if (_testTimer && _testTimer->isValid())
-        _testTimer->invalidate();
-    application->setApplicationIconBadgeNumber(0);
-}
-
 void kavriAppDelegate::applicationDidReceiveLocalNotification(Application* application, const LocalNotification&)
 {
     application->setApplicationIconBadgeNumber(0);
@@ -169,25 +165,6 @@ void kavriAppDelegate::stopLoacting()
 {
     if (_bmkLocation)
         _bmkLocation->stopUserLocationService();
-}
-
-void kavriAppDelegate::didUpdateUserLocation(const UserLocation& location)
-{
-    _userLocation = location;
-    _lat = location.latitude();
-    _lon = location.longitude();
-    DataContext::setCurrentLat(_lat);
-    DataContext::setCurrentLon(_lon);
-}
-
-double kavriAppDelegate::lat() const
-{
-    return _lat == 0.0 ? 1.0 : _lat;
-}
-
-double kavriAppDelegate::lon() const
-{
-    return _lon == 0.0 ? 1.0 : _lon;
 }
 
 void kavriAppDelegate::setCurrentCityCode(const QString& code)

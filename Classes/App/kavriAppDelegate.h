@@ -24,11 +24,13 @@
 #include "Platform/Core/DelegatePointer.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/Map/MapGeneralDelegate.h"
+#include "Platform/Map/MapSearchTypes.h"
 #include "Platform/Map/MapLocationServiceDelegate.h"
 #include "Platform/Map/UserLocation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
 
+class BackToLocCity;
 class LocationManager;
 class MapLocationService;
 class MapManager;
@@ -58,6 +60,16 @@ public:
     void applicationDidBecomeActive(Application* application) override;
     void applicationWillEnterForeground(Application* application) override;
     void applicationDidReceiveLocalNotification(Application* application, const LocalNotification&) override;
+    // While a get-off reminder is armed or a line-at-station screen refreshes, keeps working in
+    // the background: a background task and the keep-alive tick on a worker thread.
+    void applicationDidEnterBackground(Application* application) override;
+
+    // ---- the URL scheme "kavri://": "wakeupid" names the calling app
+    bool applicationOpenURLSourceApplicationAnnotation(Application* application, const QString& url,
+                                                       const QString& sourceApplication,
+                                                       const QVariant& annotation) override;
+    // Only the microblog client would take other URLs, and this app has none.
+    bool applicationHandleOpenURL(Application* application, const QString& url) override;
 
     void startMapViewManager();
     void startLocating();
@@ -120,6 +132,37 @@ public:
     // The last position; 1 stands for "no fix".
     double lat() const;
     double lon() const;
+    void setLat(double lat);
+    void setLon(double lon);
+    // Both coordinates read above 1. The city centre written in place of a missing fix counts.
+    bool isGetLoc() const;
+    // A position handed in by hand: taken as a fix, without geocoding.
+    void viewDidGetLocatingUser(double lat, double lon);
+    // Starts finding the city of the position.
+    void geoCityName();
+    // The stripped name when a city-list row contains it, else a null text.
+    QString setLocationCityName(const QString& name) const;
+    bool isSameCity() const;
+
+    // ---- the get-off reminder
+    // Arms it for a station (id 0 disarms); arming again replaces the station.
+    void notifyWithoffId(int offId, float offLat, float offLon, const QString& offStaName);
+    // Tests the reminder against the position; fires it within the set distance.
+    void OffNotify();
+    // Fires it: vibration, the alert, the local notification; then disarms.
+    void notify();
+    int getSettingDis() const;
+    bool isOffStationArmed() const;
+
+    // ---- the background keep-alive
+    // One tick: fires the registered refresh timer of the line-at-station screen.
+    void localNotification();
+    // The keep-alive tick runs (between entering the background and coming back).
+    bool isKeepAliveRunning() const;
+    BackgroundTaskIdentifier backgroundTask() const { return _bgTask; }
+    static constexpr double kKeepAliveInterval = 35.0;
+    // Tests shorten the interval; 0 or less: the standard one again.
+    static void setKeepAliveIntervalForTesting(double seconds);
 
     QString currentCityCode() const { return _currentCityCode; }
     void setCurrentCityCode(const QString& code);
@@ -142,6 +185,8 @@ public:
     bool needBackgroundExec() const { return _needBackgroundExec; }
     void setNeedBackgroundExec(bool need) { _needBackgroundExec = need; }
     Timer* busArrayNotifyTimer() const { return _busArrayNotifyTimer; }
+    // The line-at-station screen's refresh timer, fired by every keep-alive tick; a timer that
+    // is gone (its screen closed) is never fired.
     void setBusArrayNotifyTimer(Timer* timer) { _busArrayNotifyTimer = timer; }
     QString caller() const { return _caller; }
     unsigned shareType() const { return _shareType; }
@@ -166,6 +211,11 @@ private:
     // False when the tables are left for migrateLocalTables() after the first frame.
     bool migrateAndPickSplash(int& splashType);
     void migrateLocalTables();
+    void locationChanged();
+    void useCityCentreForMissingFix();
+    void didGeocodeLocatedCity(const ReverseGeoCodeResult& result, int errorCode);
+    void stopKeepAlive();
+    void endBackgroundTask(BackgroundTaskIdentifier task);
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
     void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
 
@@ -180,6 +230,7 @@ private:
     double _lon = 0;
     bool _isGettingLocationCityName = false;
     QString _currentLocationCity;
+    std::unique_ptr<BackToLocCity> _backToLocCity;
     QString _currentCityCode;
     QString _currenSelectedCityName;
     AreaDetail _currentAreaDetail;
@@ -196,7 +247,9 @@ private:
     int _offID = 0;
     bool _needBackgroundExec = false;
     BackgroundTaskIdentifier _bgTask = kBackgroundTaskInvalid;
-    QPointer<Timer> _testTimer;
+    std::unique_ptr<WorkerThread> _keepAlive;  // the worker whose loop runs the tick
+    int _testTimer = 0;                        // the tick's timer on it
+    quint64 _keepAliveVisit = 0;               // numbers the stays in the background
     QPointer<Timer> _busArrayNotifyTimer;
 
     QString _caller;

@@ -4,8 +4,10 @@
 #include <QMutexLocker>
 #include <algorithm>
 
+#include "Platform/Core/LauncherBadge.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/SystemApplication.h"
+#include "Platform/Core/UrlHandoff.h"
 
 namespace {
 ServiceSlot<Application>& slot()
@@ -26,9 +28,22 @@ void Application::setShared(Application* replacement)
     slot().replace(replacement);
 }
 
+bool Application::handLaunchURLToRunningApp()
+{
+    const LaunchOptions options = SystemApplication::launchOptionsFromArguments(QCoreApplication::arguments());
+    return !options.url.isEmpty() && UrlHandoff::handToRunningInstance(options.url);
+}
+
 int Application::main(ApplicationDelegate* delegate)
 {
     Application& app = sharedApplication();
+    // URLs that later processes hand over arrive as the phone delivers them to a running app:
+    // the app comes to the front and its delegate is asked to open them.
+    UrlHandoff handoff;
+    handoff.listen([&app](const QString& url) {
+        SystemApplication::bringWindowsForward();
+        app.openIncomingURL(url);
+    });
     app.launch(delegate, SystemApplication::launchOptionsFromArguments(QCoreApplication::arguments()));
     return QCoreApplication::exec();
 }
@@ -57,8 +72,15 @@ int Application::applicationIconBadgeNumber() const
 
 void Application::setApplicationIconBadgeNumber(int number)
 {
-    QMutexLocker lock(&_mutex);
-    _badge = std::max(number, 0);
+    number = std::max(number, 0);
+    {
+        QMutexLocker lock(&_mutex);
+        if (_badge == number)
+            return;
+        _badge = number;
+    }
+    // The desktop's launcher shows the number on the app's icon, hidden at 0 as a phone does.
+    LauncherBadge::shared().update(number, number > 0);
 }
 
 bool Application::isIdleTimerDisabled() const

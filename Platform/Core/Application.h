@@ -24,7 +24,12 @@ public:
 
     // The process entry's work: launches with the delegate, then runs the event loop until
     // the app quits. Answers the loop's result.
+    // While it runs, a later process of the same installation hands its launch URL to it
+    // (handLaunchURLToRunningApp) instead of starting a second app.
     static int main(ApplicationDelegate* delegate);
+    // In a process started with a URL argument: hands the URL to the app already running and
+    // answers true, so this process ends; false when no app runs (this one launches).
+    static bool handLaunchURLToRunningApp();
 
     virtual ~Application();
 

@@ -66,6 +66,23 @@ ApplicationState SystemApplication::stateFromWindows()
                                                                         : ApplicationState::Inactive;
 }
 
+void SystemApplication::bringWindowsForward()
+{
+    if (!guiApplication())
+        return;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (window->type() != Qt::Window)
+            continue;
+        if (window->windowStates() & Qt::WindowMinimized)
+            window->showNormal();
+        if (window->isVisible()) {
+            window->raise();
+            window->requestActivate();
+        }
+    }
+}
+
 ApplicationState SystemApplication::launchedState() const
 {
     // The launch has just shown the window; a window manager gives it focus a moment later,

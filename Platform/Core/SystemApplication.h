@@ -20,6 +20,10 @@ public:
     // The state the window system puts the app in now.
     static ApplicationState stateFromWindows();
 
+    // Shows minimised windows again and asks for focus, as a phone brings an app forward
+    // when another app opens it.
+    static void bringWindowsForward();
+
 protected:
     ApplicationState launchedState() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

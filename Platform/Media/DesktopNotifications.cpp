@@ -2,18 +2,17 @@
 
 #include <QGuiApplication>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTimer>
 
+#include "Platform/Core/AppResources.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Dispatch.h"
+#include "Platform/Core/SystemApplication.h"
+#include "Platform/Media/DesktopNotificationService.h"
 #include "Platform/Media/SystemSounds.h"
 
-#ifdef APP_HAVE_DBUS
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#endif
 
 DesktopNotifications::DesktopNotifications(bool useDesktopService) : _useDesktopService(useDesktopService) {}
 
@@ -44,35 +43,39 @@ void DesktopNotifications::deliver(const LocalNotification& notification)
     }
     if (notification.applicationIconBadgeNumber > 0)
         app.setApplicationIconBadgeNumber(notification.applicationIconBadgeNumber);
-    if (!notification.soundName.isEmpty()) {
-        SystemSounds& sounds = SystemSounds::shared();
-        if (const SystemSoundID sound = sounds.createSystemSoundWithResource(notification.soundName, QString()))
-            sounds.playAlertSound(sound);
-    }
+    const QString soundPath
+        = notification.soundName.isEmpty() ? QString() : AppResources::pathForResource(notification.soundName);
     {
         QMutexLocker lock(&_mutex);
         _shown.append(notification);
     }
-    if (_useDesktopService)
-        showOnDesktop(notification);
+    const bool desktopPlays
+        = _useDesktopService && showOnDesktop(notification, soundPath) && DesktopNotificationService::shared().playsSounds();
+    // The desktop's service plays the sound itself where it can; otherwise the app does.
+    if (!soundPath.isEmpty() && !desktopPlays) {
+        SystemSounds& sounds = SystemSounds::shared();
+        if (const SystemSoundID sound = sounds.createSystemSoundWithResource(notification.soundName, QString()))
+            sounds.playAlertSound(sound);
+    }
 }
 
-bool DesktopNotifications::showOnDesktop(const LocalNotification& notification)
+bool DesktopNotifications::showOnDesktop(const LocalNotification& notification, const QString& soundPath)
 {
-#ifdef APP_HAVE_DBUS
-    static const QString service = QStringLiteral("org.freedesktop.Notifications");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
-                                                       service, QStringLiteral("Notify"));
-    const QString appName = QGuiApplication::applicationDisplayName();
-    // app name, replaces id, icon, summary, body, actions, hints, time-out (server's default)
-    call << appName << quint32(0) << QString() << appName << notification.alertBody << QStringList() << QVariantMap()
-         << qint32(-1);
-    return bus.send(call);
-#else
-    Q_UNUSED(notification);
-    return false;
-#endif
+    DesktopNotificationService::Request request;
+    request.appName = QGuiApplication::applicationDisplayName();
+    request.summary = request.appName;
+    request.body = notification.alertBody;
+    if (!notification.alertAction.isEmpty())
+        request.actions = QStringList{QStringLiteral("default"), notification.alertAction};
+    if (!soundPath.isEmpty())
+        request.hints.insert(QStringLiteral("sound-file"), soundPath);
+    // Choosing it opens the app, which then receives the notification, as on a phone.
+    QPointer<DesktopNotifications> guard(this);
+    request.onDefaultAction = [guard, notification] {
+        if (!guard)
+            return;
+        SystemApplication::bringWindowsForward();
+        Application::sharedApplication().receiveLocalNotification(notification);
+    };
+    return DesktopNotificationService::shared().notify(request);
 }

@@ -2,6 +2,16 @@
 
 #include <QApplication>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sound tests reach the system's PulseAudio client library, which keeps the context of a
+// connection that failed (no sound server here) to the end of the process. That memory is the
+// library's, not ours; every other leak still fails the run.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n";
+}
+#endif
+
 // Every test binary runs with a QApplication on the offscreen platform, so tests (and test
 // discovery) need no display.
 int main(int argc, char** argv)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QObject>
 
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/testing/FakeApplication.h"
+#include "Platform/Core/DBusLauncherBadge.h"
+#include "Platform/Media/DBusNotificationService.h"
 #include "Platform/Media/DesktopNotifications.h"
 #include "Platform/Media/DesktopSystemSounds.h"
+#include "Platform/Media/testing/FakeDesktopNotificationService.h"
 #include "Platform/Media/testing/FakeLocalNotifications.h"
 #include "Platform/Media/testing/FakeSystemSounds.h"
 #include "tests/support/TestSupport.h"
@@ -57,6 +61,76 @@ TEST(DesktopNotificationsTest, DeliveredAsAPhoneDoesInTheForegroundAndTheBackgro
     EXPECT_EQ(sounds.created, (QStringList{"tolvo.mp3"}));
     EXPECT_EQ(sounds.played.size(), 1);
     EXPECT_EQ(delegate.received.size(), 1);
+}
+
+TEST(DesktopNotificationsTest, TheDesktopServiceGetsBodyActionAndSoundAndTheAppPlaysWhatItCannot)
+{
+    FakeApplication app;
+    FakeSystemSounds sounds;
+    FakeDesktopNotificationService desktop;
+    NotificationListener delegate;
+    ScopedService<Application> useApp(app);
+    ScopedService<SystemSounds> useSounds(sounds);
+    ScopedService<DesktopNotificationService> useDesktop(desktop);
+    app.launch(&delegate);
+    app.enterBackground();
+    DesktopNotifications notifications;
+
+    notifications.scheduleLocalNotification(reminder(QStringLiteral("您设置的下车站到了,请准备下车。"), 1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return desktop.shown().size() == 1; }));
+    const DesktopNotificationService::Request shown = desktop.shown().first();
+    EXPECT_EQ(shown.body, QStringLiteral("您设置的下车站到了,请准备下车。"));
+    EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("default"), QStringLiteral("打开")}));
+    const QString soundFile = shown.hints.value(QStringLiteral("sound-file")).toString();
+    EXPECT_TRUE(soundFile.endsWith(QStringLiteral("/tolvo.mp3"))) << soundFile.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(soundFile));
+    EXPECT_EQ(sounds.played.size(), 1);  // this desktop plays no sounds: the app does
+    ASSERT_TRUE(shown.onDefaultAction);
+    shown.onDefaultAction();  // the rider chooses it: the app receives it
+    EXPECT_EQ(delegate.received, QStringList{QStringLiteral("您设置的下车站到了,请准备下车。")});
+
+    // A desktop that plays the hinted sound itself: the app stays quiet, so it is heard once.
+    desktop.servicePlaysSounds = true;
+    notifications.scheduleLocalNotification(reminder(QStringLiteral("again"), 2));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return desktop.shown().size() == 2; }));
+    EXPECT_EQ(sounds.played.size(), 1);
+
+    // A notification without a sound carries no hint.
+    LocalNotification silent = reminder(QStringLiteral("silent"), 3);
+    silent.soundName.clear();
+    notifications.scheduleLocalNotification(silent);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return desktop.shown().size() == 3; }));
+    EXPECT_FALSE(desktop.shown().last().hints.contains(QStringLiteral("sound-file")));
+}
+
+TEST(DesktopNotificationsTest, WithoutASessionBusTheRealServiceFailsQuietly)
+{
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    DBusNotificationService service;
+    DesktopNotificationService::Request request;
+    request.body = QStringLiteral("x");
+    EXPECT_FALSE(service.notify(request));
+    EXPECT_FALSE(service.playsSounds());
+    DBusLauncherBadge().update(3, true);  // nothing to tell, nothing breaks
+    if (!saved.isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+    if (!savedRuntime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(DesktopSystemSoundsTest, TheAppsChimePlaysOrFailsQuietlyWithoutAnAudioDevice)
+{
+    DesktopSystemSounds sounds;
+    const SystemSoundID chime = sounds.createSystemSoundWithResource(QStringLiteral("tolvo"), QStringLiteral("mp3"));
+    ASSERT_NE(chime, 0u);
+    EXPECT_EQ(sounds.createSystemSoundWithResource(QStringLiteral("tolvo.mp3"), QString()), chime);
+    sounds.playAlertSound(chime);
+    sounds.playAlertSound(chime);  // again at once: starts over
+    TestSupport::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(sounds.unplayable().isEmpty());
 }
 
 TEST(DesktopNotificationsTest, AFutureFireDateWaitsForIt)

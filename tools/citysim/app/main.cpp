@@ -15,6 +15,9 @@
 
 namespace {
 
+// A rider running the demo has this long at the first stop to open the line and arm a reminder.
+constexpr int kDriveLeadInSeconds = 90;
+
 struct PortOption {
     const char* name;
     int citysim::SimOptions::*field;
@@ -183,7 +186,7 @@ int main(int argc, char* argv[])
         QFile drive(writeNmea);
         const QDateTime startOfDrive(QDate::currentDate(), start, QTimeZone::utc());
         if (!drive.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || drive.write(citysim::nmeaDrive(sim.city(), startOfDrive)) < 0)
+            || drive.write(citysim::nmeaDrive(sim.city(), startOfDrive, 8.0, kDriveLeadInSeconds)) < 0)
             return fail(QStringLiteral("cannot write %1").arg(writeNmea));
     }
 
@@ -203,7 +206,8 @@ int main(int argc, char* argv[])
     if (!writeConfig.isEmpty())
         out << "  app configuration written to " << writeConfig << "\n";
     if (!writeNmea.isEmpty())
-        out << "  drive written to " << writeNmea << "\n";
+        out << "  drive written to " << writeNmea << " (" << kDriveLeadInSeconds
+            << " s at the first stop, then the line)\n    " << citysim::nmeaDriveDescription(sim.city()) << "\n";
     out.flush();
 
     int received = 0;
