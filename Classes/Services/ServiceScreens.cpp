@@ -25,7 +25,23 @@ JourneyMaker& journeyMaker()
     static JourneyMaker maker;
     return maker;
 }
+NearbyQuery& nearbyQuery()
+{
+    static NearbyQuery query;
+    return query;
+}
 }  // namespace
+
+void setNearbyQuery(NearbyQuery query)
+{
+    nearbyQuery() = std::move(query);
+}
+
+void findNearbyStations(double lon, double lat, NearbyAnswer answer)
+{
+    if (nearbyQuery())
+        nearbyQuery()(lon, lat, std::move(answer));
+}
 
 void setStationNamingMaker(StationNamingMaker maker)
 {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Classes/Data/Model/CustomPoi.h"
+#include "Classes/Data/Model/Poi.h"
 
 class ViewController;
 
@@ -42,6 +43,13 @@ ViewController* makeStationNaming(const CustomPoi& poi, NamingDone done);
 using JourneyMaker = std::function<ViewController*(const QString& from, const QString& to)>;
 void setJourneyMaker(JourneyMaker maker);
 ViewController* makeJourney(const QString& from, const QString& to);
+
+// The stations around a point, nearest first (the static database or the city server).
+using NearbyAnswer = std::function<void(const Poi&)>;
+using NearbyQuery = std::function<void(double lon, double lat, NearbyAnswer answer)>;
+void setNearbyQuery(NearbyQuery query);
+// Asks; without a query set nothing answers.
+void findNearbyStations(double lon, double lat, NearbyAnswer answer);
 
 // Offers the app to friends from a screen (the share sheet); unset, nothing happens.
 using ShareAction = std::function<void(ViewController* from)>;

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Services/NewHomeViewController.h"
 #include "Classes/Services/WebViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -114,6 +116,31 @@ TEST_F(WebPageScreen, OtherSchemesNeverLoad)
     ui->pump(200);
     EXPECT_TRUE(page->webView()->currentURL().isEmpty());
     EXPECT_FALSE(page->buttonGoBack()->isEnabled());
+}
+
+void storeCity(const QString& wap)
+{
+    AreaDetail city;
+    city.code = QStringLiteral("rongzhou");
+    city.name = QStringLiteral("嵘洲");
+    city.wap = wap;
+    ASSERT_TRUE(CurrenCityDBManager().saveCity(city));
+    ASSERT_TRUE(CurrenCityDBManager().updateCurrentCityWithCode(city.code));
+}
+
+TEST_F(WebPageScreen, ACityWithAWebAddressShowsOnlyThatPageOnTheTileHome)
+{
+    TwoPages server;
+    storeCity(server.url("/one"));
+    auto* home = new NewHomeViewController();
+    nav->pushViewController(home, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return home->isShowingWebPage() && !home->webView()->isLoading()
+                                           && home->webView()->currentURL().endsWith(QLatin1String("/one")); },
+                              20000));
+    EXPECT_EQ(home->scrollView(), nullptr);
+    EXPECT_EQ(ui->findByTag(100), nullptr);
+    ui->pump(300);
+    ui->saveScreenshot(QStringLiteral("tile_home_web"));
 }
 
 using GalleryWebPage = WebPageScreen;
