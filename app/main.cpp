@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Services/AppScreens.h"
 #include "DemoScreenshots.h"
 #include "FirstFrameProbe.h"
 #include "Platform/Core/Application.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     if (Application::handLaunchURLToRunningApp())
         return 0;
 
+    AppScreens::install();
     int result = 0;
     {
         kavriAppDelegate delegate;

@@ -259,3 +259,41 @@ TEST_F(CityServerTest, StaticPlaceAndReportEndpoints)
 }
 
 }  // namespace
+
+namespace {
+
+class LineChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim = SimClient::startedSim());
+        authorization = "Basic " + sim->secrets().cityCredential.toUtf8();
+    }
+    QJsonObject reply(const QString& request, const QString& query) const
+    {
+        const SimClient::Answer a
+            = SimClient::get(sim->baseUrl(SimServer::City) + request + QLatin1Char('?') + query, authorization);
+        EXPECT_EQ(a.success(), 1);
+        return a.json();
+    }
+    std::unique_ptr<CitySim> sim;
+    QByteArray authorization;
+};
+
+// A line the server does not know comes back as an empty choice: by id without a message (the
+// app says "不存在此线路" itself), by name with the server's own message.
+TEST_F(LineChoiceTest, EmptyChoicesWithAndWithoutMessage)
+{
+    const QJsonObject byId = reply(QStringLiteral("latestio.json"),
+                                   SimClient::query({{"lid", "999999"}, {"pos", "0,0"}, {"lname", "没有"}, {"detail", ""}}));
+    EXPECT_FALSE(byId.contains("message"));
+    EXPECT_TRUE(byId.value("result").toObject().value("line").toArray().isEmpty());
+    EXPECT_FALSE(byId.value("result").toObject().contains("type"));
+
+    const QJsonObject byName = reply(QStringLiteral("search/line.json"),
+                                     SimClient::query({{"query", "没有这条线"}, {"pos", "0,0"}, {"jump", ""}}));
+    EXPECT_FALSE(byName.value("message").toString().isEmpty());
+    EXPECT_TRUE(byName.value("result").toObject().value("line").toArray().isEmpty());
+}
+
+}  // namespace

@@ -64,8 +64,11 @@ Reply CityServer::latest(const Call& call)
         for (int i = 0; i < city.lines.size() && line < 0; ++i)
             line = city.lines[i].name == name ? i : -1;
     }
-    if (line < 0)
-        return Reply::success(RealtimeReplies::lineChoice(city, now, {}));
+    if (line < 0) {
+        // A line the server does not know: no candidates and no message (the app says so itself).
+        return Reply::json(QJsonObject{{QStringLiteral("success"), 1},
+                                       {QStringLiteral("result"), RealtimeReplies::lineChoice(city, now, {})}});
+    }
 
     int stop = city.stopIndexById(call.param(QStringLiteral("sid")).toInt());
     if (stop >= 0 && !city.lines[line].stops.contains(stop))
@@ -98,6 +101,12 @@ Reply CityServer::searchLine(const Call& call)
             matches.append(i);
             names.insert(l.name);
         }
+    }
+    if (matches.isEmpty()) {
+        // No line by that name: no candidates, and the server's own message.
+        return Reply::json(QJsonObject{{QStringLiteral("success"), 1},
+                                       {QStringLiteral("message"), QStringLiteral("没有找到相关线路")},
+                                       {QStringLiteral("result"), RealtimeReplies::lineChoice(city, now, {})}});
     }
     if (matches.size() != 1)
         return Reply::success(RealtimeReplies::lineChoice(city, now, matches));

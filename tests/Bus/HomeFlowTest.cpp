@@ -1,0 +1,88 @@
+#include "Classes/Bus/LineSearchInputViewController.h"
+#include "Classes/Bus/StaSelectSubTableViewController.h"
+#include "Classes/Bus/StaSelectViewController.h"
+#include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Services/AppScreens.h"
+#include "Platform/Core/Timer.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/App/LaunchFixture.h"
+
+namespace {
+
+class HomeFlowTest : public LaunchFixture {
+protected:
+    void SetUp() override
+    {
+        LaunchFixture::SetUp();
+        AppScreens::install();
+    }
+    void TearDown() override
+    {
+        SplashViewController::setHomeScreenMaker({});
+        LaunchFixture::TearDown();
+    }
+};
+
+// The rider's main road, on the real app against the simulated city: from the home screen to a
+// line's buses and back.
+TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_TRUE(reachesHome());
+    auto* home = dynamic_cast<TransferSearchViewController*>(topScreen());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB(); }, 10000));
+    sim->clock().setTimeOfDay(9 * 3600);
+
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("线路查询"))));
+    ASSERT_TRUE(ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }));
+
+    const citysim::LineDirection& line = sim->city().lines[0];
+    const citysim::City& city = sim->city();
+    const QString terminus = city.groups[city.stops[line.stops.last()].group].name;
+    ui.pump(300);  // the push finishes and the field takes the keyboard
+    ui.typeText(line.name);
+    View* row = nullptr;
+    ASSERT_TRUE(ui.pumpUntil([&] {
+        row = ui.findByText(QStringLiteral("%1 开往%2").arg(line.name, terminus));
+        return row != nullptr;
+    }));
+    ASSERT_TRUE(ui.tap(row));
+
+    StaSelectViewController* screen = nullptr;
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] {
+            screen = dynamic_cast<StaSelectViewController*>(topScreen());
+            return screen && !screen->estationFull().type.isEmpty();
+        },
+        8000));
+    EXPECT_EQ(screen->title(), line.name);
+    const QList<QStringList> before = screen->currentTableView()->busStatus();
+    int buses = 0;
+    for (const QStringList& r : before)
+        buses += int(r.size());
+    EXPECT_GT(buses, 0);
+    ui.saveScreenshot(QStringLiteral("flow_line_screen"));
+
+    // Two minutes on, the next refresh shows the buses elsewhere.
+    sim->clock().advance(120);
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+    const qsizetype asked = requests("latestio.json").size();
+    screen->currentRefreshTimer()->fire();
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] { return requests("latestio.json").size() > asked && screen->currentTableView()->busStatus() != before; },
+        5000));
+
+    // Back leads home, not to the search.
+    BarButtonItem* back = screen->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ui.tap(back->customView()));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
+    EXPECT_EQ(home->title(), QStringLiteral("嵘洲公交"));
+    EXPECT_FALSE(app.navigationVctrl()->isNavigationBarHidden());
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "Classes/Bus/StaSelectSubTableViewController.h"
+#include "Classes/Bus/StaSelectViewController.h"
+#include "Classes/Data/DB/FMDBUserData.h"
+#include "Platform/Core/Timer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Bus/BusFixture.h"
+
+namespace {
+
+citysim::Fault fault(citysim::FaultKind kind)
+{
+    citysim::Fault f;
+    f.kind = kind;
+    return f;
+}
+
+class LineScreenTest : public BusFixture {
+protected:
+    StaSelectViewController* openById(int index)
+    {
+        const citysim::LineDirection& l = line(index);
+        auto* screen = StaSelectViewController::initWithLid(l.staticId, 24.88, 118.68, l.name);
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    bool showsRealtime(StaSelectViewController* screen)
+    {
+        return ui->pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 5000);
+    }
+
+    QString terminusOf(int index) const
+    {
+        const citysim::City& c = sim->city();
+        return c.groups[c.stops[line(index).stops.last()].group].name;
+    }
+
+    int countedBuses(StaSelectViewController* screen) const
+    {
+        int buses = 0;
+        for (const QStringList& row : screen->currentTableView()->busStatus())
+            buses += int(row.size());
+        return buses;
+    }
+};
+
+TEST_F(LineScreenTest, DrawsTheStaticLineThenTheServersAnswer)
+{
+    const citysim::LineDirection& l = line(0);
+    StaSelectViewController* screen = openById(0);
+    // The static picture at once: title, stations, and no fare until the server tells it.
+    EXPECT_EQ(screen->keyword(), l.name);
+    EXPECT_EQ(screen->currentTableView()->LineAry().size(), l.stops.size());
+    EXPECT_EQ(screen->price(), QStringLiteral("暂无信息"));
+    EXPECT_EQ(screen->fromToStation().value(1), terminusOf(0));
+
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_EQ(screen->lid(), l.realtimeId);
+    EXPECT_EQ(screen->title(), l.name);
+    EXPECT_EQ(screen->price(), l.price);
+    EXPECT_EQ(screen->currentTableView()->tableView()->numberOfRowsInSection(0), l.stops.size());
+    EXPECT_GT(countedBuses(screen), 0);
+    EXPECT_NE(ui->findByText(QStringLiteral("开往 ") + terminusOf(0)), nullptr);
+
+    // Load and appearance both ask; the first is cancelled or answered, the city checks each.
+    const QList<citysim::LogEntry> sent = requests("latestio.json");
+    ASSERT_FALSE(sent.isEmpty());
+    const QString name = QString::fromUtf8(QUrl::toPercentEncoding(l.name));
+    EXPECT_EQ(sent.last().query,
+              QStringLiteral("lid=%1&pos=118.680000,24.880000&lname=%2&detail=").arg(l.staticId).arg(name));
+    EXPECT_EQ(sent.last().verdict, QStringLiteral("ok"));
+    EXPECT_EQ(sent.last().header(QStringLiteral("Authorization")), QStringLiteral("Basic ***"));
+}
+
+TEST_F(LineScreenTest, RefreshesOneIntervalAfterAppearingAndNotWhileHidden)
+{
+    UserDefaults::standard().setInteger(QStringLiteral("refresh_time"), 1);
+    StaSelectViewController* screen = openById(1);
+    ASSERT_TRUE(showsRealtime(screen));
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+    EXPECT_EQ(screen->currentRefreshTimer()->timeInterval(), 15);
+
+    // A tick asks by the shown (real-time) id and keeps the opening name.
+    const qsizetype before = requests("latestio.json").size();
+    screen->currentRefreshTimer()->fire();
+    ASSERT_TRUE(waitForRequests("latestio.json", int(before) + 1));
+    EXPECT_EQ(requests("latestio.json").last().param(QStringLiteral("lid")), QString::number(line(1).realtimeId));
+    EXPECT_EQ(requests("latestio.json").last().param(QStringLiteral("lname")), line(1).name);
+
+    nav->pushViewController(new ViewController(), false);
+    EXPECT_EQ(screen->currentRefreshTimer(), nullptr);
+    nav->popViewControllerAnimated(false);
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+}
+
+TEST_F(LineScreenTest, OpenedByNameSendsTheShownNameOnRefresh)
+{
+    const citysim::LineDirection& l = line(2);
+    auto* screen = StaSelectViewController::initWithKeyword(l.name, 0, 0);
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(showsRealtime(screen));
+    const QList<citysim::LogEntry> search = requests("search/line.json");
+    ASSERT_EQ(search.size(), 1);
+    EXPECT_EQ(search.first().param(QStringLiteral("query")), l.name);
+    EXPECT_EQ(search.first().param(QStringLiteral("pos")), QStringLiteral("0.000000,0.000000"));
+    const qsizetype before = requests("latestio.json").size();
+    screen->refreshTimer();
+    ASSERT_TRUE(waitForRequests("latestio.json", int(before) + 1));
+    EXPECT_EQ(requests("latestio.json").last().param(QStringLiteral("lname")), screen->keyword());
+    EXPECT_FALSE(requests("latestio.json").last().query.contains(QStringLiteral("(null)")));
+}
+
+TEST_F(LineScreenTest, ReplyKinds)
+{
+    auto* screen = StaSelectViewController::initWithKeyword(QStringLiteral("不在这里"), 0, 0);
+    sim->faults().set(QStringLiteral("search/line.json"), fault(citysim::FaultKind::Http500));
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitForRequests("search/line.json", 1));
+    ui->pump(50);
+    sim->faults().clear(QStringLiteral("search/line.json"));
+
+    // Two lines by the name: the chooser lists them; its confirm asks for the chosen one.
+    const auto choice = [](const QJsonArray& lines, const QJsonValue& message) {
+        QJsonObject reply{{"success", 1}, {"result", QJsonObject{{"line", lines}}}};
+        if (!message.isUndefined())
+            reply.insert(QStringLiteral("message"), message);
+        return reply;
+    };
+    const QJsonArray two{QJsonObject{{"id", line(0).realtimeId}, {"name", line(0).name}},
+                         QJsonObject{{"id", line(2).realtimeId}, {"name", line(2).name}}};
+    screen->showReply(choice(two, QString()));
+    ASSERT_NE(screen->lineChooser(), nullptr);
+    EXPECT_EQ(screen->lineChooser()->dataArray(), (QStringList{line(0).name, line(2).name}));
+    ui->tap(screen->lineChooser()->confirmButton());
+    ASSERT_TRUE(waitForRequests("search/line.json", 2));
+    EXPECT_EQ(requests("search/line.json").last().param(QStringLiteral("query")), line(0).name);
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_EQ(screen->title(), line(0).name);
+
+    // No line and a message from the server: nothing is said and the screen stays.
+    Toast* before = Toast::current();
+    screen->showReply(choice(QJsonArray(), QStringLiteral("没有找到相关线路")));
+    ui->pump(1300);
+    EXPECT_EQ(Toast::current(), before);
+    EXPECT_EQ(nav->topViewController(), screen);
+
+    // No line and no message: the toast, then the screen closes a second later.
+    screen->showReply(choice(QJsonArray(), QJsonValue::Undefined));
+    ASSERT_NE(Toast::current(), nullptr);
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("不存在此线路"));
+    ui->pump(300);
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000));
+}
+
+TEST_F(LineScreenTest, AFailedReplyChangesNothing)
+{
+    sim->faults().set(QStringLiteral("latestio.json"), fault(citysim::FaultKind::Failure));
+    StaSelectViewController* screen = openById(0);
+    ASSERT_TRUE(waitForRequests("latestio.json", 1));
+    ui->pump(200);
+    EXPECT_TRUE(screen->estationFull().type.isEmpty());
+    EXPECT_EQ(screen->currentTableView()->LineAry().size(), line(0).stops.size());
+    EXPECT_EQ(Toast::current(), nullptr);
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(LineScreenTest, StoredLinesAreRenumberedOnceAtTheFirstAnswer)
+{
+    const citysim::LineDirection& l = line(0);
+    const QString staticId = QString::number(l.staticId);
+    const QString otherDigit = QString::number(l.staticId + 1);
+    FMDBUserData db;
+    ASSERT_TRUE(db.saveLineHistoryWithLineName(l.name, staticId, terminusOf(0)));
+    ASSERT_TRUE(db.saveLineHistoryWithLineName(l.name, otherDigit, terminusOf(0)));
+    ASSERT_TRUE(db.saveLineCollectionWithLineName(l.name, l.staticId, terminusOf(0)));
+
+    StaSelectViewController* screen = openById(0);
+    ASSERT_TRUE(showsRealtime(screen));
+    QStringList ids;
+    for (const LineHistory& row : db.selectLinesHistory())
+        ids << row.lineId;
+    EXPECT_TRUE(ids.contains(QString::number(l.realtimeId)));
+    EXPECT_TRUE(ids.contains(otherDigit));
+    EXPECT_FALSE(ids.contains(staticId));
+    EXPECT_TRUE(db.isCollectedWithIntLid(l.realtimeId));
+    EXPECT_TRUE(screen->collected());
+
+    // A row stored later under the old id stays as it is at the next answers.
+    ASSERT_TRUE(db.saveLineHistoryWithLineName(l.name, staticId, terminusOf(0)));
+    const qsizetype before = requests("latestio.json").size();
+    screen->refreshTimer();
+    ASSERT_TRUE(waitForRequests("latestio.json", int(before) + 1));
+    ui->pump(200);
+    ids.clear();
+    for (const LineHistory& row : db.selectLinesHistory())
+        ids << row.lineId;
+    EXPECT_TRUE(ids.contains(staticId));
+}
+
+TEST_F(LineScreenTest, FavouriteFollowsTheDatabaseAndNeedsTheStations)
+{
+    // Opened by name with no answer yet, there is no terminus to keep.
+    sim->faults().set(QStringLiteral("search/line.json"), fault(citysim::FaultKind::Http500));
+    auto* early = StaSelectViewController::initWithKeyword(line(0).name, 0, 0);
+    nav->pushViewController(early, false);
+    early->collectBtnAction();
+    ASSERT_NE(Toast::current(), nullptr);
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("收藏失败"));
+    EXPECT_FALSE(early->collected());
+    EXPECT_TRUE(FMDBUserData().getAllCollection().isEmpty());
+    nav->popViewControllerAnimated(false);
+
+    StaSelectViewController* screen = openById(3);
+    ASSERT_TRUE(showsRealtime(screen));
+    ui->tap(screen->view()->window() ? nav->navigationBar()->viewWithTag(BaseViewController::kCollectButtonTag)
+                                     : nullptr);
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("收藏成功"));
+    const QList<LineCollection> kept = FMDBUserData().getAllCollection();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().lineId, line(3).realtimeId);
+    EXPECT_EQ(kept.first().toSta, terminusOf(3));
+    screen->collectBtnAction();
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("已取消收藏"));
+    EXPECT_FALSE(screen->collected());
+    EXPECT_TRUE(FMDBUserData().getAllCollection().isEmpty());
+}
+
+TEST_F(LineScreenTest, SwitchingDirectionAsksForTheOppositeAtOnce)
+{
+    const int index = 0;
+    const citysim::LineDirection& back = sim->city().lines[line(index).opposite];
+    StaSelectViewController* screen = openById(index);
+    ASSERT_TRUE(showsRealtime(screen));
+    const qsizetype before = requests("latestio.json").size();
+    ui->tap(screen->switchButton());
+    ASSERT_TRUE(waitForRequests("latestio.json", int(before) + 1));
+    EXPECT_EQ(requests("latestio.json").last().param(QStringLiteral("lid")), QString::number(back.realtimeId));
+    EXPECT_TRUE(requests("latestio.json").last().query.contains(QStringLiteral("&sid=")));
+    EXPECT_TRUE(
+        ui->pumpUntil([&] { return screen->lid() == back.realtimeId && !screen->estationFull().type.isEmpty(); }));
+    EXPECT_EQ(screen->currentTableView()->LineAry().size(), back.stops.size());
+}
+
+}  // namespace
