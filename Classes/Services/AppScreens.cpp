@@ -2,7 +2,10 @@
 
 #include "Classes/App/SplashViewController.h"
 #include "Classes/Bus/BusScreenMakers.h"
+#include "Classes/Bus/LineCollViewController.h"
+#include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/SettingViewController.h"
 
 namespace AppScreens {
@@ -11,6 +14,12 @@ void install()
 {
     SplashViewController::setHomeScreenMaker([] { return new TransferSearchViewController(); });
     BusScreenMakers::setSettingScreenMaker([] { return new SettingViewController(); });
+
+    using ServiceScreens::Screen;
+    ServiceScreens::setMaker(Screen::Settings, [] { return new SettingViewController(); });
+    ServiceScreens::setMaker(Screen::TransferSearch, [] { return new TransferSearchViewController(); });
+    ServiceScreens::setMaker(Screen::LineSearch, [] { return new LineSearchInputViewController(); });
+    ServiceScreens::setMaker(Screen::FavouriteLines, [] { return new LineCollViewController(); });
 }
 
 }  // namespace AppScreens
