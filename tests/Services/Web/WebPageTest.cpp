@@ -60,12 +60,19 @@ struct WebPageScreen : ::testing::Test {
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         if (!WebView::isEngineAvailable())
             GTEST_FAIL() << "the browser engine module could not be loaded";
+        home = std::make_unique<TestSupport::ScopedAppHome>();
+        window = std::make_unique<Window>();
         nav = NavigationController::initWithRootViewController(new ViewController());
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-        ui = std::make_unique<UIDriver>(&window);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        ui = std::make_unique<UIDriver>(window.get());
     }
-    void TearDown() override { ui.reset(); }
+    void TearDown() override
+    {
+        ui.reset();
+        window.reset();
+        home.reset();
+    }
     bool loaded(WebViewController* page, const char* suffix)
     {
         return ui->pumpUntil(
@@ -73,8 +80,9 @@ struct WebPageScreen : ::testing::Test {
             20000);
     }
 
-    TestSupport::ScopedAppHome home;
-    Window window;
+    // Made only when the test runs (not under AddressSanitizer, where it is skipped).
+    std::unique_ptr<TestSupport::ScopedAppHome> home;
+    std::unique_ptr<Window> window;
     NavigationController* nav = nullptr;
     std::unique_ptr<UIDriver> ui;
 };
