@@ -62,7 +62,7 @@ protected:
     FakeMapSearchesInstall maps;
     int geocodings() const
     {
-        int n = 0;
+        int n = maps.retiredGeocodings;
         for (const FakeReverseGeocoder* g : maps.geocoders)
             n += int(g->asked.size());
         return n;
