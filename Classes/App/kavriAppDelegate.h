@@ -189,6 +189,8 @@ public:
     // is gone (its screen closed) is never fired.
     void setBusArrayNotifyTimer(Timer* timer) { _busArrayNotifyTimer = timer; }
     QString caller() const { return _caller; }
+    // Once the rider has gone back to the caller.
+    void clearCaller() { _caller.clear(); }
     unsigned shareType() const { return _shareType; }
     void setShareType(unsigned type) { _shareType = type; }
     ViewController* sinaWeiboShareViewController() const { return _sinaWeiboShareViewController; }

@@ -29,6 +29,18 @@ public:
     // Position: an NMEA log replayed as the device's position instead of the system's source.
     static constexpr const char* kNmeaLog = "nmea_log";
 
+    // The maker's own addresses and texts: the store page of a new version and the contact
+    // lines of the About page.
+    static constexpr const char* kStorePage = "store_page";
+    static constexpr const char* kContactRegionGroup = "contact_region_group";
+    static constexpr const char* kContactServiceGroup = "contact_service_group";
+    static constexpr const char* kContactMicroblog = "contact_microblog";  // web address
+    static constexpr const char* kContactAccount = "contact_account";
+    static constexpr const char* kContactMail = "contact_mail";
+    static constexpr const char* kContactCompany1 = "contact_company1";
+    static constexpr const char* kContactCompany2 = "contact_company2";
+    static constexpr const char* kContactRights = "contact_rights";
+
     // Secrets.
     static constexpr const char* kSignSalt = "sign_salt";                  // 13 characters
     static constexpr const char* kStaticCredential = "static_credential";  // Basic credential text

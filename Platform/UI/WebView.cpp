@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 
 #include "Platform/UI/detail/WebPage.h"
 
@@ -77,6 +79,9 @@ WebView::WebView(const QRectF& frame) : View(frame), _bridge(std::make_unique<We
         _page.reset(factory(widget(), _bridge.get()));
         if (QWidget* page = _page->widget()) {
             page->setGeometry(0, 0, static_cast<int>(frame.width()), static_cast<int>(frame.height()));
+            // Touches come through the window (see the touch handlers below), never straight
+            // from the mouse: a drag must scroll, not select.
+            page->setAttribute(Qt::WA_TransparentForMouseEvents);
             page->show();
         }
     }
@@ -98,9 +103,52 @@ void WebView::layoutSubviews()
         _page->widget()->setGeometry(0, 0, qRound(width()), qRound(height()));
 }
 
-QWidget* WebView::embeddedInputWidget() const
+void WebView::touchesBegan(const Touch& touch)
 {
-    return _page ? _page->inputWidget() : nullptr;
+    _touchStart = touch.locationInView(this);
+    _dragging = false;
+}
+
+void WebView::touchesMoved(const Touch& touch)
+{
+    const QPointF now = touch.locationInView(this);
+    if (!_dragging) {
+        const QPointF moved = now - _touchStart;
+        if (std::hypot(moved.x(), moved.y()) < kTapSlop)
+            return;
+        _dragging = true;
+    }
+    // The content follows the finger: a drag upwards scrolls down the page.
+    const QPointF step = now - touch.previousLocationInView(this);
+    if (_page && !step.isNull())
+        _page->scrollBy(-step.x(), -step.y());
+}
+
+void WebView::touchesEnded(const Touch& touch)
+{
+    if (!_dragging)
+        clickPage(touch.locationInView(this));
+    _dragging = false;
+}
+
+void WebView::touchesCancelled(const Touch&)
+{
+    _dragging = false;
+}
+
+// A press and a release at one point of the page: the page sees a click.
+void WebView::clickPage(const QPointF& point)
+{
+    QWidget* input = _page ? _page->inputWidget() : nullptr;
+    if (!input || !_page->widget())
+        return;
+    const QPointF local = input->mapFrom(_page->widget(), point.toPoint());
+    input->setFocus(Qt::MouseFocusReason);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, local, local, input->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(input, &event);
+    }
 }
 
 void WebView::loadRequest(const QString& text)
@@ -163,6 +211,11 @@ bool WebView::canGoForward() const
 QString WebView::currentURL() const
 {
     return _page ? _page->url().toString() : QString();
+}
+
+QPointF WebView::scrollPosition() const
+{
+    return _page ? _page->scrollPosition() : QPointF();
 }
 
 QString WebView::title() const

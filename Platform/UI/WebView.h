@@ -16,7 +16,8 @@ class WebViewBridge;
 // read local files, reach the app through scripts, open windows or store anything on disk.
 //
 // The browser engine is loaded the first time a web view is made; until a page has loaded the
-// view shows white. Taps and typing reach the page.
+// view shows white. A tap reaches the page as a click (links, fields; typing then goes to the
+// page); a drag scrolls the page and selects nothing.
 class WebView : public View {
     Q_OBJECT
 public:
@@ -38,14 +39,22 @@ public:
     // The page shown (or being loaded) and its title.
     QString currentURL() const;
     QString title() const;
+    // How far the page is scrolled, in the page's own pixels (0, 0 at the top).
+    QPointF scrollPosition() const;
 
     WebViewDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(WebViewDelegate* delegate) { _delegate = delegate; }
 
     void layoutSubviews() override;
 
+    // Moves of less than this many points are still a tap.
+    static constexpr double kTapSlop = 8.0;
+
 protected:
-    QWidget* embeddedInputWidget() const override;
+    void touchesBegan(const Touch& touch) override;
+    void touchesMoved(const Touch& touch) override;
+    void touchesEnded(const Touch& touch) override;
+    void touchesCancelled(const Touch& touch) override;
 
 private:
     friend class WebViewBridge;
@@ -53,6 +62,10 @@ private:
     void finished(bool ok, int code, const QString& text);
     void refused(const QString& url);
     void fail(int code, const QString& text, const QString& url);
+    void clickPage(const QPointF& point);
+
+    QPointF _touchStart;
+    bool _dragging = false;
 
     std::unique_ptr<WebViewBridge> _bridge;
     std::unique_ptr<WebPage> _page;

@@ -60,8 +60,13 @@ protected:
 
     // Every reverse geocoder made is a fake the test answers.
     FakeMapSearchesInstall maps;
-    // One geocoder is made for each geocoding; only the latest is still alive.
-    int geocodings() const { return int(maps.geocoders.size()); }
+    int geocodings() const
+    {
+        int n = maps.retiredGeocodings;
+        for (const FakeReverseGeocoder* g : maps.geocoders)
+            n += int(g->asked.size());
+        return n;
+    }
     void answerGeocoding(const QString& district, const QString& city, int errorCode = MapSearchNoError)
     {
         FakeReverseGeocoder* g = maps.geocoders.last();

@@ -163,6 +163,18 @@ Config CitySim::appConfig() const
         config.set(Config::kWeatherMobileUrl, weather);
     }
     _secrets.writeTo(config);
+    // The maker's own addresses and texts: the store page of a new version (a page of this
+    // simulator) and the About page's contact lines.
+    const QString base = QStringLiteral("http://%1:%2/tolvo/").arg(_options.host).arg(_running ? port(SimServer::Config) : 20001);
+    config.set(Config::kStorePage, base + QStringLiteral("page/download.html"));
+    config.set(Config::kContactRegionGroup, QStringLiteral("嵘洲乘客群：20391847"));
+    config.set(Config::kContactServiceGroup, QStringLiteral("客服群：20391848"));
+    config.set(Config::kContactMicroblog, base + QStringLiteral("page/weibo.html"));
+    config.set(Config::kContactAccount, QStringLiteral("公众号：嵘洲公交出行"));
+    config.set(Config::kContactMail, QStringLiteral("service@rongzhou-bus.example"));
+    config.set(Config::kContactCompany1, QStringLiteral("嵘洲市公共交通集团"));
+    config.set(Config::kContactCompany2, QStringLiteral("嵘洲信息技术有限公司"));
+    config.set(Config::kContactRights, QStringLiteral("©2014 嵘洲公交 版权所有"));
     return config;
 }
 

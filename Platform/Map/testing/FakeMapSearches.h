@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 #include "Platform/Map/PlaceSearch.h"
 #include "Platform/Map/ReverseGeocoder.h"
@@ -14,8 +15,15 @@ public:
         quint64 number;
         GeoCoordinate point;
     };
+    ~FakeReverseGeocoder() override
+    {
+        if (onDestroyed)
+            onDestroyed(this);
+    }
     bool refuses = false;  // start() answers false
     QList<Asked> asked;
+    // Told when the geocoder's owner lets it go (the install drops it from its list).
+    std::function<void(FakeReverseGeocoder*)> onDestroyed;
     void respond(quint64 number, const ReverseGeoCodeResult& result, int errorCode = MapSearchNoError)
     {
         deliver(number, result, errorCode);
@@ -82,6 +90,10 @@ public:
     {
         ReverseGeocoder::setFactory([this] {
             auto f = std::make_unique<FakeReverseGeocoder>();
+            f->onDestroyed = [this](FakeReverseGeocoder* gone) {
+                retiredGeocodings += static_cast<int>(gone->asked.size());
+                geocoders.removeAll(gone);
+            };
             geocoders.append(f.get());
             return std::unique_ptr<ReverseGeocoder>(std::move(f));
         });
@@ -98,11 +110,15 @@ public:
     }
     ~FakeMapSearchesInstall()
     {
+        for (FakeReverseGeocoder* g : geocoders)
+            g->onDestroyed = nullptr;  // one that outlives the install tells nobody
         ReverseGeocoder::setFactory(nullptr);
         PlaceSearch::setFactory(nullptr);
         WalkingRouteSearch::setFactory(nullptr);
     }
+    // The geocoders alive now, oldest first, and how many questions those already let go had.
     QList<FakeReverseGeocoder*> geocoders;
+    int retiredGeocodings = 0;
     QList<FakePlaceSearch*> placeSearches;
     QList<FakeWalkingRouteSearch*> routeSearches;
 };

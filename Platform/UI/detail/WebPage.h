@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QUrl>
 
@@ -39,6 +40,11 @@ public:
     virtual bool canGoForward() const = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
+    // Scrolls the page's own window by (dx, dy) CSS pixels, as the page's script would; the page
+    // hears nothing of it beyond its scroll event.
+    virtual void scrollBy(double dx, double dy) = 0;
+    // Where the page is scrolled to (CSS pixels from the top left).
+    virtual QPointF scrollPosition() const = 0;
 };
 
 // The engine library's one entry point, looked up by this name.

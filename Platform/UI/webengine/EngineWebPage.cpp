@@ -9,6 +9,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -131,6 +132,13 @@ public:
     bool canGoForward() const override { return _view && _view->history()->canGoForward(); }
     QUrl url() const override { return _view ? _view->url() : QUrl(); }
     QString title() const override { return _view ? _view->title() : QString(); }
+    // Run in a world of its own: the page's scripts can neither see nor replace what runs here.
+    void scrollBy(double dx, double dy) override
+    {
+        _page->runJavaScript(QStringLiteral("window.scrollBy(%1,%2);").arg(dx).arg(dy),
+                             QWebEngineScript::ApplicationWorld);
+    }
+    QPointF scrollPosition() const override { return _page->scrollPosition(); }
 
 private:
     QPointer<QWebEngineView> _view;

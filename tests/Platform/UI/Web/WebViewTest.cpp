@@ -177,6 +177,34 @@ TEST_F(WebViewFixture, loadsALoopbackPageFollowsALinkAndKeepsHistory)
     EXPECT_NE(log.failures.first().code, WebError::UnsupportedURL);
 }
 
+TEST_F(WebViewFixture, aDragScrollsThePageAndSelectsNothingWhileATapStillFollowsALink)
+{
+    UIDriver& ui = *driver;
+    std::string rows;
+    for (int i = 0; i < 40; ++i)
+        rows += "<a href='/row" + std::to_string(i) + "'>第" + std::to_string(i) + "行</a>";
+    PageServer server({{"/long", page("长页", rows)}, {"/row0", page("第0行", "")}, {"/row1", page("第1行", "")}});
+    web->loadRequest(server.url("/long"));
+    ASSERT_TRUE(ui.pumpUntil([&] { return log.finished == 1; }, 20000));
+    ui.pump(500);
+    EXPECT_EQ(web->scrollPosition(), QPointF(0, 0));
+
+    // Upwards over the links: the page moves with the finger and no link is followed.
+    ASSERT_TRUE(ui.dragFrom(QPointF(160, 64 + 400), QPointF(0, -300)));
+    ASSERT_TRUE(ui.pumpUntil([&] { return web->scrollPosition().y() > 200; }, 5000));
+    ui.pump(300);
+    EXPECT_EQ(log.finished, 1);
+    EXPECT_EQ(log.started, 1);
+    EXPECT_EQ(server.count("/row0") + server.count("/row1"), 0);
+
+    // Back down, then a tap on the first link follows it.
+    ASSERT_TRUE(ui.dragFrom(QPointF(160, 64 + 100), QPointF(0, 400)));
+    ASSERT_TRUE(ui.pumpUntil([&] { return web->scrollPosition().y() == 0; }, 5000));
+    ASSERT_TRUE(ui.tapAt(QPointF(60, 64 + 30)));
+    ASSERT_TRUE(ui.pumpUntil([&] { return log.finished == 2; }, 20000));
+    EXPECT_TRUE(web->currentURL().endsWith(QLatin1String("/row0")));
+}
+
 TEST_F(WebViewFixture, onlyHttpAndHttpsAreEverLoadedOrOpened)
 {
     UIDriver& ui = *driver;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <memory>
+
+#include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/Data/NetworkUtils.h"
+
+// What the two More menus share: the version check, its answer and the store-page dialog.
+class MoreMenuBase : public BaseTitleClickableViewController {
+    Q_OBJECT
+public:
+    static constexpr int kNewVersionAlertTag = 1000;
+
+    // Asks the configuration server whether a newer version exists.
+    void gotoTLUpdate();
+    void didFinishUpdateCheck(const NetworkRequest& request);
+    void didFailUpdateCheck(const NetworkRequest& request);
+    // An update offer handed over as a dictionary (nothing sends one).
+    void appUpdate(const QJsonObject& dictionary);
+
+    void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
+
+protected:
+    std::unique_ptr<NetworkUtils> _updateRequest;
+};

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "Classes/App/EditableList.h"
+#include "Classes/Services/CollectionViewController.h"
+#include "Classes/Services/MoreMenus.h"
+#include "Classes/Services/MoreView2Controller.h"
+#include "Classes/Services/MoreViewController.h"
+#include "Classes/Services/ServiceScreens.h"
+#include "Classes/Services/VersionCheck.h"
+#include "Platform/Core/Config.h"
+#include "Platform/Core/testing/FakeDevice.h"
+#include "Platform/Core/testing/FakeUrlOpener.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/Services/ServiceScreenFixture.h"
+#include "tools/citysim/CitySim.h"
+
+namespace {
+
+// Sign = MD5("ios" + salt + ver + "tolvo"), computed outside the app:
+//   printf 'ios%s%s%s' 'kA7#q2Lm9vXe!' '1.0.0' 'tolvo' | md5sum
+TEST(VersionCheckTest, TheRequestIsSignedOverPlatformSaltVersionAndApp)
+{
+    const QString salt = QStringLiteral("kA7#q2Lm9vXe!");
+    EXPECT_EQ(VersionCheck::sign(QStringLiteral("1.0.0"), salt), QStringLiteral("266B33B7F96955C9AEDE0626EBAC7E90"));
+    EXPECT_EQ(VersionCheck::sign(QStringLiteral("2.3"), salt), QStringLiteral("47E80E15C94C8320143611F4CA8379F4"));
+    EXPECT_EQ(VersionCheck::url(QStringLiteral("http://127.0.0.1:20001/tolvo/"), QStringLiteral("1.0.0"), salt)
+                  .toString(QUrl::FullyEncoded),
+              QStringLiteral("http://127.0.0.1:20001/tolvo/VersionCheck.ashx?app=tolvo&platform=ios&ver=1.0.0"
+                             "&Sign=266B33B7F96955C9AEDE0626EBAC7E90"));
+}
+
+TEST(VersionCheckTest, OnlyAMessageWithAnAddressIsANewVersion)
+{
+    using VersionCheck::Outcome;
+    const struct {
+        const char* reply;
+        Outcome outcome;
+    } cases[] = {
+        {R"({"success":1,"result":{"msg":"2.0 已发布","url":"http://x/d"}})", Outcome::NewVersion},
+        {R"({"success":1,"result":{"msg":"2.0 已发布","url":""}})", Outcome::Latest},
+        {R"({"success":1,"result":{"msg":"","url":"http://x/d"}})", Outcome::Latest},
+        {R"({"success":1,"result":{}})", Outcome::Latest},
+        {R"({"success":1})", Outcome::Latest},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject reply = QJsonDocument::fromJson(c.reply).object();
+        EXPECT_EQ(VersionCheck::answerOf(reply).outcome, c.outcome) << c.reply;
+    }
+    EXPECT_EQ(VersionCheck::answerOf(std::nullopt).outcome, Outcome::Failed);
+    EXPECT_EQ(VersionCheck::answerOf(QJsonDocument::fromJson(R"({"result":{"msg":"m","url":"u"}})").object()).msg,
+              QStringLiteral("m"));
+}
+
+TEST(MoreMenusTest, ShareVersionAndHelpLeaveTheHighlightWhereItWas)
+{
+    ASSERT_EQ(MoreMenus::sideEntries().size(), 10);
+    for (int row = 0; row < 10; ++row) {
+        const bool keeps = row == 5 || row == 6 || row == 9;
+        EXPECT_EQ(MoreMenus::navIndexAfterChoosing(3, row), keeps ? 3u : static_cast<unsigned>(row)) << row;
+    }
+    EXPECT_EQ(MoreMenus::navIndexAfterChoosing(2, 10), 2u);
+    EXPECT_EQ(MoreMenus::moreTitles(),
+              (QList<QString>{QStringLiteral("消息盒子"), QStringLiteral("意见反馈"), QStringLiteral("告诉好友"),
+                              QStringLiteral("关于我们"), QStringLiteral("使用协议")}));
+}
+
+using MenuScreen = ServiceScreenFixture;
+
+TEST_F(MenuScreen, TheVersionCheckAsksTheServerAndANewVersionOpensTheStorePageFromTheSettings)
+{
+    citysim::CitySim sim;
+    ASSERT_TRUE(sim.start());
+    const Config saved = Config::shared();
+    Config config = sim.appConfig();
+    config.set(Config::kStorePage, QStringLiteral("https://store.example/rongzhou-bus"));
+    Config::setShared(config);
+    sim.setLatestVersion(QStringLiteral("2.1.0"));
+    device.app = QStringLiteral("2.0.3");
+
+    auto* menu = new MoreViewController();
+    nav->pushViewController(menu, false);
+    ui->pump(20);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("版本更新"))));
+    ASSERT_TRUE(ui->pumpUntil([&] { return alert() != nullptr; }, 5000));
+    EXPECT_EQ(alert()->title(), QStringLiteral("有新版本"));
+    EXPECT_EQ(alert()->tag(), MoreMenuBase::kNewVersionAlertTag);
+    EXPECT_EQ(menu->navIndex(), 0u);
+    const QList<citysim::LogEntry> entries = sim.log().entriesFor(QStringLiteral("VersionCheck.ashx"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().verdict, QStringLiteral("ok"));
+
+    // "更新" (the first button) opens the store page of the settings, not the reply's address.
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("更新"))));
+    ui->pump(20);
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toString(), QStringLiteral("https://store.example/rongzhou-bus"));
+
+    // Up to date: the server answers an empty message and address.
+    device.app = QStringLiteral("2.1.0");
+    menu->gotoTLUpdate();
+    ASSERT_TRUE(ui->pumpUntil([&] { return alert() != nullptr; }, 5000));
+    EXPECT_EQ(alert()->message(), QStringLiteral("您使用的是最新版,暂无更新"));
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+    ui->pump(20);
+    EXPECT_EQ(opener.opened.size(), 1);
+
+    // A failed reply check shows nothing.
+    sim.faults().set(QStringLiteral("VersionCheck.ashx"), citysim::Fault{citysim::FaultKind::Failure, 0, QString(), -1, -1});
+    menu->gotoTLUpdate();
+    ASSERT_TRUE(ui->pumpUntil([&] { return sim.log().entriesFor(QStringLiteral("VersionCheck.ashx")).size() == 3; }, 5000));
+    ui->pump(200);
+    EXPECT_EQ(alert(), nullptr);
+
+    Config::setShared(saved);
+    sim.stop();
+}
+
+TEST_F(MenuScreen, TheHighlightFollowsTheChosenEntry)
+{
+    auto* menu = new MoreViewController();
+    nav->pushViewController(menu, false);
+    ui->pump(20);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("系统设置"))));
+    EXPECT_EQ(menu->navIndex(), 7u);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("告诉好友"))));
+    EXPECT_EQ(menu->navIndex(), 7u);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("关于我们"))));
+    EXPECT_EQ(menu->navIndex(), 8u);
+    EXPECT_EQ(nav->topViewController(), menu);  // no drawer: nothing is shown in its place
+}
+
+// A favourite page with or without favourites.
+class FavouritePage : public ViewController, public EditableList {
+public:
+    explicit FavouritePage(bool hasRows) : _hasRows(hasRows) {}
+    bool setEditTableViewCell(bool edit) override
+    {
+        editing = edit && _hasRows;
+        return _hasRows;
+    }
+    bool editing = false;
+
+private:
+    bool _hasRows;
+};
+
+TEST_F(MenuScreen, EditingAnEmptyFavouritesTabShowsNothingToEdit)
+{
+    FavouritePage* lines = nullptr;
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, [] { return new FavouritePage(false); });
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteLines, [&] { return lines = new FavouritePage(true); });
+    auto* box = new CollectionViewController();
+    nav->pushViewController(box, false);
+    ui->pump(20);
+    ASSERT_NE(box->tabBarController(), nullptr);
+    EXPECT_EQ(box->tabBarController()->currentSelectedIndex(), 0);
+
+    box->editAction();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), QStringLiteral("尚未收藏"));
+    EXPECT_FALSE(box->isEditing());
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+    ui->pump(20);
+
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("线路"))));
+    ui->pump(20);
+    box->editAction();
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(box->isEditing());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->editing);
+    box->finishAction();
+    EXPECT_FALSE(lines->editing);
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, nullptr);
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteLines, nullptr);
+}
+
+using GalleryMoreMenus = MenuScreen;
+TEST_F(GalleryMoreMenus, Pictures)
+{
+    show(new MoreViewController());
+    ui->saveScreenshot(QStringLiteral("more_menu"));
+    show(new MoreView2Controller());
+    ui->saveScreenshot(QStringLiteral("more_menu2"));
+    show(new CollectionViewController());
+    ui->saveScreenshot(QStringLiteral("favourites_container"));
+}
+
+}  // namespace

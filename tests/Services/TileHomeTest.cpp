@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Services/NewHomeViewController.h"
+#include "Classes/Services/ServiceScreens.h"
+#include "Classes/Services/TileHomeRules.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationItem.h"
+#include "tests/Services/ServiceScreenFixture.h"
+
+namespace {
+
+HomeCell tile(int type, const char* title)
+{
+    HomeCell c;
+    c.cellType = type;
+    c.title = QString::fromUtf8(title);
+    c.color = QStringLiteral("#42b7ea");
+    return c;
+}
+
+TEST(TileHomeRulesTest, TheBuiltInTilesLandInTheirSlots)
+{
+    const QList<HomeCell> page = TileHomeRules::builtInTiles();
+    ASSERT_EQ(page.size(), 3);
+    EXPECT_EQ(page.at(0).activeType, 3);
+    EXPECT_EQ(page.at(1).activeType, 4);
+    EXPECT_EQ(page.at(2).activeType, 5);
+    const QList<std::optional<QRectF>> frames = TileHomeRules::tileFrames(page);
+    EXPECT_EQ(frames.at(0), QRectF(0, 0, 150, 102));    // big, top row
+    EXPECT_EQ(frames.at(1), QRectF(155, 0, 72, 102));   // small, top row
+    EXPECT_EQ(frames.at(2), QRectF(0, 107, 150, 102));  // big, second row
+    EXPECT_EQ(TileHomeRules::tagOf(0, 2), 102);
+    EXPECT_EQ(TileHomeRules::pageOfTag(203), 1);
+    EXPECT_EQ(TileHomeRules::indexOfTag(203), 3);
+}
+
+TEST(TileHomeRulesTest, SmallTilesFillEmptyBigSlotsInPairsAndAFifthBigTileHasNoSlot)
+{
+    const QList<HomeCell> page{tile(0, "a"), tile(1, "B"), tile(0, "c"), tile(0, "d"), tile(0, "e"),
+                               tile(1, "F"), tile(1, "G"), tile(1, "H"), tile(1, "I")};
+    const QList<std::optional<QRectF>> f = TileHomeRules::tileFrames(page);
+    EXPECT_EQ(f.at(1), QRectF(0, 0, 150, 102));
+    EXPECT_EQ(f.at(5), QRectF(0, 107, 150, 102));
+    EXPECT_EQ(f.at(8), std::nullopt);
+    // Small ones: the small slots of rows 0..3, in order (every big slot is taken).
+    EXPECT_EQ(f.at(0), QRectF(155, 0, 72, 102));
+    EXPECT_EQ(f.at(2), QRectF(155, 107, 72, 102));
+    EXPECT_EQ(f.at(3), QRectF(155, 214, 72, 102));
+    EXPECT_EQ(f.at(4), QRectF(155, 321, 72, 102));
+
+    const QList<std::optional<QRectF>> g = TileHomeRules::tileFrames({tile(0, "a"), tile(0, "b"), tile(0, "c")});
+    EXPECT_EQ(g.at(0), QRectF(0, 0, 72, 102));
+    EXPECT_EQ(g.at(1), QRectF(78, 0, 72, 102));
+    EXPECT_EQ(g.at(2), QRectF(155, 0, 72, 102));
+}
+
+Poi nearby(double km)
+{
+    Poi poi;
+    PoiListItem item;
+    item.name = QStringLiteral("江滨路");
+    item.distance = km;
+    poi.list.append(item);
+    return poi;
+}
+
+TEST(TileHomeRulesTest, TheNearestStationBarCountsWholeMetresUnderTwoKilometres)
+{
+    const struct {
+        double km;
+        int metres;  // -1: no bar
+    } cases[] = {{1.999, 1999}, {2.0, -1}, {2.5, -1}, {0.0, 0}, {0.1234, 123}, {1.0, 1000}, {-0.5, -1}};
+    for (const auto& c : cases) {
+        const auto bar = TileHomeRules::nearestBar(nearby(c.km));
+        if (c.metres < 0) {
+            EXPECT_FALSE(bar.has_value()) << c.km;
+        } else {
+            ASSERT_TRUE(bar.has_value()) << c.km;
+            EXPECT_EQ(bar->metres, c.metres) << c.km;
+        }
+    }
+    EXPECT_FALSE(TileHomeRules::nearestBar(Poi()).has_value());
+    EXPECT_EQ(TileHomeRules::nearestBar(nearby(1.999))->text(), QStringLiteral("您距最近站江滨路约1999米"));
+}
+
+TEST(TileHomeRulesTest, OnlyWebPagesDialableNumbersAndPlainSchemesLeaveATile)
+{
+    EXPECT_EQ(TileHomeRules::telUrl(QStringLiteral("0595-96888")), QStringLiteral("tel://0595-96888"));
+    EXPECT_EQ(TileHomeRules::telUrl(QStringLiteral("+86*12#")), QStringLiteral("tel://+86*12#"));
+    for (const char* bad : {"", "0595 96888", "12;rm", "1/2", "12?x=1", "abc"})
+        EXPECT_TRUE(TileHomeRules::telUrl(QString::fromLatin1(bad)).isEmpty()) << bad;
+    EXPECT_EQ(TileHomeRules::appUrl(QStringLiteral("weixin")), QStringLiteral("weixin://"));
+    for (const char* bad : {"", "a b", "x://y", "1abc", "javascript:alert(1)"})
+        EXPECT_TRUE(TileHomeRules::appUrl(QString::fromLatin1(bad)).isEmpty()) << bad;
+    EXPECT_EQ(TileHomeRules::webUrl(QStringLiteral("https://a.example/x")), QStringLiteral("https://a.example/x"));
+    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "kavri://x", "http:///nohost"})
+        EXPECT_TRUE(TileHomeRules::webUrl(QString::fromLatin1(bad)).isEmpty()) << bad;
+}
+
+// The home with the caller of a test.
+class Home : public NewHomeViewController {
+public:
+    QString caller;
+
+protected:
+    QString callerScheme() const override { return caller; }
+    void clearCaller() override { caller.clear(); }
+};
+
+struct TileHome : ServiceScreenFixture {
+    void SetUp() override
+    {
+        ServiceScreenFixture::SetUp();
+        ServiceScreens::setNearbyQuery([this](double, double, ServiceScreens::NearbyAnswer answer) { pending = answer; });
+        for (auto screen : {ServiceScreens::Screen::LineSearch, ServiceScreens::Screen::StationMap,
+                            ServiceScreens::Screen::TransferSearch}) {
+            ServiceScreens::setMaker(screen, [this, screen] {
+                opened.append(static_cast<int>(screen));
+                return new ViewController();
+            });
+        }
+    }
+    void TearDown() override
+    {
+        ServiceScreens::setNearbyQuery(nullptr);
+        for (auto screen : {ServiceScreens::Screen::LineSearch, ServiceScreens::Screen::StationMap,
+                            ServiceScreens::Screen::TransferSearch})
+            ServiceScreens::setMaker(screen, nullptr);
+        ServiceScreenFixture::TearDown();
+    }
+    ServiceScreens::NearbyAnswer pending;
+    QList<int> opened;
+};
+
+TEST_F(TileHome, TheTilesOpenTheirScreensAndTheBarFollowsTheNearestStation)
+{
+    auto* home = show(new Home());
+    EXPECT_FALSE(home->isShowingWebPage());
+    ASSERT_NE(home->scrollView(), nullptr);
+    for (int tag : {100, 101, 102})
+        ASSERT_NE(ui->findByTag(tag), nullptr) << tag;
+    ASSERT_TRUE(ui->tap(ui->findByTag(101)));
+    ui->pump(20);
+    nav->popViewControllerAnimated(false);
+    ui->pump(20);
+    ASSERT_TRUE(ui->tap(ui->findByTag(102)));
+    ui->pump(20);
+    EXPECT_EQ(opened, (QList<int>{static_cast<int>(ServiceScreens::Screen::StationMap),
+                                  static_cast<int>(ServiceScreens::Screen::TransferSearch)}));
+
+    ASSERT_TRUE(pending);
+    pending(nearby(1.999));
+    EXPECT_FALSE(home->bottomView()->isHidden());
+    EXPECT_EQ(home->labelNearby()->attributedText().string(), QStringLiteral("您距最近站江滨路约1999米"));
+    pending(nearby(2.0));
+    EXPECT_TRUE(home->bottomView()->isHidden());
+}
+
+TEST_F(TileHome, TheBackButtonToTheCallerWorksOnceAndABadTokenGetsNone)
+{
+    auto* home = new Home();
+    home->caller = QStringLiteral("partnerapp");
+    show(home);
+    BarButtonItem* back = home->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ui->tap(back->customView()));
+    ui->pump(20);
+    EXPECT_TRUE(home->caller.isEmpty());
+    EXPECT_EQ(home->navigationItem()->leftBarButtonItem(), nullptr);
+
+    auto* other = new Home();
+    other->caller = QStringLiteral("evil app://x");
+    show(other);
+    EXPECT_EQ(other->navigationItem()->leftBarButtonItem(), nullptr);
+}
+
+using GalleryTileHome = TileHome;
+TEST_F(GalleryTileHome, Picture)
+{
+    QList<HomeCell> row{tile(1, "乘车指南"), tile(0, "公交热线"), tile(0, "出租车")};
+    row[1].color = QStringLiteral("#81bd0c");
+    row[2].color = QStringLiteral("#f48320");
+    HomeCell::archiveFind({row});
+    AreaDetail city;
+    city.code = QStringLiteral("rongzhou");
+    city.name = QStringLiteral("嵘洲");
+    ASSERT_TRUE(CurrenCityDBManager().saveCity(city));
+    ASSERT_TRUE(CurrenCityDBManager().updateCurrentCityWithCode(city.code));
+    auto* home = show(new Home());
+    ASSERT_TRUE(pending);
+    pending(nearby(0.356));
+    ui->pump(30);
+    ui->saveScreenshot(QStringLiteral("tile_home"));
+    home->scrollView()->setContentOffset(QPointF(home->scrollView()->width(), 0));
+    ui->pump(30);
+    ui->saveScreenshot(QStringLiteral("tile_home_page2"));
+}
+
+}  // namespace
