@@ -169,6 +169,8 @@ void View::placeWidget()
 
 void View::placeWidgetAt(const QRectF& frame)
 {
+    if (_drawnBySuperview && _superview)
+        _superview->setNeedsDisplay();
     if (!_widget)
         return;
     const QPointF offset = _superview ? _superview->_boundsOrigin : QPointF();
@@ -265,7 +267,9 @@ void View::showAlpha(double alpha)
         return;
     _shownAlpha = alpha;
     updateDrawingEffect();
-    const bool visible = !_hidden && alpha > 0.001 && (_superview || _isRoot);
+    const bool visible = !_hidden && alpha > 0.001 && (_superview || _isRoot) && !_drawnBySuperview;
+    if (_drawnBySuperview && _superview)
+        _superview->setNeedsDisplay();
     if (_widget->isVisible() != visible)
         _widget->setVisible(visible);
 }
@@ -377,6 +381,8 @@ Image View::renderToImage(double scale)
 
 void View::setHidden(bool hidden)
 {
+    if (_drawnBySuperview && _superview && hidden != _hidden)
+        _superview->setNeedsDisplay();
     _hidden = hidden;
     updateWidgetVisibility();
     Overlay::viewChanged(this);
@@ -386,7 +392,7 @@ void View::updateWidgetVisibility()
 {
     if (!_widget)
         return;
-    const bool visible = !_hidden && _alpha > 0.001 && (_superview || _isRoot);
+    const bool visible = !_hidden && _alpha > 0.001 && (_superview || _isRoot) && !_drawnBySuperview;
     _widget->setVisible(visible);
 }
 
@@ -458,8 +464,23 @@ void View::setShadowOpacity(double opacity)
 
 void View::setNeedsDisplay()
 {
+    if (_drawnBySuperview) {
+        if (_superview)
+            _superview->setNeedsDisplay();
+        return;
+    }
     if (_widget)
         _widget->update();
+}
+
+void View::setDrawnBySuperview(bool drawn)
+{
+    if (_drawnBySuperview == drawn)
+        return;
+    _drawnBySuperview = drawn;
+    updateWidgetVisibility();
+    if (_superview)
+        _superview->setNeedsDisplay();
 }
 
 void View::drawContent(QPainter&) {}

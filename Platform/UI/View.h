@@ -108,6 +108,12 @@ public:
     void setShadowOpacity(double opacity);
     // Asks for drawContent again.
     void setNeedsDisplay();
+    // The superview draws this view's content (its drawContent, in its frame) while painting
+    // itself, and the view has no picture of its own on screen; it is still placed, hit and
+    // touched as any view. For many small views that move together (the pins of a map), where a
+    // picture each would cost more than the drawing. Background, border and subviews are not shown.
+    bool isDrawnBySuperview() const { return _drawnBySuperview; }
+    void setDrawnBySuperview(bool drawn);
 
     // A scale about the frame's centre. While it is set the view is drawn from a snapshot of
     // itself, scaled; touches and conversions follow it. Animatable in animateWithDuration.
@@ -167,6 +173,14 @@ public:
     // Asked when a recognizer of this view or of a superview wants to begin on a touch that
     // started on this view; controls refuse taps of their superviews.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer);
+    // The mouse wheel over this view (`point` in own coordinates, `delta` in points). Answers
+    // whether the view used it; otherwise it goes on to the enclosing scroll view.
+    virtual bool wheelScrolled(const QPointF& point, const QPointF& delta)
+    {
+        (void)point;
+        (void)delta;
+        return false;
+    }
 
     // Ends editing of any text input in this view's tree (hides the keyboard).
     bool endEditing(bool force = true);
@@ -245,6 +259,7 @@ private:
     double _shadowOpacity = 0;
     int _tag = 0;
     bool _userInteractionEnabled = true;
+    bool _drawnBySuperview = false;
     bool _isRoot = false;
     bool _needsLayout = false;
     bool _layoutPosted = false;

@@ -165,8 +165,9 @@ TEST_F(LaunchStorageTest, LaterReplyOfWrongTypesChangesNothingStored)
 
     kavriAppDelegate& app = launch();
     ASSERT_TRUE(reachesHome());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isLaunchRequestPending(); }));
-    ASSERT_EQ(requests("StartRecord.ashx").size(), 1);
+    // Sent, answered and handled: the request is in the log and no longer pending.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return requests("StartRecord.ashx").size() == 1 && !app.isLaunchRequestPending(); }));
     EXPECT_EQ(requests("StartRecord.ashx").first().fault, QStringLiteral("wrongtypes"));
     app.waitForStartScreenJobs();
     // The start record's id came as a text of digits, which reads as that number.

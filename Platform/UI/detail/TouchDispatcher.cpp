@@ -161,6 +161,8 @@ void TouchDispatcher::wheel(Window* window, const QPointF& windowPoint, const QP
 {
     View* hit = window->hitTest(windowPoint);
     for (View* v = hit; v; v = v->superview()) {
+        if (v->wheelScrolled(v->convertPointFromView(windowPoint, nullptr), deltaPoints))
+            return;
         if (auto* scroll = qobject_cast<ScrollView*>(v)) {
             if (scroll->isScrollEnabled()) {
                 scroll->scrollByWheel(deltaPoints);

@@ -39,6 +39,15 @@ void ViewWidget::paintEvent(QPaintEvent*)
     }
     painter.translate(-_view->bounds().topLeft());
     _view->drawContent(painter);
+    for (View* sub : _view->subviews()) {
+        if (!sub->_drawnBySuperview || sub->_hidden || sub->_alpha <= 0.001)
+            continue;
+        painter.save();
+        painter.translate(sub->_frame.topLeft() - sub->_boundsOrigin);
+        painter.setOpacity(painter.opacity() * sub->_alpha);
+        sub->drawContent(painter);
+        painter.restore();
+    }
     painter.restore();
     if (_view->borderWidth() > 0 && !_view->borderColor().isClear()) {
         const double w = _view->borderWidth();

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "Platform/Map/PointAnnotation.h"
+#include "Platform/UI/Image.h"
+#include "Platform/Map/MapTapView.h"
+
+class MapView;
+
+// The view of one pin on a map. Made (or taken back from the map's reuse queue by its reuse
+// identifier) in the map delegate's viewForAnnotation; the map places it with its centre on the
+// annotation's point moved by `centerOffset`. Without an image it draws the kit's red pin, whose
+// tip marks the point. A tap selects it: the map tells its delegate and, when `canShowCallout`
+// and the annotation has a title, shows the callout above it with the accessory views.
+class AnnotationView : public MapTapView {
+    Q_OBJECT
+public:
+    AnnotationView(std::shared_ptr<PointAnnotation> annotation, const QString& reuseIdentifier);
+    ~AnnotationView() override;
+
+    std::shared_ptr<PointAnnotation> annotation() const { return _annotation; }
+    void setAnnotation(std::shared_ptr<PointAnnotation> annotation);
+    QString reuseIdentifier() const { return _reuseIdentifier; }
+
+    Image image() const { return _image; }
+    // Also sizes the view to the image.
+    void setImage(const Image& image);
+    QPointF centerOffset() const { return _centerOffset; }
+    void setCenterOffset(const QPointF& offset);
+
+    bool canShowCallout() const { return _canShowCallout; }
+    void setCanShowCallout(bool shows) { _canShowCallout = shows; }
+    // Owned by the annotation view (they move into the callout while it shows).
+    View* leftCalloutAccessoryView() const { return _left; }
+    void setLeftCalloutAccessoryView(View* view);
+    View* rightCalloutAccessoryView() const { return _right; }
+    void setRightCalloutAccessoryView(View* view);
+
+    // Falls from above the map to its place when added.
+    bool animatesDrop() const { return _animatesDrop; }
+    void setAnimatesDrop(bool drops) { _animatesDrop = drops; }
+
+    bool isSelected() const { return _selected; }
+
+    // The size of the default pin, in points.
+    static QSizeF defaultPinSize() { return QSizeF(22, 34); }
+
+protected:
+    void drawContent(QPainter& painter) override;
+    void tapped() override;
+
+private:
+    friend class MapView;
+    void takeAccessory(View*& slot, View* view);
+
+    std::shared_ptr<PointAnnotation> _annotation;
+    QString _reuseIdentifier;
+    Image _image;
+    QPointF _centerOffset;
+    bool _canShowCallout = false;
+    bool _animatesDrop = false;
+    bool _selected = false;
+    bool _dropped = false;
+    QPointer<View> _left;
+    QPointer<View> _right;
+    QPointer<MapView> _map;
+};

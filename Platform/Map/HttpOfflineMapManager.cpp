@@ -1,0 +1,479 @@
+#include "Platform/Map/HttpOfflineMapManager.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "Platform/Core/AppPaths.h"
+#include "Platform/Map/MBTilesPackage.h"
+#include "Platform/Map/MapEndpoints.h"
+#include "Platform/Map/MapReply.h"
+#include "Platform/Map/TileSources.h"
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 30000;
+constexpr qint64 kMaxCatalogueBytes = 1024 * 1024;
+
+QString fileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// "bytes 100-999/1000" -> 100
+qint64 rangeStart(const QByteArray& contentRange)
+{
+    static const QRegularExpression re(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+)$"));
+    const auto m = re.match(QString::fromLatin1(contentRange).trimmed());
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+}  // namespace
+
+HttpOfflineMapManager::HttpOfflineMapManager(QUrl base, QString folder, std::shared_ptr<TileSources> sources)
+    : _base(base.isEmpty() ? MapEndpoints::baseUrl() : std::move(base)),
+      _folder(folder.isEmpty() ? AppPaths::libraryFile(QStringLiteral("OfflineMaps")) : std::move(folder)),
+      _sources(sources ? std::move(sources) : TileSources::shared()),
+      _network(new QNetworkAccessManager(this))
+{
+    QDir().mkpath(_folder);
+    _network->setTransferTimeout(kTransferTimeoutMs);
+    load();
+    for (Local& local : _locals)
+        if (local.element.status == OfflineStatusFinished || local.element.status == OfflineStatusUpdatable)
+            installPackage(local.element.cityID);
+    refreshCatalogue();
+}
+
+HttpOfflineMapManager::~HttpOfflineMapManager()
+{
+    if (_reply)
+        _reply->abort();
+    if (_catalogueReply)
+        _catalogueReply->abort();
+}
+
+QString HttpOfflineMapManager::packagePath(int cityId) const
+{
+    return _folder + QStringLiteral("/%1.mbtiles").arg(cityId);
+}
+
+// ---------------------------------------------------------------- catalogue
+
+void HttpOfflineMapManager::refreshCatalogue()
+{
+    const QUrl url = MapEndpoints::url(_base, QStringLiteral("offline/cities"));
+    if (url.isEmpty() || _catalogueReply)
+        return;
+    QNetworkRequest request(url);
+    _catalogueReply = _network->get(request);
+    QNetworkReply* reply = _catalogueReply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxCatalogueBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const bool ok = reply->error() == QNetworkReply::NoError
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        catalogueArrived(ok ? reply->readAll() : QByteArray(), ok);
+    });
+}
+
+std::optional<HttpOfflineMapManager::Catalogued> HttpOfflineMapManager::cataloguedFrom(const QJsonObject& o)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    Catalogued c;
+    c.record.cityID = MapReply::intValue(o, "id");
+    c.record.cityName = MapReply::text(o, "name");
+    c.record.size = qint64(o.value(QLatin1String("size")).toDouble());
+    c.record.version = MapReply::text(o, "version");
+    c.sha256 = MapReply::text(o, "sha256").toLower();
+    // Only packages the kit can check. The path is made from the id, never taken from a reply.
+    if (c.record.cityID <= 0 || c.record.size <= 0 || !hex.match(c.sha256).hasMatch())
+        return std::nullopt;
+    c.url = QStringLiteral("offline/packages/%1.mbtiles").arg(c.record.cityID);
+    return c;
+}
+
+void HttpOfflineMapManager::catalogueArrived(const QByteArray& body, bool ok)
+{
+    if (!ok)
+        return;
+    HttpResponse response;
+    response.statusCode = 200;
+    response.responseData = body;
+    QJsonObject result;
+    if (MapReply::read(response, &result) != MapSearchNoError)
+        return;
+    QList<Catalogued> cities;
+    for (const QJsonValue& v : result.value(QLatin1String("cities")).toArray())
+        if (auto c = cataloguedFrom(v.toObject()))
+            cities.append(*c);
+    _catalogue = cities;
+    applyCatalogueToLocals();
+    save();
+    report(OfflineReportCatalogue, 0);
+}
+
+void HttpOfflineMapManager::applyCatalogueToLocals()
+{
+    for (Local& local : _locals) {
+        const Catalogued* c = catalogued(local.element.cityID);
+        if (!c)
+            continue;
+        local.element.serversize = local.element.status == OfflineStatusFinished ? local.element.serversize : c->record.size;
+        const bool newer = local.element.status == OfflineStatusFinished && c->sha256 != local.sha256;
+        if (newer) {
+            local.element.status = OfflineStatusUpdatable;
+            local.element.update = true;
+            report(OfflineReportNewVersion, local.element.cityID);
+        }
+    }
+}
+
+QList<OfflineCityRecord> HttpOfflineMapManager::getOfflineCityList() const
+{
+    QList<OfflineCityRecord> out;
+    for (const Catalogued& c : _catalogue)
+        out.append(c.record);
+    return out;
+}
+
+QList<OfflineUpdateElement> HttpOfflineMapManager::getAllUpdateInfo() const
+{
+    QList<OfflineUpdateElement> out;
+    for (const Local& l : _locals)
+        out.append(l.element);
+    return out;
+}
+
+const HttpOfflineMapManager::Catalogued* HttpOfflineMapManager::catalogued(int cityId) const
+{
+    for (const Catalogued& c : _catalogue)
+        if (c.record.cityID == cityId)
+            return &c;
+    return nullptr;
+}
+
+HttpOfflineMapManager::Local* HttpOfflineMapManager::localOf(int cityId)
+{
+    for (Local& l : _locals)
+        if (l.element.cityID == cityId)
+            return &l;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- downloads
+
+bool HttpOfflineMapManager::start(int cityId)
+{
+    const Catalogued* c = catalogued(cityId);
+    if (!c) {
+        _errors.insert(cityId, OfflineMapError::NotFound);
+        return false;
+    }
+    Local* local = localOf(cityId);
+    if (local && local->element.status == OfflineStatusFinished)
+        return false;
+    if (!local) {
+        Local fresh;
+        fresh.element.cityID = cityId;
+        fresh.element.cityName = c->record.cityName;
+        _locals.append(fresh);
+        local = &_locals.last();
+    }
+    if (local->sha256 != c->sha256 && local->element.status != OfflineStatusUpdatable) {
+        // A part of an older version is of no use.
+        QFile::remove(packagePath(cityId) + QStringLiteral(".part"));
+    }
+    if (local->element.status == OfflineStatusUpdatable)
+        QFile::remove(packagePath(cityId) + QStringLiteral(".part"));
+    local->sha256 = c->sha256;
+    local->element.version = c->record.version;
+    local->element.serversize = c->record.size;
+    _errors.remove(cityId);
+    if (_running == cityId || _queue.contains(cityId))
+        return true;
+    if (local->element.status != OfflineStatusUpdatable)
+        local->element.status = OfflineStatusWaiting;
+    _queue.append(cityId);
+    save();
+    next();
+    return true;
+}
+
+bool HttpOfflineMapManager::pause(int cityId)
+{
+    if (_queue.removeAll(cityId) > 0) {
+        if (Local* l = localOf(cityId))
+            l->element.status = OfflineStatusSuspended;
+        save();
+        return true;
+    }
+    if (_running != cityId)
+        return false;
+    QNetworkReply* reply = _reply;
+    _reply = nullptr;
+    _running = 0;
+    if (reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    _part.reset();
+    if (Local* l = localOf(cityId))
+        l->element.status = OfflineStatusSuspended;
+    save();
+    next();
+    return true;
+}
+
+bool HttpOfflineMapManager::remove(int cityId)
+{
+    if (_running == cityId)
+        pause(cityId);
+    _queue.removeAll(cityId);
+    const bool had = localOf(cityId) != nullptr;
+    _locals.removeIf([cityId](const Local& l) { return l.element.cityID == cityId; });
+    _sources->removePackage(cityId);
+    QFile::remove(packagePath(cityId));
+    QFile::remove(packagePath(cityId) + QStringLiteral(".part"));
+    save();
+    return had;
+}
+
+void HttpOfflineMapManager::next()
+{
+    if (_running != 0 || _queue.isEmpty())
+        return;
+    begin(_queue.takeFirst());
+}
+
+void HttpOfflineMapManager::begin(int cityId)
+{
+    Local* local = localOf(cityId);
+    const Catalogued* c = catalogued(cityId);
+    if (!local || !c)
+        return next();
+    const QString partPath = packagePath(cityId) + QStringLiteral(".part");
+    _part = std::make_unique<QFile>(partPath);
+    if (!_part->open(QIODevice::ReadWrite)) {
+        _part.reset();
+        fail(cityId, OfflineMapError::Storage, OfflineStatusFailed);
+        return;
+    }
+    _offset = std::min(_part->size(), c->record.size);
+    _part->resize(_offset);
+    _part->seek(_offset);
+    _running = cityId;
+    _headerSeen = false;
+    if (local->element.status != OfflineStatusUpdatable)
+        local->element.status = OfflineStatusDownloading;
+    local->element.size = _offset;
+    if (_offset >= c->record.size) {
+        finished();
+        return;
+    }
+    QNetworkRequest request(MapEndpoints::url(_base, c->url));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    if (_offset > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(_offset) + "-");
+        request.setRawHeader("If-Range", "\"" + c->sha256.toLatin1() + "\"");
+    }
+    _reply = _network->get(request);
+    connect(_reply, &QNetworkReply::readyRead, this, &HttpOfflineMapManager::readMore);
+    connect(_reply, &QNetworkReply::finished, this, &HttpOfflineMapManager::finished);
+}
+
+void HttpOfflineMapManager::readMore()
+{
+    QNetworkReply* reply = _reply;
+    Local* local = localOf(_running);
+    const Catalogued* c = catalogued(_running);
+    if (!reply || !_part || !local || !c)
+        return;
+    if (!_headerSeen) {
+        _headerSeen = true;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 200) {
+            // The whole package (a server without ranges, or a new version): start over.
+            _offset = 0;
+            _part->resize(0);
+            _part->seek(0);
+        } else if (status != 206 || rangeStart(reply->rawHeader("Content-Range")) != _offset) {
+            reply->abort();
+            return;
+        }
+    }
+    const QByteArray data = reply->readAll();
+    if (_offset + data.size() > c->record.size) {
+        reply->abort();  // more than the catalogue announced: not the package we asked for
+        return;
+    }
+    if (_part->write(data) != data.size()) {
+        reply->abort();
+        return;
+    }
+    _offset += data.size();
+    local->element.size = _offset;
+    const int ratio = int(std::min<qint64>(99, _offset * 100 / c->record.size));
+    if (ratio != local->element.ratio) {
+        local->element.ratio = ratio;
+        report(OfflineReportProgress, _running);
+    }
+}
+
+void HttpOfflineMapManager::finished()
+{
+    const int cityId = _running;
+    QNetworkReply* reply = _reply;
+    if (reply) {
+        readMore();
+        reply->deleteLater();
+    }
+    _reply = nullptr;
+    Local* local = localOf(cityId);
+    const Catalogued* c = catalogued(cityId);
+    if (_part) {
+        _part->flush();
+        _part->close();
+        _part.reset();
+    }
+    _running = 0;
+    if (!local || !c) {
+        next();
+        return;
+    }
+    const bool complete = _offset == c->record.size;
+    if (!complete) {
+        // Keep what came: the next start asks only for the rest.
+        fail(cityId, OfflineMapError::Network, OfflineStatusSuspended);
+        return;
+    }
+    if (!checkAndInstall(*local)) {
+        QFile::remove(packagePath(cityId) + QStringLiteral(".part"));
+        fail(cityId, OfflineMapError::Damaged, local->element.status == OfflineStatusUpdatable ? OfflineStatusUpdatable
+                                                                                                 : OfflineStatusFailed);
+        return;
+    }
+    save();
+    report(OfflineReportProgress, cityId);
+    next();
+}
+
+bool HttpOfflineMapManager::checkAndInstall(Local& local)
+{
+    const int cityId = local.element.cityID;
+    const QString part = packagePath(cityId) + QStringLiteral(".part");
+    if (QFileInfo(part).size() != local.element.serversize || fileSha256(part) != local.sha256
+        || !MBTilesPackage::check(part))
+        return false;
+    _sources->removePackage(cityId);
+    QFile::remove(packagePath(cityId));
+    if (!QFile::rename(part, packagePath(cityId)))
+        return false;
+    local.element.status = OfflineStatusFinished;
+    local.element.update = false;
+    local.element.ratio = 100;
+    local.element.size = local.element.serversize;
+    installPackage(cityId);
+    return true;
+}
+
+void HttpOfflineMapManager::installPackage(int cityId)
+{
+    auto package = std::make_shared<MBTilesPackage>();
+    if (package->open(packagePath(cityId))) {
+        _sources->addPackage(cityId, package);
+        return;
+    }
+    if (Local* local = localOf(cityId)) {
+        local->element.status = OfflineStatusFailed;
+        local->element.ratio = 0;
+    }
+}
+
+void HttpOfflineMapManager::fail(int cityId, OfflineMapError error, int status)
+{
+    _running = 0;
+    if (Local* local = localOf(cityId))
+        local->element.status = status;
+    _errors.insert(cityId, error);
+    save();
+    report(OfflineReportError, cityId);
+    next();
+}
+
+// ---------------------------------------------------------------- the list on disk
+
+void HttpOfflineMapManager::load()
+{
+    QFile file(_folder + QStringLiteral("/offline.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    for (const QJsonValue& v : root.value(QLatin1String("local")).toArray()) {
+        const QJsonObject o = v.toObject();
+        Local l;
+        l.element.cityID = MapReply::intValue(o, "id");
+        l.element.cityName = MapReply::text(o, "name");
+        l.element.status = MapReply::intValue(o, "status");
+        l.element.serversize = qint64(o.value(QLatin1String("size")).toDouble());
+        l.element.version = MapReply::text(o, "version");
+        l.sha256 = MapReply::text(o, "sha256");
+        if (l.element.cityID <= 0 || !hex.match(l.sha256).hasMatch() || localOf(l.element.cityID))
+            continue;
+        const bool complete = l.element.status == OfflineStatusFinished || l.element.status == OfflineStatusUpdatable;
+        if (complete && QFileInfo(packagePath(l.element.cityID)).size() == l.element.serversize) {
+            l.element.ratio = 100;
+            l.element.size = l.element.serversize;
+            l.element.update = l.element.status == OfflineStatusUpdatable;
+        } else {
+            // Whatever was running when the app stopped waits for a start to resume.
+            l.element.status = OfflineStatusSuspended;
+            l.element.size = QFileInfo(packagePath(l.element.cityID) + QStringLiteral(".part")).size();
+            l.element.ratio = l.element.serversize > 0 ? int(std::min<qint64>(99, l.element.size * 100 / l.element.serversize)) : 0;
+        }
+        _locals.append(l);
+    }
+    for (const QJsonValue& v : root.value(QLatin1String("catalogue")).toArray())
+        if (auto c = cataloguedFrom(v.toObject()))
+            _catalogue.append(*c);
+}
+
+void HttpOfflineMapManager::save() const
+{
+    QJsonArray locals, catalogue;
+    for (const Local& l : _locals)
+        locals.append(QJsonObject{{QStringLiteral("id"), l.element.cityID},
+                                  {QStringLiteral("name"), l.element.cityName},
+                                  {QStringLiteral("status"), l.element.status},
+                                  {QStringLiteral("size"), double(l.element.serversize)},
+                                  {QStringLiteral("version"), l.element.version},
+                                  {QStringLiteral("sha256"), l.sha256}});
+    for (const Catalogued& c : _catalogue)
+        catalogue.append(QJsonObject{{QStringLiteral("id"), c.record.cityID},
+                                     {QStringLiteral("name"), c.record.cityName},
+                                     {QStringLiteral("size"), double(c.record.size)},
+                                     {QStringLiteral("version"), c.record.version},
+                                     {QStringLiteral("sha256"), c.sha256}});
+    QSaveFile file(_folder + QStringLiteral("/offline.json"));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("local"), locals}, {QStringLiteral("catalogue"), catalogue}})
+                       .toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}

@@ -1,0 +1,817 @@
+#include "Platform/Map/MapView.h"
+
+#include <QAbstractAnimation>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Map/CalloutView.h"
+#include "Platform/Map/Mercator.h"
+#include "Platform/Map/PixelImage.h"
+#include "Platform/Map/TileSources.h"
+#include "Platform/UI/PanGestureRecognizer.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TapGestureRecognizer.h"
+#include "Platform/UI/detail/ViewAnimator.h"
+
+namespace {
+
+constexpr double kWheelPointsPerLevel = 60;  // two notches of the wheel zoom one level
+constexpr int kWheelSettleMs = 250;
+constexpr double kDoubleTapMs = 350;
+constexpr int kAncestorLevels = 6;
+constexpr double kPinMargin = 60;  // pins this far outside still get placed (their callouts reach in)
+
+double roundToPixel(double v)
+{
+    const double s = Screen::scale();
+    return std::round(v * s) / s;
+}
+
+GeoCoordinate normalised(GeoCoordinate c)
+{
+    c.latitude = std::clamp(c.latitude, -Mercator::kMaxLatitude, Mercator::kMaxLatitude);
+    if (std::isfinite(c.longitude))
+        c.longitude = std::remainder(c.longitude, 360.0);
+    return c;
+}
+
+}  // namespace
+
+MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, HttpClient* tileClient)
+    : View(frame), _tiles(std::make_unique<TileLoader>(std::move(sources), tileClient))
+{
+    setClipsToBounds(true);
+    // No background: the tiles (or the empty grid) cover every point, and a full fill a frame costs.
+    _tiles->onTileReady = [this](const TileId& tile) {
+        if (_tiles->hasFailed(tile))
+            updateWantedTiles();
+        setNeedsDisplay();
+    };
+    auto* pan = new PanGestureRecognizer();
+    pan->addTarget(this, &MapView::handlePan);
+    addGestureRecognizer(pan);
+    auto* tap = new TapGestureRecognizer();
+    tap->addTarget(this, &MapView::handleTap);
+    addGestureRecognizer(tap);
+    _callout = new CalloutView(this);
+    addSubview(_callout);
+    _wheelSettle = new QTimer(this);
+    _wheelSettle->setSingleShot(true);
+    _wheelSettle->setInterval(kWheelSettleMs);
+    connect(_wheelSettle, &QTimer::timeout, this, [this] {
+        if (_wheelMoving) {
+            _wheelMoving = false;
+            endMove();
+        }
+    });
+}
+
+MapView::~MapView()
+{
+    ++_animationId;
+    if (_animation)
+        _animation->stop();
+}
+
+// ---------------------------------------------------------------- camera
+
+QPointF MapView::centerWorld() const
+{
+    return Mercator::worldPoint(_center, _zoom);
+}
+
+QPointF MapView::worldToView(const QPointF& world) const
+{
+    return world - centerWorld() + QPointF(width() / 2, height() / 2);
+}
+
+QPointF MapView::convertCoordinateToPoint(const GeoCoordinate& coordinate, const View* toView) const
+{
+    const QPointF p = worldToView(Mercator::worldPoint(coordinate, _zoom));
+    return toView ? convertPointToView(p, toView) : p;
+}
+
+GeoCoordinate MapView::convertPointToCoordinate(const QPointF& point, const View* fromView) const
+{
+    const QPointF p = fromView ? convertPointFromView(point, fromView) : point;
+    return Mercator::coordinateAt(centerWorld() + p - QPointF(width() / 2, height() / 2), _zoom);
+}
+
+void MapView::applyCamera(const GeoCoordinate& center, double zoom)
+{
+    if (!center.isValid() || !std::isfinite(zoom))
+        return;
+    _center = normalised(center);
+    _zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    cameraChanged();
+}
+
+void MapView::cameraChanged()
+{
+    placeAnnotationViews();
+    updateWantedTiles();
+    setNeedsDisplay();
+}
+
+void MapView::setCenterCoordinate(const GeoCoordinate& center, bool animated)
+{
+    if (!center.isValid())
+        return;
+    beginMove(animated);
+    stopAnimation();
+    if (animated)
+        animateCamera(center, _zoom, 0.35, nullptr);
+    else
+        applyCamera(center, _zoom);
+    endMove();
+}
+
+void MapView::setZoomLevel(double zoom, bool animated)
+{
+    zoomAt(zoom, QPointF(width() / 2, height() / 2), animated);
+}
+
+void MapView::zoomAt(double zoom, const QPointF& viewPoint, bool animated)
+{
+    if (!std::isfinite(zoom))
+        return;
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    beginMove(animated);
+    stopAnimation();
+    const GeoCoordinate anchor = convertPointToCoordinate(viewPoint);
+    if (animated) {
+        const QPointF offset = viewPoint - QPointF(width() / 2, height() / 2);
+        const std::pair<GeoCoordinate, QPointF> anchored{anchor, offset};
+        animateCamera(GeoCoordinate(), zoom, 0.3, &anchored);
+    } else {
+        const QPointF world = Mercator::worldPoint(anchor, zoom) - (viewPoint - QPointF(width() / 2, height() / 2));
+        applyCamera(Mercator::coordinateAt(world, zoom), zoom);
+    }
+    endMove();
+}
+
+void MapView::animateCamera(const GeoCoordinate& center, double zoom, double duration,
+                            const std::pair<GeoCoordinate, QPointF>* anchor)
+{
+    beginMove(true);
+    const int id = ++_animationId;
+    _animating = true;
+    const QPointF from = Mercator::worldPoint(_center, 0);
+    const QPointF to = anchor ? from : Mercator::worldPoint(center, 0);
+    const double fromZoom = _zoom;
+    const bool anchored = anchor != nullptr;
+    const GeoCoordinate anchorCoordinate = anchor ? anchor->first : GeoCoordinate();
+    const QPointF anchorOffset = anchor ? anchor->second : QPointF();
+    QPointer<MapView> self(this);
+    auto step = [self, id, from, to, fromZoom, zoom, anchored, anchorCoordinate, anchorOffset](double t) {
+        if (!self || self->_animationId != id)
+            return;
+        const double z = fromZoom + (zoom - fromZoom) * t;
+        if (anchored) {
+            const QPointF world = Mercator::worldPoint(anchorCoordinate, z) - anchorOffset;
+            self->applyCamera(Mercator::coordinateAt(world, z), z);
+        } else {
+            self->applyCamera(Mercator::coordinateAt(from + (to - from) * t, 0), z);
+        }
+    };
+    auto done = [self, id]() {
+        if (!self || self->_animationId != id || !self->_animating)
+            return;
+        self->_animating = false;
+        self->_animation = nullptr;
+        self->endMove();
+    };
+    QAbstractAnimation* animation = ViewAnimator::run(this, duration, AnimationCurve::EaseOut, step, done);
+    if (_animating && _animationId == id)
+        _animation = animation;
+}
+
+void MapView::stopAnimation()
+{
+    if (!_animating)
+        return;
+    _animating = false;
+    ++_animationId;
+    if (QAbstractAnimation* a = _animation) {
+        _animation = nullptr;
+        a->stop();
+        a->deleteLater();
+    }
+    endMove();
+}
+
+// ---------------------------------------------------------------- moves
+
+void MapView::beginMove(bool animated)
+{
+    ++_moveDepth;
+    if (_moveStarted)
+        return;
+    _moveStarted = true;
+    _moveAnimated = animated;
+    if (auto* d = _delegate.get())
+        d->regionWillChangeAnimated(this, animated);
+}
+
+void MapView::endMove()
+{
+    if (_moveDepth > 0)
+        --_moveDepth;
+    if (_moveDepth == 0)
+        postRegionDidChange();
+}
+
+void MapView::postRegionDidChange()
+{
+    if (_regionPending)
+        return;
+    _regionPending = true;
+    QPointer<MapView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->_regionPending = false;
+            if (self->_moveDepth > 0 || !self->_moveStarted)
+                return;
+            self->_moveStarted = false;
+            if (auto* d = self->_delegate.get())
+                d->regionDidChangeAnimated(self, self->_moveAnimated);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- gestures
+
+void MapView::handlePan(GestureRecognizer* recognizer)
+{
+    auto* pan = static_cast<PanGestureRecognizer*>(recognizer);
+    switch (recognizer->state()) {
+    case GestureRecognizer::State::Began:
+        beginMove(true);
+        stopAnimation();
+        _panStartWorld = centerWorld() + pan->translationInView(this);
+        break;
+    case GestureRecognizer::State::Changed:
+        applyCamera(Mercator::coordinateAt(_panStartWorld - pan->translationInView(this), _zoom), _zoom);
+        break;
+    case GestureRecognizer::State::Ended:
+    case GestureRecognizer::State::Cancelled: {
+        const QPointF v = pan->velocityInView(this);
+        if (std::hypot(v.x(), v.y()) > 150) {
+            // The glide: the map runs on for a third of a second's worth of the finger's speed.
+            const QPointF target = centerWorld() - v * 0.3;
+            animateCamera(Mercator::coordinateAt(target, _zoom), _zoom, 0.5, nullptr);
+        }
+        endMove();
+        break;
+    }
+    default: break;
+    }
+}
+
+void MapView::handleTap(GestureRecognizer* recognizer)
+{
+    const QPointF p = recognizer->locationInView(this);
+    if (_lastTap.isValid() && _lastTap.elapsed() < kDoubleTapMs && (p - _lastTapPoint).manhattanLength() < 40) {
+        _lastTap.invalidate();
+        zoomAt(std::floor(_zoom + 1e-6) + 1, p, true);
+        return;
+    }
+    _lastTap.start();
+    _lastTapPoint = p;
+    if (_selected)
+        deselectAnnotation(_selected, true);
+    if (auto* d = _delegate.get())
+        d->onClickedMapBlank(this, convertPointToCoordinate(p));
+}
+
+bool MapView::wheelScrolled(const QPointF& point, const QPointF& delta)
+{
+    if (delta.y() == 0)
+        return false;
+    if (!_wheelMoving) {
+        beginMove(true);
+        _wheelMoving = true;
+    }
+    stopAnimation();
+    const GeoCoordinate anchor = convertPointToCoordinate(point);
+    const double zoom = std::clamp(_zoom + delta.y() / kWheelPointsPerLevel, kMinZoom, kMaxZoom);
+    const QPointF world = Mercator::worldPoint(anchor, zoom) - (point - QPointF(width() / 2, height() / 2));
+    applyCamera(Mercator::coordinateAt(world, zoom), zoom);
+    _wheelSettle->start();
+    return true;
+}
+
+// ---------------------------------------------------------------- tiles
+
+int MapView::tileZoom() const
+{
+    return Mercator::tileZoomFor(_zoom, Screen::scale(), TileSources::kMaxTileZoom);
+}
+
+QList<TileId> MapView::visibleTiles() const
+{
+    const int tz = tileZoom();
+    const double ts = Mercator::kTileSize * std::exp2(_zoom - tz);
+    const QPointF topLeft = centerWorld() - QPointF(width() / 2, height() / 2);
+    const int last = (1 << tz) - 1;
+    const int x0 = std::max(0, int(std::floor(topLeft.x() / ts)));
+    const int y0 = std::max(0, int(std::floor(topLeft.y() / ts)));
+    const int x1 = std::min(last, int(std::floor((topLeft.x() + width()) / ts)));
+    const int y1 = std::min(last, int(std::floor((topLeft.y() + height()) / ts)));
+    QList<TileId> tiles;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            tiles.append(TileId{tz, x, y});
+    const QPointF c = centerWorld() / ts;
+    std::stable_sort(tiles.begin(), tiles.end(), [&c](const TileId& a, const TileId& b) {
+        return std::hypot(a.x + 0.5 - c.x(), a.y + 0.5 - c.y()) < std::hypot(b.x + 0.5 - c.x(), b.y + 0.5 - c.y());
+    });
+    return tiles;
+}
+
+void MapView::updateWantedTiles()
+{
+    if (!_appeared || width() <= 0 || height() <= 0) {
+        _tiles->setWantedTiles({});
+        return;
+    }
+    QList<TileId> wanted = visibleTiles();
+    const qsizetype visible = wanted.size();
+    // A tile that cannot be had is drawn from a coarser one (an offline package's deepest zoom).
+    for (qsizetype i = 0; i < visible; ++i) {
+        if (!_tiles->hasFailed(wanted[i]))
+            continue;
+        for (int k = 1; k <= kAncestorLevels && wanted[i].z - k >= 0; ++k) {
+            const TileId a = wanted[i].ancestor(k);
+            if (!wanted.contains(a))
+                wanted.append(a);
+            if (!_tiles->hasFailed(a))
+                break;
+        }
+    }
+    _tiles->setWantedTiles(wanted);
+}
+
+void MapView::drawEmptyTile(QPainter& painter, const QRectF& rect)
+{
+    painter.fillRect(rect, QColor(238, 235, 229));
+    painter.setPen(QPen(QColor(222, 218, 211), 0.5));
+    const double step = rect.width() / 4;
+    for (int i = 0; i < 4; ++i) {
+        painter.drawLine(QPointF(rect.left() + i * step, rect.top()), QPointF(rect.left() + i * step, rect.bottom()));
+        painter.drawLine(QPointF(rect.left(), rect.top() + i * step), QPointF(rect.right(), rect.top() + i * step));
+    }
+}
+
+void MapView::drawTiles(QPainter& painter)
+{
+    const int tz = tileZoom();
+    const double ts = Mercator::kTileSize * std::exp2(_zoom - tz);
+    const QPointF origin = worldToView(QPointF(0, 0));
+    for (const TileId& t : visibleTiles()) {
+        const double left = roundToPixel(origin.x() + t.x * ts), top = roundToPixel(origin.y() + t.y * ts);
+        const double right = roundToPixel(origin.x() + (t.x + 1) * ts), bottom = roundToPixel(origin.y() + (t.y + 1) * ts);
+        const QRectF rect(left, top, right - left, bottom - top);
+        if (const QImage* image = _tiles->image(t)) {
+            drawImagePixelAligned(painter, rect, *image);
+            continue;
+        }
+        bool drawn = false;
+        for (int k = 1; k <= kAncestorLevels && t.z - k >= 0 && !drawn; ++k) {
+            const TileId a = t.ancestor(k);
+            if (const QImage* image = _tiles->image(a)) {
+                const double sub = Mercator::kTileSize / (1 << k);
+                const QRectF source((t.x - (a.x << k)) * sub, (t.y - (a.y << k)) * sub, sub, sub);
+                painter.drawImage(rect, *image, source);
+                drawn = true;
+            }
+        }
+        if (!drawn)
+            drawEmptyTile(painter, rect);
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void MapView::drawContent(QPainter& painter)
+{
+    drawTiles(painter);
+    drawOverlays(painter);
+    drawUserLocation(painter);
+}
+
+// Keeps the points a rider could tell apart from a straight line within `tolerance` points
+// (Douglas-Peucker, without recursion).
+static QPolygonF simplified(const QPolygonF& line, double tolerance)
+{
+    const qsizetype n = line.size();
+    if (n < 3)
+        return line;
+    std::vector<char> keep(size_t(n), 0);
+    keep[0] = keep[size_t(n - 1)] = 1;
+    std::vector<std::pair<qsizetype, qsizetype>> stack{{0, n - 1}};
+    const double tol2 = tolerance * tolerance;
+    while (!stack.empty()) {
+        const auto [a, b] = stack.back();
+        stack.pop_back();
+        const QPointF p = line[a], d = line[b] - p;
+        const double len2 = d.x() * d.x() + d.y() * d.y();
+        double worst = -1;
+        qsizetype at = -1;
+        for (qsizetype i = a + 1; i < b; ++i) {
+            const QPointF v = line[i] - p;
+            double dist2;
+            if (len2 <= 0) {
+                dist2 = v.x() * v.x() + v.y() * v.y();
+            } else {
+                const double cross = v.x() * d.y() - v.y() * d.x();
+                dist2 = cross * cross / len2;
+            }
+            if (dist2 > worst) {
+                worst = dist2;
+                at = i;
+            }
+        }
+        if (at > 0 && worst > tol2) {
+            keep[size_t(at)] = 1;
+            stack.push_back({a, at});
+            stack.push_back({at, b});
+        }
+    }
+    QPolygonF out;
+    for (qsizetype i = 0; i < n; ++i)
+        if (keep[size_t(i)])
+            out.append(line[i]);
+    return out;
+}
+
+void MapView::renderOverlayLayer(const QRectF& worldRect)
+{
+    const double scale = Screen::scale();
+    QImage image((worldRect.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double zoomScale = std::exp2(_zoom);
+    const QRectF visible = QRectF(QPointF(), worldRect.size()).adjusted(-20, -20, 20, 20);
+    for (const auto& overlay : std::as_const(_overlays)) {
+        auto style = _overlayStyles.find(overlay.get());
+        if (style == _overlayStyles.end()) {
+            PolylineView view;
+            const bool drawn = _delegate.get() ? _delegate->viewForOverlay(this, overlay, &view) : true;
+            style = _overlayStyles.insert(overlay.get(), std::make_pair(drawn, view));
+        }
+        if (!style->first)
+            continue;
+        const PolylineView& look = style->second;
+        const Color colour = look.strokeColor.a > 0 ? look.strokeColor : look.fillColor;
+        // Drawn opaque, then laid over the map at the colour's alpha: the line never darkens
+        // where it crosses itself.
+        QImage line(image.size(), QImage::Format_ARGB32_Premultiplied);
+        line.setDevicePixelRatio(scale);
+        line.fill(Qt::transparent);
+        QPainter linePainter(&line);
+        linePainter.setRenderHint(QPainter::Antialiasing);
+        linePainter.setPen(QPen(colour.withAlpha(1).toQColor(), look.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const std::vector<double>& w = overlay->worldPoints();
+        QPolygonF run;
+        run.reserve(qsizetype(w.size() / 2));
+        auto flush = [&] {
+            if (run.size() > 1)
+                linePainter.drawPolyline(simplified(run, 0.25));
+            run.clear();
+        };
+        QPointF last;
+        bool lastInside = false;
+        for (size_t i = 0; i + 1 < w.size(); i += 2) {
+            const QPointF p(w[i] * zoomScale - worldRect.left(), w[i + 1] * zoomScale - worldRect.top());
+            const bool inside = visible.contains(p);
+            // A run far outside the layer is cut, so the painter never strokes what nobody sees.
+            if (!inside && !lastInside && !run.isEmpty() && !visible.intersects(QRectF(last, p).normalized()))
+                flush();
+            run.append(p);
+            last = p;
+            lastInside = inside;
+        }
+        flush();
+        linePainter.end();
+        painter.setOpacity(colour.a);
+        painter.drawImage(QPointF(), line);
+        painter.setOpacity(1);
+    }
+    painter.end();
+    _overlayLayer = image;
+    _overlayLayerRect = worldRect;
+    _overlayLayerZoom = _zoom;
+    _overlayLayerGeneration = _overlayGeneration;
+}
+
+void MapView::drawOverlays(QPainter& painter)
+{
+    if (_overlays.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    // The lines are drawn into a layer larger than the view and kept while only the centre moves:
+    // a drag costs one copy a frame, not a new stroke of every line.
+    const QPointF topLeft = centerWorld() - QPointF(width() / 2, height() / 2);
+    const QRectF need(topLeft, size());
+    if (_overlayLayerZoom != _zoom || _overlayLayerGeneration != _overlayGeneration || !_overlayLayerRect.contains(need)) {
+        const QPointF origin(std::floor(topLeft.x() - width() / 2), std::floor(topLeft.y() - height() / 2));
+        renderOverlayLayer(QRectF(origin, QSizeF(std::ceil(width() * 2), std::ceil(height() * 2))));
+    }
+    const QPointF at = _overlayLayerRect.topLeft() - topLeft;
+    painter.drawImage(QPointF(roundToPixel(at.x()), roundToPixel(at.y())), _overlayLayer);
+}
+
+void MapView::drawUserLocation(QPainter& painter)
+{
+    if (!_showsUserLocation || !_userLocation.location.valid)
+        return;
+    const GeoCoordinate c{_userLocation.latitude(), _userLocation.longitude()};
+    if (c.latitude == 0 && c.longitude == 0)
+        return;
+    const QPointF p = convertCoordinateToPoint(c);
+    if (!bounds().adjusted(-400, -400, 400, 400).contains(p))
+        return;
+    const double accuracy = _userLocation.location.horizontalAccuracy;
+    if (accuracy > 0) {
+        const double r = accuracy / Mercator::metresPerPoint(c.latitude, _zoom);
+        if (r > 9 && r < 4000) {
+            painter.setPen(QPen(QColor(40, 120, 230, 110), 1));
+            painter.setBrush(QColor(40, 120, 230, 40));
+            painter.drawEllipse(p, r, r);
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 50));
+    painter.drawEllipse(p + QPointF(0, 1), 8.5, 8.5);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(p, 8, 8);
+    painter.setBrush(QColor(30, 115, 235));
+    painter.drawEllipse(p, 5.5, 5.5);
+}
+
+void MapView::setShowsUserLocation(bool shows)
+{
+    _showsUserLocation = shows;
+    setNeedsDisplay();
+}
+
+void MapView::updateLocationData(const UserLocation& location)
+{
+    _userLocation = location;
+    if (_showsUserLocation)
+        setNeedsDisplay();
+}
+
+// ---------------------------------------------------------------- geometry and appearance
+
+void MapView::setFrame(const QRectF& frame)
+{
+    View::setFrame(frame);
+    cameraChanged();
+}
+
+void MapView::layoutSubviews()
+{
+    placeAnnotationViews();
+}
+
+void MapView::viewWillAppear()
+{
+    _appeared = true;
+    updateWantedTiles();
+    setNeedsDisplay();
+}
+
+void MapView::viewWillDisappear()
+{
+    _appeared = false;
+    updateWantedTiles();
+}
+
+// ---------------------------------------------------------------- pins
+
+AnnotationView* MapView::makeView(const std::shared_ptr<PointAnnotation>& annotation)
+{
+    AnnotationView* view = _delegate.get() ? _delegate->viewForAnnotation(this, annotation) : nullptr;
+    if (!view)
+        view = new AnnotationView(annotation, QString());
+    for (auto& queue : _reuse)
+        queue.removeAll(view);
+    view->setAnnotation(annotation);
+    view->_map = this;
+    view->_selected = false;
+    view->_dropped = false;
+    view->setHidden(false);
+    return view;
+}
+
+void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& annotation)
+{
+    addAnnotations({annotation});
+}
+
+void MapView::addAnnotations(const QList<std::shared_ptr<PointAnnotation>>& annotations)
+{
+    for (const auto& annotation : annotations) {
+        if (!annotation || _views.contains(annotation.get()))
+            continue;
+        _annotations.append(annotation);
+        AnnotationView* view = makeView(annotation);
+        _views.insert(annotation.get(), view);
+        insertSubviewBelowSubview(view, _callout);
+        placeAnnotationView(view);
+    }
+}
+
+void MapView::enqueueForReuse(AnnotationView* view)
+{
+    view->setHidden(true);
+    view->_selected = false;
+    view->_annotation.reset();
+    if (view->reuseIdentifier().isEmpty()) {
+        view->deleteLater();
+        view->removeFromSuperview();
+        return;
+    }
+    _reuse[view->reuseIdentifier()].append(view);
+}
+
+void MapView::removeAnnotation(const std::shared_ptr<PointAnnotation>& annotation)
+{
+    removeAnnotations({annotation});
+}
+
+void MapView::removeAnnotations(const QList<std::shared_ptr<PointAnnotation>>& annotations)
+{
+    for (const auto& annotation : annotations) {
+        if (!annotation)
+            continue;
+        AnnotationView* view = _views.take(annotation.get());
+        if (!view)
+            continue;
+        if (_selected == annotation) {
+            hideCallout();
+            _selected.reset();
+        }
+        _annotations.removeAll(annotation);
+        enqueueForReuse(view);
+    }
+}
+
+AnnotationView* MapView::viewForAnnotation(const PointAnnotation* annotation) const
+{
+    return _views.value(annotation);
+}
+
+AnnotationView* MapView::dequeueReusableAnnotationViewWithIdentifier(const QString& identifier)
+{
+    auto it = _reuse.find(identifier);
+    if (it == _reuse.end() || it->isEmpty())
+        return nullptr;
+    return it->takeLast();
+}
+
+void MapView::placeAnnotationViews()
+{
+    for (AnnotationView* view : std::as_const(_views))
+        placeAnnotationView(view);
+    placeCallout();
+}
+
+void MapView::placeAnnotationView(AnnotationView* view)
+{
+    const auto annotation = view->annotation();
+    if (!annotation)
+        return;
+    const QPointF p = convertCoordinateToPoint(annotation->coordinate) + view->centerOffset();
+    const QSizeF size = view->size();
+    const QRectF frame(QPointF(p.x() - size.width() / 2, p.y() - size.height() / 2), size);
+    const bool near = bounds().adjusted(-kPinMargin, -kPinMargin, kPinMargin, kPinMargin).intersects(frame);
+    if (!near) {
+        if (!view->isHidden())
+            view->setHidden(true);
+        view->setFrame(frame);
+        return;
+    }
+    if (view->isHidden())
+        view->setHidden(false);
+    if (view->animatesDrop() && !view->_dropped) {
+        view->_dropped = true;
+        view->setFrame(frame.translated(0, -(frame.bottom() + 10)));
+        View::animateWithDuration(0.3, 0, AnimationCurve::EaseIn, [view, frame] { view->setFrame(frame); });
+        return;
+    }
+    view->setFrame(frame);
+}
+
+void MapView::annotationViewTapped(AnnotationView* view)
+{
+    if (auto annotation = view->annotation())
+        selectAnnotation(annotation, true);
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<PointAnnotation>& annotation, bool)
+{
+    AnnotationView* view = annotation ? _views.value(annotation.get()) : nullptr;
+    if (!view)
+        return;
+    if (_selected && _selected != annotation)
+        deselectAnnotation(_selected, false);
+    const bool already = _selected == annotation;
+    _selected = annotation;
+    view->_selected = true;
+    view->setNeedsDisplay();
+    showCallout(view);
+    if (!already)
+        if (auto* d = _delegate.get())
+            d->didSelectAnnotationView(this, view);
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<PointAnnotation>& annotation, bool)
+{
+    if (!annotation || _selected != annotation)
+        return;
+    AnnotationView* view = _views.value(annotation.get());
+    hideCallout();
+    _selected.reset();
+    if (!view)
+        return;
+    view->_selected = false;
+    view->setNeedsDisplay();
+    if (auto* d = _delegate.get())
+        d->didDeselectAnnotationView(this, view);
+}
+
+View* MapView::calloutView() const
+{
+    return _callout->isHidden() ? nullptr : _callout;
+}
+
+void MapView::showCallout(AnnotationView* view)
+{
+    const auto annotation = view->annotation();
+    if (!view->canShowCallout() || !annotation || annotation->title.isEmpty()) {
+        hideCallout();
+        return;
+    }
+    _callout->showFor(view);
+    bringSubviewToFront(_callout);
+    placeCallout();
+}
+
+void MapView::hideCallout()
+{
+    _callout->release();
+}
+
+void MapView::placeCallout()
+{
+    AnnotationView* view = _callout->annotationView();
+    if (!view || _callout->isHidden())
+        return;
+    const QRectF pin = view->frame();
+    _callout->setOrigin(QPointF(pin.center().x() - _callout->width() / 2, pin.top() - _callout->height() + 2));
+}
+
+void MapView::calloutTapped()
+{
+    if (AnnotationView* view = _callout->annotationView())
+        if (auto* d = _delegate.get())
+            d->annotationViewForBubble(this, view);
+}
+
+// ---------------------------------------------------------------- lines
+
+bool MapView::addOverlay(const std::shared_ptr<Polyline>& overlay)
+{
+    if (!overlay || overlay->pointCount() < 2 || _overlays.contains(overlay))
+        return false;
+    _overlays.append(overlay);
+    ++_overlayGeneration;
+    setNeedsDisplay();
+    return true;
+}
+
+void MapView::removeOverlay(const std::shared_ptr<Polyline>& overlay)
+{
+    removeOverlays({overlay});
+}
+
+void MapView::removeOverlays(const QList<std::shared_ptr<Polyline>>& overlays)
+{
+    for (const auto& overlay : overlays) {
+        if (_overlays.removeAll(overlay) > 0)
+            _overlayStyles.remove(overlay.get());
+    }
+    ++_overlayGeneration;
+    if (_overlays.isEmpty())
+        _overlayLayer = QImage();
+    setNeedsDisplay();
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "Platform/Map/MapView.h"
+#include "Platform/Map/TileSources.h"
+#include "Platform/Map/testing/SampleTiles.h"
+#include "Platform/Net/testing/FakeHttpClient.h"
+#include "Platform/UI/UI.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const GeoCoordinate kTown{30.2700, 120.1550};
+
+class Recorder : public QObject, public MapViewDelegate {
+public:
+    int willChange = 0;
+    int didChange = 0;
+    QList<AnnotationView*> selected;
+    QList<AnnotationView*> bubbles;
+    int blanks = 0;
+    bool styleLines = true;
+    void regionWillChangeAnimated(MapView*, bool) override { ++willChange; }
+    void regionDidChangeAnimated(MapView*, bool) override { ++didChange; }
+    AnnotationView* viewForAnnotation(MapView* map, const std::shared_ptr<PointAnnotation>& a) override
+    {
+        if (a->title.isEmpty())
+            return nullptr;
+        AnnotationView* view = map->dequeueReusableAnnotationViewWithIdentifier("pin");
+        if (!view)
+            view = new AnnotationView(a, "pin");
+        view->setCanShowCallout(true);
+        view->setRightCalloutAccessoryView(new View(QRectF(0, 0, 12, 12)));
+        return view;
+    }
+    bool viewForOverlay(MapView*, const std::shared_ptr<Polyline>&, PolylineView* view) override
+    {
+        view->strokeColor = Color{0, 0, 1, 0.7};
+        view->lineWidth = 3;
+        return styleLines;
+    }
+    void didSelectAnnotationView(MapView*, AnnotationView* v) override { selected.append(v); }
+    void annotationViewForBubble(MapView*, AnnotationView* v) override { bubbles.append(v); }
+    void onClickedMapBlank(MapView*, const GeoCoordinate&) override { ++blanks; }
+};
+
+class MapViewTest : public ::testing::Test {
+protected:
+    MapViewTest()
+    {
+        window.makeKeyAndVisible();
+        map = new MapView(QRectF(0, 64, 320, 504), sources, &http);
+        window.addSubview(map);
+        map->setDelegate(&recorder);
+        map->setZoomLevel(15);
+        map->setCenterCoordinate(kTown);
+        settle();
+        recorder.willChange = recorder.didChange = 0;
+    }
+    void settle() { ui.pump(50); }
+
+    QTemporaryDir dir;
+    FakeHttpClient http;
+    std::shared_ptr<TileSources> sources =
+        std::make_shared<TileSources>(QUrl(), std::make_shared<DiskTileCache>(dir.filePath("cache")));
+    Window window;
+    UIDriver ui{&window};
+    Recorder recorder;
+    MapView* map = nullptr;
+};
+
+TEST_F(MapViewTest, CoordinatesAndPointsConvertBothWays)
+{
+    EXPECT_NEAR((map->convertCoordinateToPoint(kTown) - QPointF(160, 252)).manhattanLength(), 0, 1e-6);
+    const QPointF p(40, 400);
+    const GeoCoordinate c = map->convertPointToCoordinate(p);
+    EXPECT_NEAR((map->convertCoordinateToPoint(c) - p).manhattanLength(), 0, 1e-6);
+    // One point east at zoom 15 is 360 / (256 * 2^15) degrees.
+    EXPECT_NEAR(map->convertPointToCoordinate(QPointF(161, 252)).longitude - kTown.longitude, 360.0 / (256 << 15), 1e-9);
+    EXPECT_EQ(map->convertCoordinateToPoint(kTown, nullptr), map->convertCoordinateToPoint(kTown, map));
+    EXPECT_NEAR(map->convertCoordinateToPoint(kTown, &window).y(), 252 + 64, 1e-6);
+}
+
+TEST_F(MapViewTest, ZoomIsClampedToThreeAndEighteen)
+{
+    for (const auto& [asked, got] : {std::pair{25.0, 18.0}, {1.0, 3.0}, {17.6, 17.6}, {18.0, 18.0}}) {
+        map->setZoomLevel(asked);
+        EXPECT_DOUBLE_EQ(map->zoomLevel(), got);
+    }
+}
+
+TEST_F(MapViewTest, RegionDidChangeOnceForEachMove)
+{
+    // Code: three changes in one go are one move; an animated one is another.
+    map->setCenterCoordinate({30.28, 120.16});
+    map->setZoomLevel(16);
+    map->setCenterCoordinate({30.27, 120.15});
+    settle();
+    EXPECT_EQ(recorder.didChange, 1);
+    map->setCenterCoordinate({30.26, 120.14}, true);
+    settle();
+    EXPECT_EQ(recorder.didChange, 2);
+    // A drag of many frames.
+    const GeoCoordinate before = map->centerCoordinate();
+    ASSERT_TRUE(ui.dragFrom(QPointF(160, 300), QPointF(-120, 60), 12));
+    settle();
+    EXPECT_EQ(recorder.didChange, 3);
+    EXPECT_GT(map->centerCoordinate().longitude, before.longitude);
+    EXPECT_GT(map->centerCoordinate().latitude, before.latitude);
+    // Wheel notches close together are one zoom.
+    const double zoom = map->zoomLevel();
+    ui.wheel(map, QPointF(0, 30));
+    ui.wheel(map, QPointF(0, 30));
+    ui.wheel(map, QPointF(0, 30));
+    EXPECT_NEAR(map->zoomLevel(), zoom + 1.5, 1e-9);
+    EXPECT_EQ(recorder.didChange, 3);
+    ASSERT_TRUE(ui.pumpUntil([&] { return recorder.didChange == 4; }, 2000));
+    // A double tap zooms one level in about the tapped point.
+    const QPointF at(100, 200);
+    const GeoCoordinate under = map->convertPointToCoordinate(at - QPointF(0, 64));
+    ASSERT_TRUE(ui.tapAt(at));
+    ASSERT_TRUE(ui.tapAt(at));
+    settle();
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), std::floor(zoom + 1.5) + 1);
+    const QPointF now = map->convertCoordinateToPoint(under);
+    EXPECT_NEAR((now - (at - QPointF(0, 64))).manhattanLength(), 0, 0.5);
+    EXPECT_EQ(recorder.didChange, 5);
+    EXPECT_EQ(recorder.willChange, recorder.didChange);
+}
+
+TEST_F(MapViewTest, PinsReuseTheirViewsAndShowCalloutsWhenTapped)
+{
+    auto a = std::make_shared<PointAnnotation>();
+    a->coordinate = kTown;
+    a->title = "望江路站";
+    a->subtitle = "3";
+    a->data = 3;
+    auto untitled = std::make_shared<PointAnnotation>();
+    untitled->coordinate = {30.2705, 120.1560};
+    map->addAnnotations({a, untitled});
+    EXPECT_EQ(map->annotations().size(), 2);
+    AnnotationView* view = map->viewForAnnotation(a.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->reuseIdentifier(), "pin");
+    // The default pin stands on its tip at the point.
+    AnnotationView* pin = map->viewForAnnotation(untitled.get());
+    EXPECT_NEAR(pin->frame().bottom(), map->convertCoordinateToPoint(untitled->coordinate).y(), 1e-6);
+
+    ASSERT_TRUE(ui.tap(view));
+    settle();
+    ASSERT_EQ(recorder.selected.size(), 1);
+    EXPECT_EQ(recorder.selected.first(), view);
+    ASSERT_NE(map->calloutView(), nullptr);
+    EXPECT_EQ(recorder.blanks, 0);
+    const QRectF callout = UIDriver::frameInWindow(map->calloutView());
+    ASSERT_TRUE(ui.tapAt(QPointF(callout.left() + 20, callout.top() + 12)));
+    EXPECT_EQ(recorder.bubbles.size(), 1);
+    ASSERT_TRUE(ui.tapAt(QPointF(20, 500)));
+    EXPECT_EQ(map->calloutView(), nullptr);
+    EXPECT_EQ(recorder.blanks, 1);
+
+    map->removeAnnotation(a);
+    EXPECT_EQ(map->annotations().size(), 1);
+    auto b = std::make_shared<PointAnnotation>();
+    b->coordinate = kTown;
+    b->title = "Another";
+    map->addAnnotation(b);
+    EXPECT_EQ(map->viewForAnnotation(b.get()), view);  // the view came back from the reuse queue
+    EXPECT_EQ(view->annotation(), b);
+}
+
+TEST_F(MapViewTest, APolylineNeedsTwoPoints)
+{
+    EXPECT_FALSE(map->addOverlay(Polyline::polylineWithCoordinates({})));
+    EXPECT_FALSE(map->addOverlay(Polyline::polylineWithCoordinates({kTown})));
+    auto line = Polyline::polylineWithCoordinates({kTown, {30.28, 120.16}});
+    EXPECT_TRUE(map->addOverlay(line));
+    EXPECT_FALSE(map->addOverlay(line));
+    EXPECT_EQ(map->overlays().size(), 1);
+    map->removeOverlay(line);
+    EXPECT_TRUE(map->overlays().isEmpty());
+}
+
+TEST_F(MapViewTest, MissingTilesDrawTheEmptyGridAndLoadedOnesThemselves)
+{
+    QImage empty = ui.snapshot(map, 1);
+    // Neutral: no tile anywhere, only the grid's two greys.
+    EXPECT_EQ(empty.pixelColor(5, 5).green(), empty.pixelColor(250, 400).green());
+    for (const TileId& t : map->visibleTiles())
+        map->tileLoader().insertImage(t, SampleTiles::render(t));
+    map->setNeedsDisplay();
+    QImage full = ui.snapshot(map, 1);
+    EXPECT_NE(full, empty);
+}
+
+// The map as a rider sees it: tiles of a package, the position, pins, a callout and a route.
+TEST(GalleryMapKit, Picture)
+{
+    TestSupport::ScopedAppHome home;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("town.mbtiles");
+    ASSERT_GT(SampleTiles::writePackage(path, {30.255, 120.135}, {30.290, 120.170}, 16, 16), 0);
+    auto package = std::make_shared<MBTilesPackage>();
+    ASSERT_TRUE(package->open(path));
+    auto sources = std::make_shared<TileSources>(QUrl(), std::make_shared<DiskTileCache>(dir.filePath("cache")));
+    sources->addPackage(1, package);
+
+    Window window;
+    window.makeKeyAndVisible();
+    UIDriver ui(&window);
+    window.setBackgroundColor(Color::whiteColor());
+    Recorder recorder;
+    auto* map = new MapView(QRectF(0, 20, 320, 548), sources);
+    window.addSubview(map);
+    map->setDelegate(&recorder);
+    map->setZoomLevel(15);
+    map->setCenterCoordinate({30.2712, 120.1530});
+    UserLocation me;
+    me.location = LocationFix::at(30.2690, 120.1490);
+    me.location.horizontalAccuracy = 60;
+    map->setShowsUserLocation(true);
+    map->updateLocationData(me);
+
+    QList<GeoCoordinate> route;
+    for (int i = 0; i <= 40; ++i) {
+        const double t = i / 40.0;
+        route.append({30.2690 + (t < 0.5 ? 0 : (t - 0.5) * 0.012), 120.1490 + std::min(t, 0.5) * 0.014});
+    }
+    map->addOverlay(Polyline::polylineWithCoordinates(route));
+    const QList<std::pair<GeoCoordinate, QString>> stops = {
+        {{30.2740, 120.1555}, "望江路站"}, {{30.2770, 120.1480}, "滨江公园站"}, {{30.2655, 120.1580}, "东城路口站"}};
+    std::shared_ptr<PointAnnotation> first;
+    for (const auto& [at, name] : stops) {
+        auto pin = std::make_shared<PointAnnotation>();
+        pin->coordinate = at;
+        pin->title = name;
+        pin->subtitle = "3路 · 15路 · 207路";
+        map->addAnnotation(pin);
+        if (!first)
+            first = pin;
+    }
+    map->selectAnnotation(first, false);
+    ASSERT_TRUE(ui.pumpUntil([&] { return map->tileLoader().isIdle() && map->tileLoader().counters().packageHits > 0; }));
+    ui.pump(50);
+    EXPECT_EQ(map->tileLoader().counters().failures, 0);
+    EXPECT_FALSE(ui.saveScreenshot("map_kit").isEmpty());
+}
+
+}  // namespace
