@@ -1,6 +1,8 @@
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
 
 #include "Classes/App/ReplyCheck.h"
+#include "Classes/Bus/JourneyHeaderView.h"
+#include "Classes/Bus/Sta2StaDetailViewController_New.h"
 #include "Classes/Bus/Sta2StaTableViewCell.h"
 #include "Classes/Bus/Sta2StaThroughTableViewCell.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
@@ -19,12 +21,6 @@ constexpr double kHeaderHeight = 80;
 constexpr double kNavigationBarHeight = 64;
 const QString kThroughIdentifier = QStringLiteral("ThroughSta2StaTableViewCell");
 const QString kTransferIdentifier = QStringLiteral("Sta2StaTableViewCell");
-
-Sta2StaSearchResultViewController::DetailMaker& detailMaker()
-{
-    static Sta2StaSearchResultViewController::DetailMaker maker;
-    return maker;
-}
 
 std::optional<QString> nearestStationName(double lat, double lon)
 {
@@ -66,11 +62,6 @@ Sta2StaSearchResultViewController* Sta2StaSearchResultViewController::initWithKe
     return screen;
 }
 
-void Sta2StaSearchResultViewController::setDetailMaker(DetailMaker maker)
-{
-    detailMaker() = std::move(maker);
-}
-
 void Sta2StaSearchResultViewController::viewDidLoad()
 {
     BaseTitleClickableViewController::viewDidLoad();
@@ -96,38 +87,9 @@ void Sta2StaSearchResultViewController::initViews()
 
 void Sta2StaSearchResultViewController::setUpHeaderViewWithStartText(const QString& start, const QString& end)
 {
-    auto* header = new View(QRectF(0, 0, view()->width(), kHeaderHeight));
-    header->setBackgroundColor(Color::whiteColor());
-    header->setShadowColor(Color::grayColor());
-    header->setShadowOffset(QSizeF(0, 3));
-    header->setShadowOpacity(0.1);
-    header->setShadowRadius(1);
-
-    auto mark = [&](const QString& name, double centreY) {
-        const Image image = Image::named(name);
-        auto* imageView = new ImageView(image);
-        imageView->setFrame(
-            QRectF(20 - image.width() / 2, centreY - image.height() / 2, image.width(), image.height()));
-        header->addSubview(imageView);
-    };
-    mark(QStringLiteral("icon_begin"), 20);
-    mark(QStringLiteral("icon_end"), 60);
-    mark(QStringLiteral("icon_transfer_connectline"), 40);
-
-    auto makeLabel = [&](const QString& text, double centreY) {
-        auto* label = new Label(QRectF(40, centreY - 20, 220, 40));
-        label->setTextColor(Color::blackColor());
-        label->setBackgroundColor(Color::clearColor());
-        label->setText(text);
-        header->addSubview(label);
-        return label;
-    };
-    _startLabel = makeLabel(start, 20);
-    _endLabel = makeLabel(end, 60);
-
-    auto* divider = new ImageView(Image::named(QStringLiteral("separate_line")));
-    divider->setFrame(QRectF(40, kHeaderHeight / 2, 200, 1));
-    header->addSubview(divider);
+    auto* header = new JourneyHeaderView(view()->width(), start, end);
+    _startLabel = header->startLabel();
+    _endLabel = header->endLabel();
 
     auto* swap = new Button();
     const Image swapImage = Image::named(QStringLiteral("icon_transfer_switching_n"));
@@ -242,10 +204,10 @@ TableViewCell* Sta2StaSearchResultViewController::cellForRowAtIndexPath(TableVie
 void Sta2StaSearchResultViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (!_sta2sta || indexPath.section >= _sta2sta->solution.size() || !detailMaker())
+    if (!_sta2sta || indexPath.section >= _sta2sta->solution.size() || !navigationController())
         return;
-    ViewController* detail
-        = detailMaker()(_sta2sta->from, _sta2sta->to, _sta2sta->solution[indexPath.section].sId, poiStart, poiEnd);
-    if (detail && navigationController())
-        navigationController()->pushViewController(detail, true);
+    navigationController()->pushViewController(
+        Sta2StaDetailViewController_New::initWithFrom(_sta2sta->from, _sta2sta->to,
+                                                      _sta2sta->solution[indexPath.section].sId, poiStart, poiEnd),
+        true);
 }

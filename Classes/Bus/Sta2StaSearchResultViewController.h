@@ -41,11 +41,6 @@ public:
     Label* startLabel() const { return _startLabel; }
     Label* endLabel() const { return _endLabel; }
 
-    // Opens a plan of the list (the plan screen's maker is set by the app).
-    using DetailMaker = std::function<ViewController*(const QString& from, const QString& to, const QString& sId,
-                                                      const TransferPoi& start, const TransferPoi& end)>;
-    static void setDetailMaker(DetailMaker maker);
-
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
