@@ -3,6 +3,7 @@
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/Bus/JourneyHeaderView.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
+#include "Classes/Bus/Sta2StaRules.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
@@ -83,6 +84,35 @@ void Sta2StaDetailViewController_New::networkFinish(const NetworkRequest& reques
     }
     if (section1TableView)
         section1TableView->reloadData();
+    askWalkingDistances();
+}
+
+void Sta2StaDetailViewController_New::askWalkingDistances()
+{
+    // Only for an end that is not a station and has a real position; a station without a
+    // position gives no leg.
+    const QList<StationTypePos>& stations = _sta2staDetail->extend.station;
+    auto stationAt = [&](int id, double& lat, double& lon) {
+        for (const StationTypePos& station : stations)
+            if (station.stationId == id && station.pos.size() >= 2) {
+                lat = station.pos[1];
+                lon = station.pos[0];
+                return lat > 0 && lon > 0;
+            }
+        return false;
+    };
+    if (poiStart.type() != TransferPoi::BusStation && Sta2StaRules::hasUsablePosition(poiStart)
+        && stationAt(_sta2staDetail->fromId, _fromStationlat, _fromStationlon)) {
+        _walkUp = std::make_unique<GetWalkDistance>(this);
+        _walkUp->getDistanceWithFromLat(poiStart.pos[1].toDouble(), poiStart.pos[0].toDouble(), _fromStationlat,
+                                        _fromStationlon, true);
+    }
+    if (poiEnd.type() != TransferPoi::BusStation && Sta2StaRules::hasUsablePosition(poiEnd)
+        && stationAt(_sta2staDetail->toId, _toStationLat, _toStationLon)) {
+        _walkDown = std::make_unique<GetWalkDistance>(this);
+        _walkDown->getDistanceWithFromLat(_toStationLat, _toStationLon, poiEnd.pos[1].toDouble(),
+                                          poiEnd.pos[0].toDouble(), false);
+    }
 }
 
 void Sta2StaDetailViewController_New::callBackWithDistance(double metres, bool isUp)

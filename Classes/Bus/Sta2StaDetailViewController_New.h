@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/App/CallBackDelegate.h"
+#include "Classes/Bus/GetWalkDistance.h"
 #include "Classes/Bus/Sta2StaDetailRules.h"
 #include "Classes/Data/Model/Sta2StaDetail.h"
 #include "Classes/Data/Model/TransferPoi.h"
@@ -16,6 +19,7 @@ class TableView;
 // One plan of a journey as a route of 44-point rows: where to board, the lines, where to
 // change, where to get off, and the walks at the ends that are not stations.
 class Sta2StaDetailViewController_New : public BaseTitleClickableViewController,
+                                        public CallBackDelegate,
                                         private TableViewDataSource,
                                         private TableViewDelegate {
     Q_OBJECT
@@ -27,7 +31,7 @@ public:
     void getDataFromNetworkWithFromStationName(const QString& from, const QString& to, const QString& solutionId,
                                                bool isFull);
     // A walking distance in metres: the start's leg (isUp) or the end's.
-    void callBackWithDistance(double metres, bool isUp);
+    void callBackWithDistance(double metres, bool isUp) override;
 
     int transferType() const { return _transfer_type; }
     const QList<LineIntervalStatusFull>& section1() const { return _section1; }
@@ -43,6 +47,7 @@ protected:
 private:
     void setUpHeader();
     void networkFinish(const NetworkRequest& request);
+    void askWalkingDistances();
 
     int numberOfSectionsInTableView(TableView*) override;
     int numberOfRowsInSection(TableView*, int section) override;
@@ -59,5 +64,12 @@ private:
     QList<LineIntervalStatusFull> _section2;
     double walkToStaDis = 0;
     double walkToPoiDis = 0;
+    double _fromStationlat = 0;
+    double _fromStationlon = 0;
+    double _toStationLat = 0;
+    double _toStationLon = 0;
+    // Owned, so that an answer after the screen has gone is dropped with them.
+    std::unique_ptr<GetWalkDistance> _walkUp;
+    std::unique_ptr<GetWalkDistance> _walkDown;
     TableView* section1TableView = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Classes/Bus/Sta2StaDetailRules.h"
 #include "Classes/Bus/Sta2StaDetailViewController_New.h"
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
+#include "Platform/Map/testing/FakeMapSearches.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Bus/BusFixture.h"
@@ -116,6 +117,16 @@ protected:
     }
 
     QString name(int group) const { return sim->city().groups[group].name; }
+
+    static WalkingRouteResult walk(int metres)
+    {
+        WalkingRouteResult result;
+        result.routes.append(WalkingRouteLine());
+        result.routes.last().distance = metres;
+        return result;
+    }
+
+    FakeMapSearchesInstall maps;
 };
 
 TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceComes)
@@ -150,13 +161,45 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
     EXPECT_EQ(rowText(plan, 2, 0), name(first.switchGroup));
     EXPECT_EQ(rowText(plan, 4, 0), name(b));
 
-    plan->callBackWithDistance(356.7, true);
+    // One walking search, from the place to the boarding station; none for the station end.
+    ASSERT_EQ(maps.routeSearches.size(), 1);
+    ASSERT_EQ(maps.routeSearches[0]->asked.size(), 1);
+    const auto asked = maps.routeSearches[0]->asked[0];
+    EXPECT_DOUBLE_EQ(asked.from.latitude, start.pos[1].toDouble());
+    EXPECT_DOUBLE_EQ(asked.from.longitude, start.pos[0].toDouble());
+    EXPECT_NEAR(asked.to.latitude, c.stops[stop].lat, 0.01);
+    maps.routeSearches[0]->respond(asked.number, walk(356));
     ui->pump(50);
     EXPECT_EQ(plan->transferType(), 104);
     EXPECT_EQ(plan->tableView()->numberOfSections(), 6);
     EXPECT_EQ(rowText(plan, 0, 0), QStringLiteral("商场"));
     EXPECT_EQ(rowText(plan, 0, 1), QStringLiteral("步行356米"));
     EXPECT_EQ(rowText(plan, 3, 0), name(first.switchGroup));
+}
+
+TEST_F(PlanDetailTest, StationsAndPointsWithoutAPositionAskForNoWalk)
+{
+    const auto [a, b] = transferPair();
+    ASSERT_GE(a, 0);
+    TransferPoi start;
+    start.setType(TransferPoi::BusStation);
+    start.name = name(a);
+    TransferPoi end;
+    end.setType(TransferPoi::BusStation);
+    end.name = name(b);
+    auto* list = Sta2StaSearchResultViewController::initWithTransferPoiStart(start, end);
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return list->sta2sta().has_value(); }, 5000));
+    // A favourite journey's end point without a position.
+    end.setType(TransferPoi::MapPlace);
+    end.pos = {QStringLiteral("1"), QStringLiteral("1")};
+    auto* plan = Sta2StaDetailViewController_New::initWithFrom(list->sta2sta()->from, list->sta2sta()->to,
+                                                               list->sta2sta()->solution.value(0).sId, start, end);
+    nav->pushViewController(plan, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return plan->transferType() != 0; }, 5000));
+    ui->pump(100);
+    EXPECT_TRUE(maps.routeSearches.isEmpty());
+    EXPECT_EQ(plan->transferType(), 102);
 }
 
 class GalleryPlanDetail : public PlanDetailTest {};
@@ -179,7 +222,8 @@ TEST_F(GalleryPlanDetail, PlaceToPlaceWithWalks)
     Sta2StaDetailViewController_New* plan
         = openFirstPlan(placeAt(a, QStringLiteral("万达广场")), placeAt(b, QStringLiteral("市图书馆")));
     ASSERT_NE(plan, nullptr);
-    plan->callBackWithDistance(412, true);
+    ASSERT_EQ(maps.routeSearches.size(), 2);
+    maps.routeSearches[0]->respond(maps.routeSearches[0]->asked.value(0).number, walk(412));
     ui->pump(50);
     EXPECT_EQ(plan->transferType(), 108);
     EXPECT_EQ(rowText(plan, 6, 0), QStringLiteral("获取中"));
