@@ -1,18 +1,18 @@
 #include "Classes/App/BackToLocCity.h"
 
-#include <QPointer>
-
 BackToLocCity::BackToLocCity() = default;
 BackToLocCity::~BackToLocCity() = default;
 
-void BackToLocCity::onClickReverseGeocode(double lat, double lon)
+void BackToLocCity::onClickReverseGeocode(const GeoCoordinate& point)
 {
-    _search = LocatedCityGeocoder::make();
-    QPointer<BackToLocCity> guard(this);
-    const bool started = _search && _search->reverseGeocode(lat, lon, [guard](const auto& address) {
-        if (guard && guard->_callbackBlock)
-            guard->_callbackBlock(address);
-    });
-    if (!started && _errorSignal)
+    _search = ReverseGeocoder::create();
+    _search->setDelegate(this);
+    if (!_search->reverseGeocode(point) && _errorSignal)
         _errorSignal();
+}
+
+void BackToLocCity::onGetReverseGeoCodeResult(ReverseGeocoder*, const ReverseGeoCodeResult& result, int errorCode)
+{
+    if (_callbackBlock)
+        _callbackBlock(result, errorCode);
 }

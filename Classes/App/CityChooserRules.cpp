@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Classes/App/OffLineMapDownLoader.h"
 #include "Classes/Widget/StringContains.h"
 
 namespace CityChooserRules {
@@ -93,8 +94,7 @@ double hotRowHeight(qsizetype hotCount)
 
 bool isDownloadedMapOfCityName(const QString& cityName)
 {
-    Q_UNUSED(cityName);
-    return false;
+    return OffLineMapDownLoader::isDownloadedMapOfCityName(cityName);
 }
 
 }  // namespace CityChooserRules

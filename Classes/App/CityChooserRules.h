@@ -58,7 +58,7 @@ QRectF hotButtonFrame(int index);
 // Tall enough for every button shown and a 15-point margin below the last row.
 double hotRowHeight(qsizetype hotCount);
 
-// The offline maps are not kept by the app yet: no city has one.
+// Whether the city's offline map is on the phone (complete, or complete and updatable).
 bool isDownloadedMapOfCityName(const QString& cityName);
 
 }  // namespace CityChooserRules

@@ -9,11 +9,6 @@ double readCoordinate(double stored)
     return stored == 0.0 ? 1.0 : stored;
 }
 
-bool isGetLoc(double lat, double lon)
-{
-    return readCoordinate(lat) > 1.0 && readCoordinate(lon) > 1.0;
-}
-
 QString stripCitySuffix(const QString& name)
 {
     if (name.endsWith(QStringLiteral("市")) || name.endsWith(QStringLiteral("区"))

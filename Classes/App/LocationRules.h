@@ -11,8 +11,6 @@ namespace LocationRules {
 
 // A position the delegate holds: 0 in either coordinate means no fix, and readers see 1.
 double readCoordinate(double stored);
-// Both coordinates read above 1.
-bool isGetLoc(double lat, double lon);
 
 // A geocoded name without one trailing "市", "区" or "县".
 QString stripCitySuffix(const QString& name);

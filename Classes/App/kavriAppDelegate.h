@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "Classes/App/CallBackDelegate.h"
-#include "Classes/App/LocatedCityGeocoder.h"
 #include "Classes/App/SplashViewController.h"
 #include "Classes/App/StopSignal.h"
 #include "Classes/Data/Model/AreaDetail.h"
@@ -25,6 +24,7 @@
 #include "Platform/Core/DelegatePointer.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/Map/MapGeneralDelegate.h"
+#include "Platform/Map/MapSearchTypes.h"
 #include "Platform/Map/MapLocationServiceDelegate.h"
 #include "Platform/Map/UserLocation.h"
 #include "Platform/UI/NavigationController.h"
@@ -213,7 +213,7 @@ private:
     void migrateLocalTables();
     void locationChanged();
     void useCityCentreForMissingFix();
-    void didGeocodeLocatedCity(const std::optional<LocatedCityGeocoder::Address>& address);
+    void didGeocodeLocatedCity(const ReverseGeoCodeResult& result, int errorCode);
     void stopKeepAlive();
     void endBackgroundTask(BackgroundTaskIdentifier task);
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);

@@ -88,7 +88,7 @@ void kavriAppDelegate::setLon(double lon)
 
 bool kavriAppDelegate::isGetLoc() const
 {
-    return LocationRules::isGetLoc(_lat, _lon);
+    return GeoCoordinate::hasFix(lat(), lon());
 }
 
 void kavriAppDelegate::geoCityName()
@@ -101,19 +101,20 @@ void kavriAppDelegate::geoCityName()
         if (guard)
             guard->_isGettingLocationCityName = false;
     });
-    _backToLocCity->setCallbackBlock([guard](const std::optional<LocatedCityGeocoder::Address>& address) {
+    _backToLocCity->setCallbackBlock([guard](const ReverseGeoCodeResult& result, int errorCode) {
         if (guard)
-            guard->didGeocodeLocatedCity(address);
+            guard->didGeocodeLocatedCity(result, errorCode);
     });
-    _backToLocCity->onClickReverseGeocode(lat(), lon());
+    _backToLocCity->onClickReverseGeocode(GeoCoordinateMake(lat(), lon()));
 }
 
-void kavriAppDelegate::didGeocodeLocatedCity(const std::optional<LocatedCityGeocoder::Address>& address)
+void kavriAppDelegate::didGeocodeLocatedCity(const ReverseGeoCodeResult& result, int errorCode)
 {
-    if (address) {
-        QString name = setLocationCityName(address->district);
+    // An error answers without a result: the city stays unknown and the next fix asks again.
+    if (errorCode == MapSearchNoError) {
+        QString name = setLocationCityName(result.addressDetail.district);
         if (name.isNull())
-            name = setLocationCityName(address->city);
+            name = setLocationCityName(result.addressDetail.city);
         _currentLocationCity = name;
         if (CallBackDelegate* listener = locationUpdateCallbackDelegate.get())
             listener->callBackWithGeoCityName(name);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
+class NavigationController;
 class ViewController;
 
 // Screens of the later layers that the bus screens open: the app registers their makers at
@@ -13,5 +15,13 @@ using Maker = std::function<ViewController*()>;
 void setSettingScreenMaker(Maker maker);
 // A new settings screen, or none.
 ViewController* makeSettingScreen();
+// Pushes a new settings screen, animated, when there is a stack and a maker.
+void pushSettingScreen(NavigationController* nav);
+
+// The error report, given the report's text and titled by its maker; none until the services
+// layer registers one.
+using ErrorReportMaker = std::function<ViewController*(const QString& correctError)>;
+void setErrorReportScreenMaker(ErrorReportMaker maker);
+ViewController* makeErrorReportScreen(const QString& correctError);
 
 }  // namespace BusScreenMakers

@@ -1,7 +1,9 @@
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 
+#include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/StaSelectTableViewCell.h"
 #include "Classes/Data/Model/EstationDisplay.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 
 void StaSelectSubTableViewController::viewDidLoad()
@@ -53,6 +55,11 @@ TableViewCell* StaSelectSubTableViewController::cellForRowAtIndexPath(TableView*
 
 void StaSelectSubTableViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
-    // The line-at-station screen opens from here once it exists.
     tableView->deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    NavigationController* nav = navigationController();
+    if (!nav || row < 0 || row >= _stationID.size() || row >= _lineAry.size())
+        return;
+    nav->pushViewController(Bus2StationViewController::initWithLid(_lineID, _stationID[row].toInt(), _lineAry[row]),
+                            true);
 }

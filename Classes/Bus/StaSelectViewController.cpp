@@ -3,6 +3,7 @@
 #include "Classes/App/BusSettings.h"
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/Bus/BusScreenMakers.h"
+#include "Classes/Bus/LineScreenParts.h"
 #include "Classes/Bus/StaSelectRules.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 #include "Classes/Data/Model/EstationDisplay.h"
@@ -114,24 +115,11 @@ void StaSelectViewController::selfNavigationBackItem()
 
 void StaSelectViewController::fillFromDatabase(const QString& lineId)
 {
-    const StationTypePosWithLineMsg line = _db->selectLineWithLineID(lineId);
-    if (line.LineName.isEmpty())
+    EstationFull record = LineScreenParts::staticLineRecord(*_db, lineId, _sid);
+    if (record.lineHome.lineInLineHomeFull.name.isEmpty())
         return;
-    _estationFull = EstationFull::initWithLineHomeFullWithStations(line.stations);
-    LineInLineHomeFull& header = _estationFull.lineHome.lineInLineHomeFull;
-    header.name = line.LineName;
-    header.fistTime = line.LineFirstTime;
-    header.lastTime = line.LineLastTime;
-    header.lineId = line.LineID.toInt();
-    _estationFull.reqStaId = _sid;
-    _estationFull.oppsite.lid = _db->selectOppositeLineIDWithLineID(lineId).toInt();
-    QString requested;
-    for (const StationTypePos& station : line.stations) {
-        if (station.stationId == _sid)
-            requested = station.name;
-    }
-    _estationFull.oppsite.sid = _db->selectOppositeStationIDWithLineID(lineId, line.LineName, requested).toInt();
-    _keyword = line.LineName;
+    _estationFull = record;
+    _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
     showTitle(_keyword);
     updateFromToStation();
     setUpHeaderView();
@@ -177,47 +165,16 @@ QString StaSelectViewController::price() const
 void StaSelectViewController::setUpHeaderView()
 {
     if (!_headView) {
-        const double width = view()->width();
-        _headView = new View(QRectF(0, 0, width, 110));
-        _headView->setBackgroundColor(Color::whiteColor());
-        _headView->setShadowColor(Color::grayColor());
-        _headView->setShadowOffset(QSizeF(0, 3));
-        _headView->setShadowRadius(1);
-        _headView->setShadowOpacity(0.1);
-        _direction = new Label(QRectF(5, 0, 250, 50));
-        _direction->setFont(Font::systemFontOfSize(15));
-        _headView->addSubview(_direction);
-        for (double y : {50.0, 81.0}) {
-            auto* rule = new View(QRectF(0, y, width, 1));
-            rule->setBackgroundColor(Color::fromHex(QStringLiteral("#d9d9d9")));
-            _headView->addSubview(rule);
-        }
-        auto makeRow = [this](const QRectF& frame, const char* image) {
-            auto* label = new ImageLabel(frame);
-            label->setImage(Image::named(QString::fromLatin1(image)));
-            label->setTextColor(Color::grayColor());
-            label->setFont(Font::systemFontOfSize(13));
-            _headView->addSubview(label);
-            return label;
-        };
-        _nextBus = makeRow(QRectF(5, 51, 160, 30), "icon_stop_departure");
-        _bus = makeRow(QRectF(160, 51, 160, 30), "icon_stop_firstlast");
-        _ticket = makeRow(QRectF(5, 82, 160, 30), "icon_stop_ticket");
-        _switchBus = new Button(QRectF(270, 9, 32, 32));
-        const Image switching = Image::named(QStringLiteral("icon_transfer_switching_n.png"));
-        _switchBus->setFrame(QRectF(QPointF(270, 9), switching.size()));
-        _switchBus->setBackgroundImage(switching);
-        _switchBus->setBackgroundImage(Image::named(QStringLiteral("icon_transfer_switching_p.png")),
-                                       ControlStateHighlighted);
+        _headView = new LineScreenParts::LineHeaderView(view()->width(), 9);
+        _nextBus = _headView->addRow(QRectF(5, 51, 160, 30), QStringLiteral("icon_stop_departure"));
+        _bus = _headView->addRow(QRectF(160, 51, 160, 30), QStringLiteral("icon_stop_firstlast"));
+        _ticket = _headView->addRow(QRectF(5, 82, 160, 30), QStringLiteral("icon_stop_ticket"));
+        _switchBus = _headView->switchButton();
         _switchBus->addTarget(this, &StaSelectViewController::changeDirection, ControlEventTouchUpInside);
-        _headView->addSubview(_switchBus);
         view()->addSubview(_headView);
     }
     // Opened by name, the direction is unknown until the server names the line.
-    const QString last = LastStation();
-    AttributedString direction(last.isEmpty() ? QString() : QStringLiteral("开往 %1").arg(last));
-    direction.addFont(Font::systemFontOfSize(22), 3, int(last.size()));
-    _direction->setAttributedText(direction);
+    _headView->setLastStation(LastStation());
     _nextBus->setText(nextTime());
     _bus->setText(FirstAndLastTime());
     _ticket->setText(price());
@@ -349,22 +306,11 @@ void StaSelectViewController::isCollected()
 
 void StaSelectViewController::collectBtnAction()
 {
-    if (_isCollected) {
-        if (_dbCollect->deleteCollectionWithLid(_lid)) {
-            _isCollected = false;
-            Toast::showText(QStringLiteral("已取消收藏"));
-        } else {
-            Toast::showText(QStringLiteral("删除失败"));
-        }
-        changeCollectImg(_isCollected);
-        return;
-    }
-    // Before the stations are known there is no terminus to keep: the save fails visibly.
-    const bool saved = _lid != 0 && _fromToStation.size() == 2
-        && _dbCollect->saveLineCollectionWithLineName(_keyword, _lid, _fromToStation.at(1));
-    _isCollected = saved;
-    changeCollectImg(saved);
-    Toast::showText(saved ? QStringLiteral("收藏成功") : QStringLiteral("收藏失败"));
+    const LineScreenParts::FavouriteToggle toggle =
+        LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
+    _isCollected = toggle.collected;
+    changeCollectImg(_isCollected);
+    Toast::showText(toggle.toast);
 }
 
 void StaSelectViewController::updataHistoryLineId()
@@ -385,9 +331,7 @@ void StaSelectViewController::updataHistoryLineId()
 
 void StaSelectViewController::chooseLine(const EStationFuzzy& fuzzy)
 {
-    QStringList names;
-    for (const LineTypeRun& line : fuzzy.lineTypeRuns)
-        names.append(line.name);
+    const QStringList names = LineScreenParts::candidateNames(fuzzy);
     if (names.isEmpty())
         return;
     if (_alert)
@@ -418,10 +362,5 @@ void StaSelectViewController::popView()
 
 void StaSelectViewController::GoToSettingViewController()
 {
-    NavigationController* nav = navigationController();
-    ViewController* settings = BusScreenMakers::makeSettingScreen();
-    if (nav && settings)
-        nav->pushViewController(settings, true);
-    else
-        delete settings;
+    BusScreenMakers::pushSettingScreen(navigationController());
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/Bus/LineScreenParts.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/Model/EStationFuzzy.h"
@@ -103,8 +104,7 @@ private:
     bool _isNoFirstTimeGetDataFromNetwork = false;
     QPointer<Timer> _refreshTimer;
 
-    View* _headView = nullptr;
-    Label* _direction = nullptr;
+    LineScreenParts::LineHeaderView* _headView = nullptr;
     ImageLabel* _nextBus = nullptr;
     ImageLabel* _bus = nullptr;
     ImageLabel* _ticket = nullptr;

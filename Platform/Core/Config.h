@@ -20,6 +20,8 @@ public:
     static constexpr const char* kReportPort = "report_port";
     static constexpr const char* kMapHost = "map_host";  // map tiles, searches, offline maps
     static constexpr const char* kMapPort = "map_port";
+    // The maker's web site, named at the end of the share text.
+    static constexpr const char* kWebSite = "web_site";
 
     // Position: an NMEA log replayed as the device's position instead of the system's source.
     static constexpr const char* kNmeaLog = "nmea_log";

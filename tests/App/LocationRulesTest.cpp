@@ -71,9 +71,6 @@ TEST(LocationRulesTest, NoFixReadsOneAndTheCityCentreComesFromATwoItemPos)
 {
     EXPECT_EQ(LocationRules::readCoordinate(0), 1.0);
     EXPECT_EQ(LocationRules::readCoordinate(30.5), 30.5);
-    EXPECT_FALSE(LocationRules::isGetLoc(0, 0));
-    EXPECT_FALSE(LocationRules::isGetLoc(30.5, 0));
-    EXPECT_TRUE(LocationRules::isGetLoc(30.5, 120.1));
 
     AreaDetail city;
     city.pos = QStringList{QStringLiteral("120.25"), QStringLiteral("30.5")};

@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "Classes/App/CommonUtils.h"
-#include "Classes/App/LocatedCityGeocoder.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/testing/FakeLauncherBadge.h"
+#include "Platform/Map/testing/FakeMapSearches.h"
 #include "Platform/Media/testing/FakeLocalNotifications.h"
 #include "Platform/Media/testing/FakeSystemSounds.h"
 #include "Platform/UI/AlertView.h"
@@ -39,43 +39,13 @@ public:
     int locations = 0;
 };
 
-// A geocoder that answers what the test set, a moment later, and counts its requests.
-class ScriptedGeocoder : public LocatedCityGeocoder {
-public:
-    struct Script {
-        int requests = 0;
-        std::optional<Address> answer;
-        bool canStart = true;
-    };
-    explicit ScriptedGeocoder(std::shared_ptr<Script> script) : _script(std::move(script)) {}
-    bool reverseGeocode(double, double, Answer answer) override
-    {
-        ++_script->requests;
-        if (!_script->canStart)
-            return false;
-        const std::optional<Address> result = _script->answer;
-        QTimer::singleShot(0, &_context, [answer, result] { answer(result); });
-        return true;
-    }
-
-private:
-    std::shared_ptr<Script> _script;
-    QObject _context;
-};
-
 class PositionReminderTest : public LaunchFixture {
 protected:
-    void SetUp() override
-    {
-        LaunchFixture::SetUp();
-        LocatedCityGeocoder::setFactory([script = geocoding] { return std::make_unique<ScriptedGeocoder>(script); });
-    }
     void TearDown() override
     {
         for (AlertView* alert : AlertView::visibleAlertViews())
             alert->dismissWithClickedButtonIndex(0, false);
         LaunchFixture::TearDown();
-        LocatedCityGeocoder::setFactory({});
         kavriAppDelegate::setKeepAliveIntervalForTesting(0);
     }
 
@@ -88,7 +58,18 @@ protected:
 
     void fix(double lat, double lon) { locations.last()->deliverFix(lat, lon); }
 
-    std::shared_ptr<ScriptedGeocoder::Script> geocoding = std::make_shared<ScriptedGeocoder::Script>();
+    // Every reverse geocoder made is a fake the test answers.
+    FakeMapSearchesInstall maps;
+    // One geocoder is made for each geocoding; only the latest is still alive.
+    int geocodings() const { return int(maps.geocoders.size()); }
+    void answerGeocoding(const QString& district, const QString& city, int errorCode = MapSearchNoError)
+    {
+        FakeReverseGeocoder* g = maps.geocoders.last();
+        ReverseGeoCodeResult result;
+        result.addressDetail.district = district;
+        result.addressDetail.city = city;
+        g->respond(g->asked.last().number, result, errorCode);
+    }
     FakeLocalNotifications notifications;
     FakeSystemSounds sounds;
     FakeLauncherBadge badge;
@@ -181,8 +162,7 @@ TEST_F(PositionReminderTest, NoFixTakesTheCityCentreWithoutGeocoding)
     EXPECT_NEAR(app.lat(), city->pos.at(1).toDouble(), 1e-4);
     EXPECT_TRUE(app.isGetLoc());  // the centre counts as a position
     EXPECT_EQ(screen.locations, 1);
-    TestSupport::waitUntil([] { return false; }, 20);
-    EXPECT_EQ(geocoding->requests, 0);
+    EXPECT_EQ(geocodings(), 0);
     EXPECT_FALSE(app.isGettingLocationCityName());
 }
 
@@ -193,25 +173,35 @@ TEST_F(PositionReminderTest, LocatedCityIsFoundOnceByDistrictThenCity)
     app.locationUpdateCallbackDelegate = &screen;
     const QString cityName = sim->city().name;  // as the city list has it
 
-    // Neither part names a city of the list: unknown, and tried again at the next fix.
-    geocoding->answer = LocatedCityGeocoder::Address{QStringLiteral("南岭区"), QStringLiteral("南岭市")};
     fix(30.1, 120.1);
     EXPECT_TRUE(app.isGettingLocationCityName());
+    ASSERT_EQ(geocodings(), 1);
+    EXPECT_EQ(maps.geocoders.last()->asked.last().point, GeoCoordinateMake(30.1, 120.1));
     fix(30.1, 120.1);  // still running: no second request
-    EXPECT_EQ(geocoding->requests, 1);
+    EXPECT_EQ(geocodings(), 1);
+
+    // An error: nothing is told, and the next fix asks again.
+    answerGeocoding(QString(), QString(), MapSearchResultNotFound);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
+    EXPECT_TRUE(screen.cityNames.isEmpty());
+
+    // Neither part names a city of the list: told "none", and asked again at the next fix.
+    fix(30.1, 120.1);
+    ASSERT_EQ(geocodings(), 2);
+    answerGeocoding(QStringLiteral("南岭区"), QStringLiteral("南岭市"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_EQ(screen.cityNames, QStringList{QString()});
     EXPECT_TRUE(app.currentLocationCity().isEmpty());
 
-    // The district is unknown, the city matches without its "市".
-    geocoding->answer = LocatedCityGeocoder::Address{QStringLiteral("东湖区"), cityName + QStringLiteral("市")};
+    // The district is unknown, the city matches without its "市"; found once for the run.
     fix(30.1, 120.1);
-    EXPECT_EQ(geocoding->requests, 2);
+    ASSERT_EQ(geocodings(), 3);
+    answerGeocoding(QStringLiteral("东湖区"), cityName + QStringLiteral("市"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_EQ(app.currentLocationCity(), cityName);
     EXPECT_EQ(screen.cityNames.last(), cityName);
     fix(30.1, 120.1);
-    EXPECT_EQ(geocoding->requests, 2);  // kept for the run
+    EXPECT_EQ(geocodings(), 3);
 
     app.setCurrenSelectedCityName(cityName + QStringLiteral("市"));
     EXPECT_TRUE(app.isSameCity());
@@ -222,11 +212,17 @@ TEST_F(PositionReminderTest, LocatedCityIsFoundOnceByDistrictThenCity)
 TEST_F(PositionReminderTest, AGeocodingThatCannotStartIsTriedAgain)
 {
     kavriAppDelegate& app = launchAtHome();
-    geocoding->canStart = false;
+    int made = 0;
+    ReverseGeocoder::setFactory([&made] {
+        ++made;
+        auto g = std::make_unique<FakeReverseGeocoder>();
+        g->refuses = true;
+        return std::unique_ptr<ReverseGeocoder>(std::move(g));
+    });
     fix(30.1, 120.1);
     EXPECT_FALSE(app.isGettingLocationCityName());
     fix(30.1, 120.1);
-    EXPECT_EQ(geocoding->requests, 2);
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(PositionReminderTest, UrlSchemeStoresTheCallerAndAnnouncesIt)

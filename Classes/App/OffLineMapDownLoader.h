@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "Platform/Map/OfflineMapManager.h"
+
+// The process's owner of the offline maps: whether a city's map is on the phone, and starting
+// or resuming its download, with the progress in the status bar and toasts at start and end.
+// The class methods work on the shared instance; tests make their own.
+class OffLineMapDownLoader : public QObject, public OfflineMapDelegate {
+    Q_OBJECT
+public:
+    // With the kit's manager (a test's fake while one is installed).
+    OffLineMapDownLoader();
+    ~OffLineMapDownLoader() override;
+
+    static OffLineMapDownLoader* shareInstance();
+
+    static QList<OfflineUpdateElement> getLocalOfflineMap();
+    static bool isDownloadedMapOfCityName(const QString& cityName);
+    static bool isDownLoading();
+    static void startDownLoadOffLineMap(const QString& cityName);
+
+    // The same on this instance.
+    bool isDownloadedMapOfCity(const QString& cityName) const;
+    void startDownLoad(const QString& cityName);
+    void startDownLoadMapWithCityId(int cityId);
+    bool downLoading() const { return _downLoading; }
+    OfflineMapManager* offlineMap() const { return _offlineMap.get(); }
+
+    void onGetOfflineMapState(int type, int cityId) override;
+
+private:
+    // The first local map whose name contains the text; cityID 0 when none does.
+    OfflineUpdateElement firstLocalMapNamed(const QString& cityName) const;
+    void finish();
+
+    std::unique_ptr<OfflineMapManager> _offlineMap;
+    bool _downLoading = false;
+};

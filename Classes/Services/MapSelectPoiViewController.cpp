@@ -1,0 +1,147 @@
+#include "Classes/Services/MapSelectPoiViewController.h"
+
+#include "Classes/App/CUIToolkit.h"
+#include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Platform/Map/MapView.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/NetworkActivityIndicator.h"
+
+MapSelectPoiViewController::~MapSelectPoiViewController()
+{
+    if (_search)
+        _search->setDelegate(nullptr);
+}
+
+void MapSelectPoiViewController::viewDidLoad()
+{
+    BaseTitleClickableViewController::viewDidLoad();
+    const QRectF bounds = view()->bounds();
+    _mapView = new MapView(QRectF(0, 0, bounds.width(), bounds.height() - 64));
+    _mapView->setZoomLevel(17);
+    _mapView->setShowsUserLocation(true);
+    view()->addSubview(_mapView);
+
+    _labelAddress = new Label(QRectF(0, 0, bounds.width(), 20));
+    _labelAddress->setTextColor(Color::blackColor());
+    _labelAddress->setBackgroundColor(Color::whiteColor());
+    _labelAddress->setFont(Font::systemFontOfSize(13));
+    view()->addSubview(_labelAddress);
+
+    // The pin's tip marks the map's centre.
+    _pin = new ImageView(Image::named(QStringLiteral("icon_end_p")));
+    const QPointF centre = _mapView->center();
+    _pin->setCenter(QPointF(centre.x(), centre.y() - _pin->frame().height() / 2));
+    view()->addSubview(_pin);
+
+    _search = ReverseGeocoder::create();
+}
+
+void MapSelectPoiViewController::viewWillAppear(bool animated)
+{
+    BaseTitleClickableViewController::viewWillAppear(animated);
+    initNavigationBar();
+    auto* title = new Label(QRectF(0, 0, 100, 30));
+    title->setFont(Font::systemFontOfSize(18));
+    title->setTextColor(Color::blackColor());
+    title->setBackgroundColor(Color::clearColor());
+    title->setTextAlignment(TextAlignment::Center);
+    title->setText(QStringLiteral("地图选点"));
+    navigationItem()->setTitleView(title);
+    _mapView->viewWillAppear();
+    _mapView->setDelegate(this);
+    _search->setDelegate(this);
+    gotoUserLocationWithAnimation(false);
+}
+
+void MapSelectPoiViewController::viewWillDisappear(bool animated)
+{
+    BaseTitleClickableViewController::viewWillDisappear(animated);
+    _mapView->viewWillDisappear();
+    _mapView->setDelegate(nullptr);
+    _search->setDelegate(nullptr);
+}
+
+void MapSelectPoiViewController::initNavigationBar()
+{
+    if (NavigationController* nav = navigationController())
+        nav->navigationBar()->setBarTintColor(Color::whiteColor());
+    auto* done = new Button(QRectF(0, 0, 50, 26));
+    done->setBackgroundImage(Image::named(QStringLiteral("bg_search_n")));
+    done->setTitle(QStringLiteral("完成"));
+    done->setTitleColor(Color::fromQColor(CUIToolkit::hexColor(QStringLiteral("#227dde"))));
+    done->titleLabel()->setFont(Font::systemFontOfSize(14));
+    done->addTarget(this, &MapSelectPoiViewController::onCompletedBtnClick, ControlEventTouchUpInside);
+    navigationItem()->setRightBarButtonItem(BarButtonItem::initWithCustomView(done));
+    setUpBarButtonWithType(BarButtonKindBackBlue, &MapSelectPoiViewController::dismiss);
+}
+
+void MapSelectPoiViewController::onCompletedBtnClick()
+{
+    if (_callback) {
+        const Callback callback = _callback;
+        callback(_poi);
+    }
+    dismiss();
+}
+
+void MapSelectPoiViewController::dismiss()
+{
+    dismissViewControllerAnimated(true);
+}
+
+void MapSelectPoiViewController::gotoUserLocationWithAnimation(bool animated)
+{
+    auto* app = kavriAppDelegate::sharedDelegate();
+    const double lat = app ? app->lat() : 1;
+    const double lon = app ? app->lon() : 1;
+    if (GeoCoordinate::hasFix(lat, lon))
+        _mapView->setCenterCoordinate({lat, lon}, animated);
+    else
+        gotoCityCenter();
+}
+
+void MapSelectPoiViewController::gotoCityCenter()
+{
+    // Without a city record (or a readable centre) the map stays where it is.
+    const std::optional<QStringList> pos = CurrenCityDBManager().getCurrentCityCenterPos();
+    if (!pos || pos->size() < 2)
+        return;
+    bool latOk = false;
+    bool lonOk = false;
+    const double lat = pos->at(1).toDouble(&latOk);
+    const double lon = pos->at(0).toDouble(&lonOk);
+    if (!latOk || !lonOk)
+        return;
+    _mapView->setCenterCoordinate({lat, lon}, false);
+}
+
+void MapSelectPoiViewController::regionDidChangeAnimated(MapView*, bool)
+{
+    NetworkActivityIndicator::setVisible(true);
+    if (!_search->reverseGeocode(_mapView->centerCoordinate()))
+        NetworkActivityIndicator::setVisible(false);
+}
+
+void MapSelectPoiViewController::onGetReverseGeoCodeResult(ReverseGeocoder*, const ReverseGeoCodeResult& result,
+                                                           int errorCode)
+{
+    NetworkActivityIndicator::setVisible(false);
+    if (errorCode != MapSearchNoError) {
+        _labelAddress->setText(QStringLiteral("未找到街道信息"));
+        return;
+    }
+    _labelAddress->setText(result.address);
+    TransferPoi place;
+    place.name = result.address;
+    place.setType(TransferPoi::MapPlace);
+    place.pos = QStringList{QString::number(result.location.longitude, 'f', 6),
+                            QString::number(result.location.latitude, 'f', 6)};
+    _poi = place;
+}

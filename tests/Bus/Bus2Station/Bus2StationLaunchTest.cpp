@@ -1,0 +1,169 @@
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "Classes/Bus/Bus2StationSubViewController.h"
+#include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Data/DB/FMDBCityStaticBusData.h"
+#include "Platform/Core/ServiceSlot.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
+#include "Platform/Core/testing/FakeLauncherBadge.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/App/LaunchFixture.h"
+#include "tools/citysim/BusMotion.h"
+
+namespace {
+
+// The app launched against the simulator, its static data in, a line-at-station screen pushed.
+class Bus2StationLaunchTest : public LaunchFixture {
+protected:
+    void TearDown() override
+    {
+        dismissAllAlerts();
+        kavriAppDelegate::setKeepAliveIntervalForTesting(0);
+        LaunchFixture::TearDown();
+    }
+
+    kavriAppDelegate& launchWithStaticData()
+    {
+        kavriAppDelegate& app = launch();
+        EXPECT_TRUE(reachesHome());
+        const QString lineId = QString::number(line(0).staticId);
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] { return !app.isImporting() && !FMDBCityStaticBusData().selectLineWithLineID(lineId).LineName.isEmpty(); },
+            15000));
+        return app;
+    }
+
+    const citysim::LineDirection& line(int index) const { return sim->city().lines[index]; }
+    int stopId(int lineIndex, int position) const { return sim->city().stops[line(lineIndex).stops[position]].id; }
+
+    Bus2StationViewController* open(kavriAppDelegate& app, int lineIndex, int position)
+    {
+        const citysim::LineDirection& l = line(lineIndex);
+        auto* screen = Bus2StationViewController::initWithLid(l.staticId, stopId(lineIndex, position), l.name);
+        app.navigationVctrl()->pushViewController(screen, false);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen->estationFull().type.isEmpty(); }, 5000));
+        return screen;
+    }
+
+    // A stop of the line that the next bus is at least `gap` stops from, with one coming.
+    int stopWithBusAtLeast(int lineIndex, int gap) const
+    {
+        const citysim::LineDirection& l = line(lineIndex);
+        const QList<citysim::BusState> buses = citysim::busesOnLine(sim->city(), l, sim->clock().now());
+        for (int position = gap; position < l.stops.size(); ++position) {
+            const citysim::Approach next = citysim::nearestApproach(buses, position + 1);
+            if (next.latest >= gap && next.latest <= gap + 2)
+                return position;
+        }
+        return -1;
+    }
+
+    static QList<AlertView*> reminders() { return boardingReminders(); }
+
+    FakeSystemSounds sounds;
+    FakeLocalNotifications notifications;
+    FakeLauncherBadge badge;
+    ScopedService<SystemSounds> useSounds{sounds};
+    ScopedService<LocalNotifications> useNotifications{notifications};
+    ScopedService<LauncherBadge> useBadge{badge};
+};
+
+}  // namespace
+
+TEST_F(Bus2StationLaunchTest, AnArmedGetOffStationReachesTheDelegateAndFiresThere)
+{
+    kavriAppDelegate& app = launchWithStaticData();
+    Bus2StationViewController* screen = open(app, 0, 1);
+    Bus2StationSubViewController* strip = screen->strip();
+    EXPECT_EQ(app.delegate.get(), static_cast<CallBackDelegate*>(strip));
+
+    UIDriver ui(app.window());
+    ASSERT_TRUE(ui.tap(strip->roadAtIndex(3)));
+    EXPECT_EQ(app.offID(), stopId(0, 3));
+    EXPECT_TRUE(app.isOffStationArmed());
+    EXPECT_EQ(screen->offStaId(), stopId(0, 3));
+
+    // A fix right at the station's "pos" (longitude first) fires it: the strip clears it.
+    const QList<double> pos = screen->estationFull().lineHome.staInLineHome.at(3).pos;
+    ASSERT_EQ(pos.size(), 2);
+    locations.last()->deliverFix(pos[1], pos[0]);
+    EXPECT_FALSE(app.isOffStationArmed());
+    EXPECT_EQ(strip->offStaId(), 0);
+    EXPECT_EQ(screen->offStaId(), 0);
+    EXPECT_EQ(app.offID(), 0);
+
+    // Closing the screen leaves nothing registered.
+    QPointer<Bus2StationViewController> gone(screen);
+    app.navigationVctrl()->popViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        },
+        3000));
+    EXPECT_EQ(app.busArrayNotifyTimer(), nullptr);
+    EXPECT_FALSE(app.needBackgroundExec());
+    EXPECT_EQ(app.delegate.get(), nullptr);
+}
+
+TEST_F(Bus2StationLaunchTest, TheReminderSoundsOnceAsTheSimulatedBusArrives)
+{
+    kavriAppDelegate& app = launchWithStaticData();
+    const int position = stopWithBusAtLeast(0, 3);
+    ASSERT_GE(position, 0);
+    Bus2StationViewController* screen = open(app, 0, position);
+    EXPECT_TRUE(reminders().isEmpty());
+
+    // Simulated minutes pass in real seconds; the screen refreshes as its timer would.
+    sim->clock().setSpeed(20);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            if (Timer* timer = screen->refreshTimer())
+                timer->fire();
+            return !reminders().isEmpty();
+        },
+        30000));
+    EXPECT_EQ(reminders().size(), 1);
+    EXPECT_EQ(sounds.played.value(0), SystemSoundID(1002));
+    EXPECT_FALSE(notifications.scheduled.isEmpty());
+
+    // "确定": no further sound for this station, however often it refreshes.
+    UIDriver ui(app.window());
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    const qsizetype played = sounds.played.size();
+    const qsizetype asked = requests("latestio.json").size();
+    TestSupport::waitUntil(
+        [&] {
+            if (Timer* timer = screen->refreshTimer())
+                timer->fire();
+            return requests("latestio.json").size() >= asked + 4;
+        },
+        5000);
+    EXPECT_EQ(sounds.played.size(), played);
+    EXPECT_TRUE(reminders().isEmpty());
+}
+
+TEST_F(Bus2StationLaunchTest, InTheBackgroundTheKeepAliveRaisesTheReminder)
+{
+    kavriAppDelegate& app = launchWithStaticData();
+    const int position = stopWithBusAtLeast(0, 3);
+    ASSERT_GE(position, 0);
+    Bus2StationViewController* screen = open(app, 0, position);
+    EXPECT_EQ(app.busArrayNotifyTimer(), screen->refreshTimer());
+
+    kavriAppDelegate::setKeepAliveIntervalForTesting(0.3);
+    app.window()->setHidden(true);
+    application.enterBackground();
+    EXPECT_TRUE(app.isKeepAliveRunning());
+    sim->clock().setSpeed(20);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !notifications.scheduled.isEmpty(); }, 30000));
+    EXPECT_EQ(notifications.scheduled.first().alertBody, QStringLiteral("车辆即将到站,请准备上车"));
+    EXPECT_EQ(reminders().size(), 1);
+
+    application.enterForeground();
+    app.window()->setHidden(false);
+    EXPECT_FALSE(app.isKeepAliveRunning());
+}

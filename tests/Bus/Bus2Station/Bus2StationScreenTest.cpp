@@ -1,0 +1,153 @@
+#include "Classes/Bus/Bus2StationSubViewController.h"
+#include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/StaSelectSubTableViewController.h"
+#include "Classes/Bus/StaSelectViewController.h"
+#include "Platform/Core/ServiceSlot.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
+#include "Platform/UI/ActionSheet.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Bus/BusFixture.h"
+#include "tools/citysim/BusMotion.h"
+
+namespace {
+
+class Bus2StationScreenTest : public BusFixture {
+protected:
+    void TearDown() override
+    {
+        dismissAllAlerts();
+        BusFixture::TearDown();
+    }
+
+    int stopId(int lineIndex, int position) const
+    {
+        const citysim::City& c = sim->city();
+        return c.stops[line(lineIndex).stops[position]].id;
+    }
+
+    Bus2StationViewController* open(int lineIndex, int position)
+    {
+        const citysim::LineDirection& l = line(lineIndex);
+        auto* screen = Bus2StationViewController::initWithLid(l.staticId, stopId(lineIndex, position), l.name);
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+
+    bool showsRealtime(Bus2StationViewController* screen)
+    {
+        return ui->pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 5000);
+    }
+
+    QList<AlertView*> failureDialogs() const
+    {
+        QList<AlertView*> found;
+        for (AlertView* alert : AlertView::visibleAlertViews()) {
+            if (alert->tag() == BaseViewController::kPopAlertTag)
+                found.append(alert);
+        }
+        return found;
+    }
+
+    RecordedMedia media;
+    FakeSystemSounds& sounds = media.sounds;
+    FakeLocalNotifications& notifications = media.notifications;
+};
+
+}  // namespace
+
+TEST_F(Bus2StationScreenTest, DrawsTheStaticStripThenTheServersAnswer)
+{
+    const citysim::LineDirection& l = line(0);
+    Bus2StationViewController* screen = open(0, 3);
+    EXPECT_EQ(screen->keyword(), l.name);
+    EXPECT_EQ(screen->strip()->layout().columns.size(), l.stops.size());
+    EXPECT_EQ(screen->strip()->layout().requestedIndex, 3);
+
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_EQ(screen->lid(), l.realtimeId);
+    EXPECT_EQ(screen->price(), l.price);
+    EXPECT_EQ(screen->estationFull().reqStaId, stopId(0, 3));
+    const QList<citysim::LogEntry> sent = requests("latestio.json");
+    ASSERT_FALSE(sent.isEmpty());
+    // The first asks with the static line id, the refreshes with the server's.
+    EXPECT_EQ(sent.first().query, QStringLiteral("lid=%1&sid=%2&detail=").arg(l.staticId).arg(stopId(0, 3)));
+    EXPECT_EQ(sent.last().verdict, QStringLiteral("ok"));
+    EXPECT_NE(ui->findByText(QStringLiteral("最近一辆:") + screen->nearestBus()), nullptr);
+}
+
+TEST_F(Bus2StationScreenTest, OpensFromAStationRowOfTheLineScreen)
+{
+    const citysim::LineDirection& l = line(0);
+    auto* lineScreen = StaSelectViewController::initWithLid(l.staticId, 24.88, 118.68, l.name);
+    nav->pushViewController(lineScreen, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return lineScreen->currentTableView()->LineAry().size() > 2; }, 5000));
+    TableView* table = lineScreen->currentTableView()->tableView();
+    ASSERT_TRUE(ui->tap(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(2, 0))));
+    auto* screen = dynamic_cast<Bus2StationViewController*>(nav->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(lineScreen->currentTableView()->stationID().contains(QString::number(screen->sid())));
+    EXPECT_EQ(screen->keyword(), l.name);
+}
+
+TEST_F(Bus2StationScreenTest, AFailedRefreshShowsOneDialogAndItsButtonCloses)
+{
+    citysim::Fault failure;
+    failure.kind = citysim::FaultKind::Failure;
+    sim->faults().set(QStringLiteral("latestio.json"), failure);
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(ui->pumpUntil([&] { return !failureDialogs().isEmpty(); }, 5000));
+    const int asked = int(requests("latestio.json").size());
+
+    // Ticks while the dialog is open ask nothing and add no dialog.
+    screen->refreshTimer()->fire();
+    screen->getDataFromNetWork();
+    TestSupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(failureDialogs().size(), 1);
+    EXPECT_EQ(int(requests("latestio.json").size()), asked);
+
+    QPointer<Bus2StationViewController> guard(screen);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+    EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000));
+}
+
+TEST_F(Bus2StationScreenTest, LineSheetListsTheOtherLinesAndTheShownOneDoesNothing)
+{
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    const QList<LineBase> passing = screen->estationFull().linePassArray;
+    if (passing.isEmpty())
+        GTEST_SKIP() << "no other line at this station";
+    ASSERT_TRUE(ui->tap(screen->titleButton(BaseTitleClickableViewController::kTitleButtonTag)));
+    ActionSheet* sheet = screen->lineSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), QStringLiteral("线路选择"));
+    EXPECT_EQ(sheet->numberOfButtons(), passing.size() + 1);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(sheet->cancelButtonIndex()), QStringLiteral("取消"));
+
+    // Cancel: nothing; another line: asked for at its station.
+    screen->actionSheetClickedButtonAtIndex(sheet, sheet->cancelButtonIndex());
+    EXPECT_EQ(screen->lid(), line(0).realtimeId);
+    screen->actionSheetClickedButtonAtIndex(sheet, 0);
+    EXPECT_EQ(screen->lid(), passing[0].lineId);
+    EXPECT_EQ(screen->sid(), passing[0].sid);
+    EXPECT_FALSE(screen->strip()->isCancelRemind());
+}
+
+TEST_F(Bus2StationScreenTest, TheDirectionSwitchAsksForTheOppositeLineAtOnce)
+{
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    const Opposite opposite = screen->estationFull().oppsite;
+    ASSERT_NE(opposite.lid, 0);
+    screen->changeDirection();
+    EXPECT_EQ(screen->lid(), opposite.lid);
+    EXPECT_EQ(screen->sid(), opposite.sid);
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            const QList<citysim::LogEntry> sent = requests("latestio.json");
+            return !sent.isEmpty() && sent.last().query.startsWith(QStringLiteral("lid=%1&").arg(opposite.lid));
+        },
+        3000));
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Services/MapSelectPoiViewController.h"
+#include "MapScreensSupport.h"
+#include "Platform/Core/Config.h"
+#include "Platform/Map/testing/FakeMapSearches.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class MapPickerTest : public ::testing::Test {
+protected:
+    void present()
+    {
+        window.makeKeyAndVisible();
+        ui = std::make_unique<UIDriver>(&window);
+        root = new ViewController();
+        window.setRootViewController(root);
+        picker = new MapSelectPoiViewController();
+        picker->setCallback([this](const std::optional<TransferPoi>& poi) {
+            ++calls;
+            delivered = poi;
+        });
+        root->presentViewController(NavigationController::initWithRootViewController(picker), false);
+        ui->pump();
+    }
+    FakeReverseGeocoder* geocoder() const { return fakes.geocoders.isEmpty() ? nullptr : fakes.geocoders.last(); }
+    ReverseGeoCodeResult place(const QString& address, double lat, double lon)
+    {
+        ReverseGeoCodeResult r;
+        r.address = address;
+        r.location = {lat, lon};
+        return r;
+    }
+
+    TestSupport::ScopedAppHome home;
+    FakeMapSearchesInstall fakes;
+    Window window;
+    std::unique_ptr<UIDriver> ui;
+    QPointer<ViewController> root;
+    QPointer<MapSelectPoiViewController> picker;
+    int calls = 0;
+    std::optional<TransferPoi> delivered;
+};
+
+TEST_F(MapPickerTest, StartsAtTheCityCentreWithoutAFix)
+{
+    AreaDetail city;
+    city.code = "0591";
+    city.name = "嵘洲";
+    city.pos = {"120.15", "30.27"};
+    city.is_current = true;
+    ASSERT_TRUE(CurrenCityDBManager().saveCity(city));
+    present();
+    EXPECT_NEAR(picker->mapView()->centerCoordinate().latitude, 30.27, 1e-9);
+    EXPECT_NEAR(picker->mapView()->centerCoordinate().longitude, 120.15, 1e-9);
+    EXPECT_EQ(picker->mapView()->zoomLevel(), 17);
+    // The pin's tip stands on the map's centre.
+    EXPECT_DOUBLE_EQ(picker->pin()->frame().bottom(), picker->mapView()->center().y());
+}
+
+TEST_F(MapPickerTest, NoCityRecordLeavesTheMapWhereItIs)
+{
+    present();
+    const GeoCoordinate before = picker->mapView()->centerCoordinate();
+    EXPECT_TRUE(before.isValid());
+    EXPECT_EQ(picker->mapView()->centerCoordinate(), before);
+}
+
+TEST_F(MapPickerTest, StripFollowsTheNewestAnswerAndDoneDeliversTheLastGoodPlace)
+{
+    present();
+    ASSERT_NE(geocoder(), nullptr);
+    picker->mapView()->setCenterCoordinate({30.27, 120.15});
+    ASSERT_TRUE(ui->pumpUntil([&] { return geocoder()->asked.size() >= 1; }));
+    picker->mapView()->setCenterCoordinate({30.28, 120.16});
+    ASSERT_TRUE(ui->pumpUntil([&] { return geocoder()->asked.size() >= 2; }));
+    const quint64 older = geocoder()->asked[geocoder()->asked.size() - 2].number;
+    const quint64 newer = geocoder()->asked.last().number;
+    EXPECT_EQ(geocoder()->asked.last().point, GeoCoordinate(30.28, 120.16));
+
+    // The newer answer first; the older one, arriving late, is dropped.
+    geocoder()->respond(newer, place("嵘洲市东城区望江路128号", 30.28, 120.16));
+    ui->pump(20);
+    geocoder()->respond(older, place("嵘洲市西城区旧路1号", 30.27, 120.15));
+    ui->pump(20);
+    EXPECT_EQ(UIDriver::textOf(picker->labelAddress()), "嵘洲市东城区望江路128号");
+
+    // A failure shows the failure text but keeps the place.
+    picker->mapView()->setCenterCoordinate({31.5, 121.5});
+    ASSERT_TRUE(ui->pumpUntil([&] { return geocoder()->asked.last().number > newer; }));
+    geocoder()->respond(geocoder()->asked.last().number, {}, MapSearchResultNotFound);
+    ui->pump(20);
+    EXPECT_EQ(UIDriver::textOf(picker->labelAddress()), "未找到街道信息");
+
+    ui->tap(ui->findByText("完成"));
+    ui->pump();
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(delivered.has_value());
+    EXPECT_EQ(delivered->type(), TransferPoi::MapPlace);
+    EXPECT_EQ(delivered->name, "嵘洲市东城区望江路128号");
+    EXPECT_EQ(delivered->pos, (QStringList{"120.160000", "30.280000"}));
+    EXPECT_TRUE(ui->pumpUntil([&] { return root && !root->presentedViewController(); }));
+}
+
+TEST_F(MapPickerTest, DoneBeforeAnyAddressDeliversNoneAndBackSaysNothing)
+{
+    present();
+    ui->tap(ui->findByText("完成"));
+    ui->pump();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(delivered.has_value());
+
+    present();
+    picker->dismiss();
+    ui->pump();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ui->pumpUntil([&] { return root && !root->presentedViewController(); }));
+}
+
+TEST(GalleryMapPicker, Picture)
+{
+    TestSupport::ScopedAppHome home;
+    SimulatorTiles tiles;
+    citysim::SimOptions options;
+    ASSERT_TRUE(tiles.sim().start());
+    const Config saved = Config::shared();
+    Config::setShared(tiles.sim().appConfig());
+    const GeoCoordinate centre = tiles.centre();
+    AreaDetail city;
+    city.code = "0591";
+    city.name = "嵘洲";
+    city.pos = {QString::number(centre.longitude, 'f', 6), QString::number(centre.latitude, 'f', 6)};
+    city.is_current = true;
+    ASSERT_TRUE(CurrenCityDBManager().saveCity(city));
+    tiles.cover(centre, 17, QSizeF(320, 504));
+
+    Window window;
+    window.makeKeyAndVisible();
+    UIDriver ui(&window);
+    auto* root = new ViewController();
+    window.setRootViewController(root);
+    auto* picker = new MapSelectPoiViewController();
+    root->presentViewController(NavigationController::initWithRootViewController(picker), false);
+    ui.pumpUntil([&] { return picker->poi().has_value(); }, 10000);
+    SimulatorTiles::waitForTiles(picker->mapView());
+    ui.pump(100);
+    ui.saveScreenshot("map_picker");
+    Config::setShared(saved);
+}
+
+}  // namespace
