@@ -1,11 +1,13 @@
 #include "Classes/Bus/Sta2StaDetailViewController_New.h"
 
 #include "Classes/App/ReplyCheck.h"
+#include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/JourneyHeaderView.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
 #include "Classes/Bus/Sta2StaRules.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 
 namespace {
@@ -103,13 +105,13 @@ void Sta2StaDetailViewController_New::askWalkingDistances()
     };
     if (poiStart.type() != TransferPoi::BusStation && Sta2StaRules::hasUsablePosition(poiStart)
         && stationAt(_sta2staDetail->fromId, _fromStationlat, _fromStationlon)) {
-        _walkUp = std::make_unique<GetWalkDistance>(this);
+        _walkUp = std::make_unique<WalkLegDistance>(this);
         _walkUp->getDistanceWithFromLat(poiStart.pos[1].toDouble(), poiStart.pos[0].toDouble(), _fromStationlat,
                                         _fromStationlon, true);
     }
     if (poiEnd.type() != TransferPoi::BusStation && Sta2StaRules::hasUsablePosition(poiEnd)
         && stationAt(_sta2staDetail->toId, _toStationLat, _toStationLon)) {
-        _walkDown = std::make_unique<GetWalkDistance>(this);
+        _walkDown = std::make_unique<WalkLegDistance>(this);
         _walkDown->getDistanceWithFromLat(_toStationLat, _toStationLon, poiEnd.pos[1].toDouble(),
                                           poiEnd.pos[0].toDouble(), false);
     }
@@ -174,4 +176,18 @@ TableViewCell* Sta2StaDetailViewController_New::cellForRowAtIndexPath(TableView*
 void Sta2StaDetailViewController_New::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
+    const QList<RowKind> kinds = Sta2StaDetailRules::sectionsFor(_transfer_type);
+    if (!_sta2staDetail || indexPath.section >= kinds.size() || !navigationController())
+        return;
+    const RowKind kind = kinds[indexPath.section];
+    if (kind != RowKind::Lines1 && kind != RowKind::Lines2)
+        return;
+    const QList<LineIntervalStatusFull>& lines = kind == RowKind::Lines1 ? _section1 : _section2;
+    if (indexPath.row < 0 || indexPath.row >= lines.size())
+        return;
+    const LineIntervalStatusFull& item = lines[indexPath.row];
+    navigationController()->pushViewController(
+        Bus2StationViewController::initWithLid(item.lid, item.on_id,
+                                               Sta2StaDetailRules::lineName(item.lid, _sta2staDetail->extend.line)),
+        true);
 }

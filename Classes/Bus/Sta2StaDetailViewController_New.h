@@ -7,8 +7,8 @@
 
 #include "Classes/App/BaseTitleClickableViewController.h"
 #include "Classes/App/CallBackDelegate.h"
-#include "Classes/Bus/GetWalkDistance.h"
 #include "Classes/Bus/Sta2StaDetailRules.h"
+#include "Classes/Bus/WalkLegDistance.h"
 #include "Classes/Data/Model/Sta2StaDetail.h"
 #include "Classes/Data/Model/TransferPoi.h"
 #include "Platform/UI/TableViewDataSource.h"
@@ -69,7 +69,7 @@ private:
     double _toStationLat = 0;
     double _toStationLon = 0;
     // Owned, so that an answer after the screen has gone is dropped with them.
-    std::unique_ptr<GetWalkDistance> _walkUp;
-    std::unique_ptr<GetWalkDistance> _walkDown;
+    std::unique_ptr<WalkLegDistance> _walkUp;
+    std::unique_ptr<WalkLegDistance> _walkDown;
     TableView* section1TableView = nullptr;
 };

@@ -1,5 +1,6 @@
 #include <QUrl>
 
+#include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
 #include "Classes/Bus/Sta2StaDetailRules.h"
 #include "Classes/Bus/Sta2StaDetailViewController_New.h"
@@ -175,6 +176,16 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
     EXPECT_EQ(rowText(plan, 0, 0), QStringLiteral("商场"));
     EXPECT_EQ(rowText(plan, 0, 1), QStringLiteral("步行356米"));
     EXPECT_EQ(rowText(plan, 3, 0), name(first.switchGroup));
+
+    // The second line of the first leg opens that line at its boarding station.
+    ASSERT_GE(plan->section1().size(), 1);
+    const int row = plan->section1().size() > 1 ? 1 : 0;
+    const LineIntervalStatusFull item = plan->section1()[row];
+    ASSERT_TRUE(ui->tap(plan->tableView()->cellForRowAtIndexPath(IndexPath{2, row})));
+    auto* line = dynamic_cast<Bus2StationViewController*>(nav->topViewController());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->lid(), item.lid);
+    EXPECT_EQ(line->sid(), item.on_id);
 }
 
 TEST_F(PlanDetailTest, StationsAndPointsWithoutAPositionAskForNoWalk)

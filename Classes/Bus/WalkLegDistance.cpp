@@ -1,16 +1,16 @@
-#include "Classes/Bus/GetWalkDistance.h"
+#include "Classes/Bus/WalkLegDistance.h"
 
 #include "Classes/App/CallBackDelegate.h"
 
-GetWalkDistance::GetWalkDistance(CallBackDelegate* delegate) : _delegate(delegate) {}
+WalkLegDistance::WalkLegDistance(CallBackDelegate* delegate) : _delegate(delegate) {}
 
-GetWalkDistance::~GetWalkDistance()
+WalkLegDistance::~WalkLegDistance()
 {
     if (_search)
         _search->setDelegate(nullptr);
 }
 
-bool GetWalkDistance::getDistanceWithFromLat(double fromLat, double fromLon, double toLat, double toLon, bool isUp)
+bool WalkLegDistance::getDistanceWithFromLat(double fromLat, double fromLon, double toLat, double toLon, bool isUp)
 {
     _isUp = isUp;
     if (!_search) {
@@ -28,7 +28,7 @@ bool GetWalkDistance::getDistanceWithFromLat(double fromLat, double fromLon, dou
     return _search->walkingSearch(from, to);
 }
 
-void GetWalkDistance::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result, int errorCode)
+void WalkLegDistance::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result, int errorCode)
 {
     if (errorCode != MapSearchNoError || result.routes.isEmpty() || !_delegate)
         return;
