@@ -5,6 +5,7 @@
 #include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/OperateView.h"
+#include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Bus/TransferHomeRules.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Widget/BaseCell.h"
@@ -221,7 +222,7 @@ void TransferSearchViewController::confirm()
         Toast::showText(problem);
         return;
     }
-    // The solution list opens from here once it exists.
+    gotoTransferResultControllerViewWithFrom(poiStart, poiEnd);
 }
 
 void TransferSearchViewController::onSelectedPoi(const std::optional<TransferPoi>& poi)
@@ -242,14 +243,19 @@ void TransferSearchViewController::gotoTransferResultControllerViewWithFrom(std:
 {
     TransferPoi* fromPoi = from ? &*from : nullptr;
     TransferPoi* toPoi = to ? &*to : nullptr;
-    if (!TransferHomeRules::needsOwnPosition(fromPoi, toPoi))
-        return;
-    if (!hasPosition()) {
-        Toast::showText(QStringLiteral("未获取到位置信息，请打开定位或稍后再试"));
-        return;
+    if (TransferHomeRules::needsOwnPosition(fromPoi, toPoi)) {
+        if (!hasPosition()) {
+            Toast::showText(QStringLiteral("未获取到位置信息，请打开定位或稍后再试"));
+            return;
+        }
+        // Puts the rider's point where the rider is now.
+        TransferPoi* own = fromPoi && fromPoi->type() == TransferPoi::MyPosition ? fromPoi : toPoi;
+        own->setType(TransferPoi::MyPosition);
     }
-    TransferPoi* own = fromPoi && fromPoi->type() == TransferPoi::MyPosition ? fromPoi : toPoi;
-    own->setType(TransferPoi::MyPosition);
+    if (!fromPoi || !toPoi || !navigationController())
+        return;
+    navigationController()->pushViewController(
+        Sta2StaSearchResultViewController::initWithTransferPoiStart(*fromPoi, *toPoi), true);
 }
 
 void TransferSearchViewController::clearHistory()
@@ -283,5 +289,4 @@ void TransferSearchViewController::didSelectRowAtIndexPath(TableView* tableView,
     std::optional<TransferPoi> from = arrayOfTransferHistory[indexPath.row].first;
     std::optional<TransferPoi> to = arrayOfTransferHistory[indexPath.row].second;
     gotoTransferResultControllerViewWithFrom(from, to);
-    // The solution list for the entry opens from here once it exists.
 }
