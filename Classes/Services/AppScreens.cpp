@@ -4,8 +4,12 @@
 #include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
+#include "Classes/Bus/MapStationSearchViewController.h"
+#include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
 #include "Classes/Services/FeedBackAddViewController.h"
+#include "Classes/Services/FeedBackViewController.h"
+#include "Classes/Services/NoticeViewController.h"
 #include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/SettingViewController.h"
 
@@ -30,6 +34,16 @@ void install()
     ServiceScreens::setMaker(Screen::TransferSearch, [] { return new TransferSearchViewController(); });
     ServiceScreens::setMaker(Screen::LineSearch, [] { return new LineSearchInputViewController(); });
     ServiceScreens::setMaker(Screen::FavouriteLines, [] { return new LineCollViewController(); });
+    ServiceScreens::setMaker(Screen::NoticeList, [] { return new NoticeViewController(); });
+    ServiceScreens::setMaker(Screen::FeedbackThreads, [] { return new FeedBackViewController(); });
+    ServiceScreens::setMaker(Screen::FeedbackForm, [] { return new FeedBackAddViewController(); });
+    ServiceScreens::setMaker(Screen::StationMap,
+                             [] { return MapStationSearchViewController::initWithIsfromNearStation(false); });
+    ServiceScreens::setMaker(Screen::NearbyStationMap,
+                             [] { return MapStationSearchViewController::initWithIsfromNearStation(true); });
+    ServiceScreens::setJourneyMaker([](const QString& from, const QString& to) {
+        return Sta2StaSearchResultViewController::initWithKeyword(from, to);
+    });
 }
 
 }  // namespace AppScreens
