@@ -8,7 +8,7 @@
 //   first_launch  a new installation: an empty data folder every time
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -203,7 +203,10 @@ bool prepareLaterLaunch(Setup& s)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The simulator draws its map with fonts, so this process needs a (windowless) GUI too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     Setup s;
     setup = &s;
     citysim::SimOptions options;
