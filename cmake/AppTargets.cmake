@@ -21,11 +21,11 @@ function(app_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# app_test(<target> LIBS <libs...> [ENV <NAME=value...>])
+# app_test(<target> LIBS <libs...> [ENV <NAME=value...>] [LOCK <name>])
 #   One GoogleTest binary of every .cpp in the calling folder, with the shared main; ENV adds
-#   variables to the tests' environment.
+#   variables to the tests' environment; tests holding the same LOCK never run at the same time.
 function(app_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LIBS;ENV" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${_sources})
   target_link_libraries(${target} PRIVATE test_support ${ARG_LIBS})
@@ -34,7 +34,11 @@ function(app_test target)
   if(ARG_ENV)
     list(APPEND _env ${ARG_ENV})
   endif()
+  set(_lock "")
+  if(ARG_LOCK)
+    set(_lock RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${_env}")
+    PROPERTIES ENVIRONMENT "${_env}" ${_lock})
 endfunction()
