@@ -140,4 +140,15 @@ QString settingTitle(int settingIndex)
     return AppResources::localizedString(QStringLiteral("Setting%1").arg(settingIndex));
 }
 
+QList<QStringList> settingRows()
+{
+    QStringList titles;
+    QStringList values;
+    for (int i = 0; i < 4; ++i) {
+        titles << settingTitle(i);
+        values << valueTextForSetting(i);
+    }
+    return {titles, values};
+}
+
 }  // namespace BusSettings

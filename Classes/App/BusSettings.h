@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,5 +51,7 @@ QString valueTextForSetting(int settingIndex, int stored);
 QString valueTextForSetting(int settingIndex);
 // The row titles "Setting0"-"Setting3" and the screen title "Setting", localised.
 QString settingTitle(int settingIndex);
+// Both settings screens' rows: the four titles, then the four value texts.
+QList<QStringList> settingRows();
 
 }  // namespace BusSettings

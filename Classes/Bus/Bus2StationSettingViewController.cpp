@@ -51,13 +51,7 @@ void Bus2StationSettingViewController::viewDidAppear(bool animated)
 
 void Bus2StationSettingViewController::setUpData()
 {
-    QStringList titles;
-    QStringList values;
-    for (int i = 0; i < 4; ++i) {
-        titles << BusSettings::settingTitle(i);
-        values << BusSettings::valueTextForSetting(i);
-    }
-    _data = {titles, values};
+    _data = BusSettings::settingRows();
 }
 
 TableViewCell* Bus2StationSettingViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)

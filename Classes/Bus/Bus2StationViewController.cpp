@@ -289,7 +289,8 @@ void Bus2StationViewController::actionSheetClickedButtonAtIndex(ActionSheet* she
 
 void Bus2StationViewController::getDataFromNetWorkWithLid(int lid, int sid)
 {
-    startNetWorkWithUrl(StaSelectRules::lineAtStationUrl(baseUrl(), lid, sid), &Bus2StationViewController::netWorkFinish);
+    startNetWorkWithUrl(StaSelectRules::lineAtStationUrl(baseUrl(), lid, sid),
+                        &Bus2StationViewController::netWorkFinish);
 }
 
 void Bus2StationViewController::getDataFromNetWorkWithLid(int lid, double lat, double lon)
@@ -429,8 +430,8 @@ void Bus2StationViewController::isCollected()
 
 void Bus2StationViewController::collectBtnAction()
 {
-    const LineScreenParts::FavouriteToggle toggle =
-        LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
+    const LineScreenParts::FavouriteToggle toggle
+        = LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
     _isCollected = toggle.collected;
     changeCollectImg(_isCollected);
     Toast::showText(toggle.toast);
@@ -448,20 +449,12 @@ void Bus2StationViewController::chooseLine(const EStationFuzzy& fuzzy)
     const QStringList names = LineScreenParts::candidateNames(fuzzy);
     if (names.isEmpty())
         return;
-    if (_alert)
-        delete _alert.data();
-    _alert = CustomiziedAlertForIOS7::initWithDataSource(names);
-    _alert->setDelegate(this);
-    _alert->showInView(view());
+    CustomiziedAlertForIOS7::showInSlot(_alert, names, this, view());
 }
 
 void Bus2StationViewController::CustomizedAlertViewDidSelect(long index)
 {
-    if (_alert) {
-        _alert->removeFromSuperview();
-        _alert->deleteLater();
-        _alert = nullptr;
-    }
+    CustomiziedAlertForIOS7::releaseSlot(_alert);
     if (index < 0 || index >= _estationFuzzy.lineTypeRuns.size())
         return;
     getDataFromNetWorkWithKeyword(_estationFuzzy.lineTypeRuns.at(index).name, _lat, _lon);

@@ -306,8 +306,8 @@ void StaSelectViewController::isCollected()
 
 void StaSelectViewController::collectBtnAction()
 {
-    const LineScreenParts::FavouriteToggle toggle =
-        LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
+    const LineScreenParts::FavouriteToggle toggle
+        = LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
     _isCollected = toggle.collected;
     changeCollectImg(_isCollected);
     Toast::showText(toggle.toast);
@@ -334,20 +334,12 @@ void StaSelectViewController::chooseLine(const EStationFuzzy& fuzzy)
     const QStringList names = LineScreenParts::candidateNames(fuzzy);
     if (names.isEmpty())
         return;
-    if (_alert)
-        delete _alert.data();
-    _alert = CustomiziedAlertForIOS7::initWithDataSource(names);
-    _alert->setDelegate(this);
-    _alert->showInView(view());
+    CustomiziedAlertForIOS7::showInSlot(_alert, names, this, view());
 }
 
 void StaSelectViewController::CustomizedAlertViewDidSelect(long index)
 {
-    if (_alert) {
-        _alert->removeFromSuperview();
-        _alert->deleteLater();
-        _alert = nullptr;
-    }
+    CustomiziedAlertForIOS7::releaseSlot(_alert);
     if (index < 0 || index >= _estationFuzzy.lineTypeRuns.size())
         return;
     getDataFromNetWorkWithKeyword(_estationFuzzy.lineTypeRuns.at(index).name, _lat, _lon);

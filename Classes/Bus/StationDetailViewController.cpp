@@ -191,20 +191,12 @@ void StationDetailViewController::chooseStations(const StationFuzzy& fuzzy)
         names << station.name;
     if (names.isEmpty())
         return;
-    if (_alert)
-        delete _alert.data();
-    _alert = CustomiziedAlertForIOS7::initWithDataSource(names);
-    _alert->setDelegate(this);
-    _alert->showInView(view());
+    CustomiziedAlertForIOS7::showInSlot(_alert, names, this, view());
 }
 
 void StationDetailViewController::CustomizedAlertViewDidSelect(long index)
 {
-    if (_alert) {
-        _alert->removeFromSuperview();
-        _alert->deleteLater();
-        _alert = nullptr;
-    }
+    CustomiziedAlertForIOS7::releaseSlot(_alert);
     if (index < 0 || index >= _stationFuzzy.stas.size())
         return;
     _stationId = _stationFuzzy.stas.at(index).stationId;

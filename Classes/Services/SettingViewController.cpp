@@ -45,13 +45,7 @@ void SettingViewController::viewWillAppear(bool animated)
 
 void SettingViewController::setUpData()
 {
-    QStringList titles;
-    QStringList values;
-    for (int i = 0; i < 4; ++i) {
-        titles << BusSettings::settingTitle(i);
-        values << BusSettings::valueTextForSetting(i);
-    }
-    _data = {titles, values};
+    _data = BusSettings::settingRows();
 }
 
 void SettingViewController::setUpOtherData()

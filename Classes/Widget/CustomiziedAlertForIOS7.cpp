@@ -36,6 +36,24 @@ CustomiziedAlertForIOS7* CustomiziedAlertForIOS7::initWithDataSource(const QStri
     return new CustomiziedAlertForIOS7(dataArray);
 }
 
+void CustomiziedAlertForIOS7::showInSlot(QPointer<CustomiziedAlertForIOS7>& slot, const QStringList& dataArray,
+                                         CustomizedAlertViewDelegate* delegate, View* view)
+{
+    delete slot.data();
+    slot = initWithDataSource(dataArray);
+    slot->setDelegate(delegate);
+    slot->showInView(view);
+}
+
+void CustomiziedAlertForIOS7::releaseSlot(QPointer<CustomiziedAlertForIOS7>& slot)
+{
+    if (!slot)
+        return;
+    slot->removeFromSuperview();
+    slot->deleteLater();
+    slot = nullptr;
+}
+
 CustomiziedAlertForIOS7::~CustomiziedAlertForIOS7()
 {
     releaseTouchBlock();
@@ -63,7 +81,8 @@ void CustomiziedAlertForIOS7::popIn()
     pop.duration = 0.4;
     pop.values = {0.01, 1.1, 0.9, 1.0};
     pop.keyTimes = {0.2, 0.5, 0.75, 1.0};
-    pop.timingFunctions = {View::AnimationCurve::EaseInOut, View::AnimationCurve::EaseInOut, View::AnimationCurve::EaseInOut};
+    pop.timingFunctions
+        = {View::AnimationCurve::EaseInOut, View::AnimationCurve::EaseInOut, View::AnimationCurve::EaseInOut};
     addScaleAnimation(pop);
 }
 
@@ -102,9 +121,9 @@ void CustomiziedAlertForIOS7::didSelectRowAtIndexPath(TableView* tableView, cons
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row == _currentIndex)
         return;
-    TableViewCell* previous
-        = _currentIndex >= 0 ? tableView->cellForRowAtIndexPath(IndexPath::indexPathForRow(static_cast<int>(_currentIndex), 0))
-                             : nullptr;
+    TableViewCell* previous = _currentIndex >= 0
+        ? tableView->cellForRowAtIndexPath(IndexPath::indexPathForRow(static_cast<int>(_currentIndex), 0))
+        : nullptr;
     ChoiceRowLook::move(previous, tableView->cellForRowAtIndexPath(indexPath));
     _currentIndex = indexPath.row;
 }

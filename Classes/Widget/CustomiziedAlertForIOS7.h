@@ -31,6 +31,12 @@ public:
     static constexpr double kRowHeight = 44;
 
     static CustomiziedAlertForIOS7* initWithDataSource(const QStringList& dataArray);
+    // For an owner that keeps its panel in `slot`: the panel it still holds goes, and a new one
+    // with `dataArray`, reporting to `delegate`, shows in its place.
+    static void showInSlot(QPointer<CustomiziedAlertForIOS7>& slot, const QStringList& dataArray,
+                           CustomizedAlertViewDelegate* delegate, View* view);
+    // Takes the owner's panel away once its choice has arrived.
+    static void releaseSlot(QPointer<CustomiziedAlertForIOS7>& slot);
     ~CustomiziedAlertForIOS7() override;
 
     CustomizedAlertViewDelegate* delegate() const { return _delegate.get(); }
