@@ -16,6 +16,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageLoader.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
@@ -128,7 +129,7 @@ void NewHomeViewController::initCell(const HomeCell& cell, View* backView, int p
         backView->setBackgroundColor(Color::fromHex(cell.color));
         auto* icon = new ImageView(QRectF((backView->width() - 35) / 2, 15, 35, 35));
         icon->setContentMode(ContentMode::ScaleAspectFit);
-        icon->setImage(Image::named(cell.localImg));
+        showPicture(icon, cell);
         backView->addSubview(icon);
         auto* title = new Label(QRectF(0, backView->height() - 10 - 16, backView->width(), 16));
         title->setText(cell.title);
@@ -141,7 +142,7 @@ void NewHomeViewController::initCell(const HomeCell& cell, View* backView, int p
         backView->setBackgroundColor(Color::grayColor());
         auto* image = new ImageView(backView->bounds());
         image->setContentMode(ContentMode::ScaleToFill);
-        image->setImage(Image::named(cell.localImg));
+        showPicture(image, cell);
         backView->addSubview(image);
     }
     backView->setShadowColor(Color::blackColor());
@@ -152,6 +153,16 @@ void NewHomeViewController::initCell(const HomeCell& cell, View* backView, int p
     auto* tap = new TapGestureRecognizer();
     tap->addTarget(this, &NewHomeViewController::onTapEvent);
     backView->addGestureRecognizer(tap);
+}
+
+void NewHomeViewController::showPicture(ImageView* imageView, const HomeCell& cell)
+{
+    // The server's picture when the tile names one (nothing shows until it arrives), else ours.
+    const QUrl url(cell.img.trimmed());
+    if (ImageLoader::isLoadableURL(url))
+        imageView->setImageWithURL(url);
+    else
+        imageView->setImage(Image::named(cell.localImg));
 }
 
 void NewHomeViewController::onTapEvent(GestureRecognizer* recognizer)

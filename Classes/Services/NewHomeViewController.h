@@ -11,6 +11,7 @@
 #include "Platform/UI/WebView.h"
 
 class GestureRecognizer;
+class ImageView;
 
 // A start screen of tiles: line search, station map and journey search, the tiles the server
 // gives for the city, a favourites button and a bar naming the nearest station within 2 km.
@@ -56,6 +57,7 @@ private:
     void initScrollView();
     void initScorllSubViewWithArray(const QList<HomeCell>& cells, int page);
     void initCell(const HomeCell& cell, View* backView, int page, int index);
+    void showPicture(ImageView* imageView, const HomeCell& cell);
     void getNearestStation();
     void setNavigationBarItem();
     void showWebView(const QString& address);

@@ -1,8 +1,11 @@
 #include "Platform/UI/ImageView.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
+
+#include "Platform/UI/ImageLoader.h"
 
 namespace {
 
@@ -54,6 +57,20 @@ void ImageView::setImage(const Image& image)
     if (_image.capInsets().isZero())
         _image.prepareToDraw(placed(bounds(), _image.size(), _contentMode).size() * widget()->devicePixelRatioF());
     setNeedsDisplay();
+}
+
+void ImageView::setImageWithURL(const QUrl& url)
+{
+    _imageURL = url;
+    const quint64 request = ++_imageRequest;
+    if (!ImageLoader::isLoadableURL(url))
+        return;
+    QPointer<ImageView> self(this);
+    ImageLoader::shared().loadImage(url, this, [self, request](const Image& image) {
+        // Only the latest address of a view still there; a failure leaves what it shows.
+        if (self && self->_imageRequest == request && !image.isNull())
+            self->setImage(image);
+    });
 }
 
 void ImageView::setHighlightedImage(const Image& image)

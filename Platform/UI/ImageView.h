@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUrl>
+
 #include "Platform/UI/Image.h"
 #include "Platform/UI/View.h"
 
@@ -34,6 +36,13 @@ public:
     void setHighlighted(bool highlighted);
     ContentMode contentMode() const { return _contentMode; }
     void setContentMode(ContentMode mode);
+    // Shows the picture at `url` (http or https) once the shared ImageLoader has it; until then,
+    // and for good when it cannot be had, the view keeps the image it has. A later call wins:
+    // an earlier picture arriving afterwards is not shown, and an empty URL only forgets.
+    void setImageWithURL(const QUrl& url);
+    // The address last asked for.
+    QUrl imageURL() const { return _imageURL; }
+
     // Darkens the image (a pressed button without a pressed image).
     void setDimmed(bool dimmed);
 
@@ -46,6 +55,8 @@ protected:
 
 private:
     Image _image;
+    QUrl _imageURL;
+    quint64 _imageRequest = 0;
     Image _highlightedImage;
     bool _highlighted = false;
     bool _dimmed = false;

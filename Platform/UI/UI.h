@@ -7,7 +7,11 @@
 //   the status bar its top 20 points, the navigation bar the next 44). Colours are `Color`
 //   (0..1 components; Color::fromHex("#42b7ea"), Color::rgb(241, 241, 241)), fonts `Font`
 //   (Font::systemFontOfSize(14), Font::boldSystemFontOfSize(18)), images `Image`
-//   (Image::named("icon_back_n.png"): our artwork in Resources/images, SVG or PNG).
+//   (Image::named("icon_back_n.png"): our artwork in Resources/images, SVG or PNG). A picture
+//   from the web: imageView->setImageWithURL(url) through the shared ImageLoader (memory and
+//   disk caches, http(s) only; the view keeps its image until the picture arrives, and only the
+//   latest address of a view that still exists is shown). Tests put a FakeImageLoader
+//   (testing/) in its place with ImageLoader::setShared.
 //
 // Ownership
 //   A view is owned by its superview once added; a screen (ViewController) by its navigation
@@ -91,6 +95,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/GestureRecognizerDelegate.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageLoader.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/IndexPath.h"
 #include "Platform/UI/Keyboard.h"

@@ -6,7 +6,14 @@
 #include "Classes/Services/TileHomeRules.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/HttpImageLoader.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/testing/FakeImageLoader.h"
 #include "tests/Services/ServiceScreenFixture.h"
+#include "tools/citysim/CityGenerator.h"
+#include "tools/citysim/CitySim.h"
+
+#include <QImage>
 
 namespace {
 
@@ -123,6 +130,7 @@ struct TileHome : ServiceScreenFixture {
     }
     void TearDown() override
     {
+        ImageLoader::setShared(nullptr);
         ServiceScreens::setNearbyQuery(nullptr);
         for (auto screen : {ServiceScreens::Screen::LineSearch, ServiceScreens::Screen::StationMap,
                             ServiceScreens::Screen::TransferSearch})
@@ -175,12 +183,70 @@ TEST_F(TileHome, TheBackButtonToTheCallerWorksOnceAndABadTokenGetsNone)
     EXPECT_EQ(other->navigationItem()->leftBarButtonItem(), nullptr);
 }
 
+// The picture view of a tile's slot.
+ImageView* pictureOf(View* slot)
+{
+    for (View* child : slot ? slot->subviews() : QList<View*>())
+        if (auto* image = qobject_cast<ImageView*>(child))
+            return image;
+    return nullptr;
+}
+
+TEST_F(TileHome, StoredTilesShowThePictureOfTheirAddressAndOnlyAWebOne)
+{
+    FakeImageLoader loader;
+    ImageLoader::setShared(&loader);
+    const QUrl icon(QStringLiteral("http://sim.example/image/tile_guide@2x.png"));
+    const QUrl poster(QStringLiteral("https://sim.example/image/tile_poster@2x.png"));
+    HomeCell coloured = tile(1, "乘车指南");
+    coloured.img = icon.toString();
+    HomeCell whole = tile(0, "");
+    whole.color.clear();
+    whole.img = poster.toString();
+    HomeCell refused = tile(0, "本地");
+    refused.img = QStringLiteral("file:///etc/passwd");
+    HomeCell::archiveFind({{coloured, whole, refused}});
+    show(new Home());
+
+    // The second page: nothing shows until the picture is there.
+    ImageView* iconView = pictureOf(ui->findByTag(200));
+    ImageView* posterView = pictureOf(ui->findByTag(201));
+    ASSERT_NE(iconView, nullptr);
+    ASSERT_NE(posterView, nullptr);
+    EXPECT_TRUE(iconView->image().isNull());
+    EXPECT_EQ(iconView->frame(), QRectF((150 - 35) / 2.0, 15, 35, 35));
+    EXPECT_EQ(posterView->frame(), ui->findByTag(201)->bounds());
+    EXPECT_EQ(loader.asked(), (QList<QUrl>{icon, poster}));  // never the file
+
+    QImage pixels(70, 70, QImage::Format_ARGB32);
+    pixels.fill(Qt::white);
+    const Image picture = Image::fromQImage(pixels, 2.0);
+    loader.respond(icon, picture);
+    EXPECT_EQ(iconView->image(), picture);
+    loader.fail(poster);  // quietly nothing: the grey slot stays
+    EXPECT_TRUE(posterView->image().isNull());
+    ImageLoader::setShared(nullptr);
+}
+
 using GalleryTileHome = TileHome;
 TEST_F(GalleryTileHome, Picture)
 {
-    QList<HomeCell> row{tile(1, "乘车指南"), tile(0, "公交热线"), tile(0, "出租车")};
+    // The simulator's tiles, their pictures fetched from it by the real loader.
+    citysim::SimOptions options;
+    options.control = false;
+    citysim::CitySim sim(options, std::make_shared<const citysim::City>(citysim::generateCity(7, 4, 20)));
+    ASSERT_TRUE(sim.start());
+    HttpImageLoader loader(nullptr, home.path() + QStringLiteral("/ImageCache"));
+    ImageLoader::setShared(&loader);
+    const QString images = sim.baseUrl(citysim::SimServer::Config) + QStringLiteral("image/");
+    QList<HomeCell> row{tile(1, "乘车指南"), tile(0, "公交热线"), tile(0, "出租车"), tile(0, "")};
+    row[0].img = images + QStringLiteral("tile_guide@2x.png");
     row[1].color = QStringLiteral("#81bd0c");
+    row[1].img = images + QStringLiteral("tile_hotline@2x.png");
     row[2].color = QStringLiteral("#f48320");
+    row[2].img = images + QStringLiteral("tile_taxi@2x.png");
+    row[3].color.clear();
+    row[3].img = images + QStringLiteral("tile_poster@2x.png");
     HomeCell::archiveFind({row});
     AreaDetail city;
     city.code = QStringLiteral("rongzhou");
@@ -193,8 +259,15 @@ TEST_F(GalleryTileHome, Picture)
     ui->pump(30);
     ui->saveScreenshot(QStringLiteral("tile_home"));
     home->scrollView()->setContentOffset(QPointF(home->scrollView()->width(), 0));
+    ASSERT_TRUE(ui->pumpUntil([&] {
+        for (int tag : {200, 201, 202, 203})
+            if (!pictureOf(ui->findByTag(tag)) || pictureOf(ui->findByTag(tag))->image().isNull())
+                return false;
+        return true;
+    }));
     ui->pump(30);
     ui->saveScreenshot(QStringLiteral("tile_home_page2"));
+    ImageLoader::setShared(nullptr);
 }
 
 }  // namespace

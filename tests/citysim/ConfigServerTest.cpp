@@ -186,6 +186,14 @@ TEST_F(ConfigServerTest, FirstAndLaterHandshakes)
             EXPECT_FALSE(QImage::fromData(png.body, "PNG").isNull()) << image["url"].toString().toStdString();
         }
     }
+    // So are the home tiles' pictures.
+    const QJsonArray tiles = later.value("find").toArray().first()["list"].toArray();
+    ASSERT_FALSE(tiles.isEmpty());
+    for (const QJsonValue& tile : tiles) {
+        const SimClient::Answer png = SimClient::get(tile["img"].toString());
+        EXPECT_EQ(png.status, 200) << tile["img"].toString().toStdString();
+        EXPECT_FALSE(QImage::fromData(png.body, "PNG").isNull()) << tile["img"].toString().toStdString();
+    }
 }
 
 TEST_F(ConfigServerTest, RefusesWrongFixedValuesAndOtherCities)

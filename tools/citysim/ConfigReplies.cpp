@@ -96,11 +96,12 @@ QJsonObject startScreen(const SimContext& context)
 
 QJsonArray find(const SimContext& context)
 {
-    auto tile = [](const char* type, const QString& active, const char* color, const char* title) {
+    const QString images = context.configBaseUrl() + QStringLiteral("image/");
+    auto tile = [&](const char* type, const QString& active, const char* color, const char* title, const char* img) {
         return QJsonObject{
             {QStringLiteral("type"), QString::fromLatin1(type)},
             {QStringLiteral("active"), active},
-            {QStringLiteral("img"), QString()},
+            {QStringLiteral("img"), images + QString::fromLatin1(img)},
             {QStringLiteral("color"), QString::fromLatin1(color)},
             {QStringLiteral("title"), QString::fromUtf8(title)},
             {QStringLiteral("down"), QString()},
@@ -108,9 +109,12 @@ QJsonArray find(const SimContext& context)
     };
     const QJsonArray list{
         tile("big", QStringLiteral("url:") + context.configBaseUrl() + QStringLiteral("page/guide.html"), "#42b7ea",
-             "乘车指南"),
-        tile("small", QStringLiteral("tel:0595-96888"), "#81bd0c", "公交热线"),
-        tile("small", QStringLiteral("tel:0595-96518"), "#f48320", "出租车"),
+             "乘车指南", "tile_guide@2x.png"),
+        tile("small", QStringLiteral("tel:0595-96888"), "#81bd0c", "公交热线", "tile_hotline@2x.png"),
+        tile("small", QStringLiteral("tel:0595-96518"), "#f48320", "出租车", "tile_taxi@2x.png"),
+        // No colour: the picture is the whole tile.
+        tile("small", QStringLiteral("url:") + context.configBaseUrl() + QStringLiteral("page/evening.html"), "", "",
+             "tile_poster@2x.png"),
     };
     return QJsonArray{QJsonObject{{QStringLiteral("list"), list}}};
 }

@@ -77,7 +77,7 @@ void ServerHost::post(const QString& path, const QString& endpoint, Handler hand
 void ServerHost::getPrefix(const QString& prefix, const QString& endpoint, Handler handler)
 {
     noteRoute(endpoint);
-    _server->Get(literalPattern(prefix) + "[A-Za-z0-9_.-]+",
+    _server->Get(literalPattern(prefix) + "[A-Za-z0-9_.@-]+",
                  [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
                      handle(&req, &res, endpoint, handler);
                  });

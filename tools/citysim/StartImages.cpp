@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <mutex>
 
 namespace citysim {
@@ -69,6 +70,79 @@ QImage logo(int variant)
     return image;
 }
 
+// The tile pictures: white marks on a clear ground, 70 x 70 (35 points at two pixels a point).
+QImage tileIcon(const QString& kind)
+{
+    QImage image(70, 70, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor white(255, 255, 255);
+    if (kind == QLatin1String("guide")) {
+        // A signpost: a pole and two boards pointing opposite ways.
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawRoundedRect(QRectF(32, 8, 6, 58), 3, 3);
+        p.drawPolygon(QPolygonF({{14, 12}, {52, 12}, {62, 21}, {52, 30}, {14, 30}}));
+        p.drawPolygon(QPolygonF({{56, 36}, {18, 36}, {8, 45}, {18, 54}, {56, 54}}));
+    } else if (kind == QLatin1String("hotline")) {
+        // A headset: the band, two ear pieces and the microphone arm.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(white, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(12, 8, 46, 46), 0, 180 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawRoundedRect(QRectF(7, 30, 14, 22), 5, 5);
+        p.drawRoundedRect(QRectF(49, 30, 14, 22), 5, 5);
+        p.setPen(QPen(white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(22, 34, 34, 28), 270 * 16, 90 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawEllipse(QPointF(38, 62), 5, 4);
+    } else if (kind == QLatin1String("taxi")) {
+        // A car seen from the side with the roof sign.
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawRoundedRect(QRectF(27, 12, 16, 8), 2, 2);
+        p.drawPolygon(QPolygonF({{18, 36}, {24, 22}, {46, 22}, {52, 36}}));
+        p.drawRoundedRect(QRectF(6, 34, 58, 18), 6, 6);
+        p.setBrush(QColor(0, 0, 0, 0));
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawEllipse(QPointF(20, 53), 8, 8);
+        p.drawEllipse(QPointF(50, 53), 8, 8);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setBrush(white);
+        p.drawEllipse(QPointF(20, 53), 6, 6);
+        p.drawEllipse(QPointF(50, 53), 6, 6);
+    } else {
+        return {};
+    }
+    return image;
+}
+
+// A picture that fills a small tile (72 x 102 points): a bus under a sunset.
+QImage tilePoster()
+{
+    QImage image(144, 204, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 204);
+    sky.setColorAt(0, QColor(142, 84, 233));
+    sky.setColorAt(1, QColor(238, 89, 112));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 236, 150));
+    p.drawEllipse(QPointF(104, 50), 22, 22);
+    p.setBrush(QColor(255, 255, 255, 60));
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(24 + i * 30, 78 + (i % 2) * 12), 10, 10);
+    p.setBrush(QColor(60, 50, 90));
+    p.drawRect(QRectF(0, 160, 144, 44));
+    drawBus(p, QRectF(18, 118, 108, 40), QColor(255, 255, 255));
+    return image;
+}
+
 }  // namespace
 
 QByteArray startImagePng(const QString& fileName)
@@ -84,7 +158,11 @@ QByteArray startImagePng(const QString& fileName)
         image = background(fileName.at(2).digitValue());
     else if (fileName == QLatin1String("logo1.png") || fileName == QLatin1String("logo2.png"))
         image = logo(fileName.at(4).digitValue());
-    else
+    else if (fileName == QLatin1String("tile_poster@2x.png"))
+        image = tilePoster();
+    else if (fileName.startsWith(QLatin1String("tile_")) && fileName.endsWith(QLatin1String("@2x.png")))
+        image = tileIcon(fileName.mid(5, fileName.size() - 5 - 7));
+    if (image.isNull())
         return {};
     QByteArray png;
     QBuffer buffer(&png);
