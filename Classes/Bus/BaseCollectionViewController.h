@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/App/EditableList.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
 
@@ -16,7 +17,8 @@ class TableView;
 template <class Record>
 class BaseCollectionViewController : public BaseTitleClickableViewController,
                                      protected TableViewDataSource,
-                                     protected TableViewDelegate {
+                                     protected TableViewDelegate,
+                                     public EditableList {
 public:
     static constexpr double kRowHeight = 53;
 
@@ -25,7 +27,7 @@ public:
     ImageView* emptyImageView() const { return _emptyImageView; }
     // Edit mode on or off, for the favourites container; false (and nothing changes) while
     // the list is empty.
-    bool setEditTableViewCell(bool editing);
+    bool setEditTableViewCell(bool editing) override;
 
 protected:
     void viewDidLoad() override;

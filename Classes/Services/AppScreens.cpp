@@ -1,19 +1,68 @@
 #include "Classes/Services/AppScreens.h"
 
+#include <QPointer>
+
 #include "Classes/App/SplashViewController.h"
 #include "Classes/Bus/BusScreenMakers.h"
+#include "Classes/Bus/FavouritePages.h"
+#include "Classes/Bus/GetNearByStations.h"
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
+#include "Classes/Bus/StationSearchInputViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
 #include "Classes/Services/FeedBackAddViewController.h"
 #include "Classes/Services/FeedBackViewController.h"
 #include "Classes/Services/NoticeViewController.h"
+#include "Classes/Services/POIsearchViewController.h"
 #include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/SettingViewController.h"
+#include "Platform/UI/NavigationController.h"
 
 namespace AppScreens {
+
+ViewController* makeStationNaming(const CustomPoi& poi, ServiceScreens::NamingDone done)
+{
+    auto* input = new StationSearchInputViewController();
+    input->inputType = 0;
+    input->customPoi = poi;
+    QPointer<StationSearchInputViewController> guard(input);
+    input->callback = [guard, done](const QString&, const CustomPoi* named) {
+        if (!named)
+            return;
+        // Copies first: going back releases the search, and this callback with it.
+        const CustomPoi point = *named;
+        const ServiceScreens::NamingDone tell = done;
+        NavigationController* nav = guard ? guard->navigationController() : nullptr;
+        if (nav) {
+            const QList<ViewController*> stack = nav->viewControllers();
+            for (ViewController* screen : stack) {
+                if (qobject_cast<POIsearchViewController*>(screen)) {
+                    nav->popToViewController(screen, false);
+                    break;
+                }
+            }
+        }
+        if (tell)
+            tell(point);
+    };
+    return input;
+}
+
+void findNearby(QObject* owner, double lon, double lat, ServiceScreens::NearbyAnswer answer)
+{
+    auto* query = new GetNearByStations();
+    query->setParent(owner);
+    QPointer<GetNearByStations> guard(query);
+    query->setCallback([guard, answer](const Poi& poi) {
+        if (answer)
+            answer(poi);
+        if (guard)
+            guard->deleteLater();
+    });
+    query->getPoiWithLon(lon, lat);
+}
 
 void install()
 {
@@ -34,6 +83,10 @@ void install()
     ServiceScreens::setMaker(Screen::TransferSearch, [] { return new TransferSearchViewController(); });
     ServiceScreens::setMaker(Screen::LineSearch, [] { return new LineSearchInputViewController(); });
     ServiceScreens::setMaker(Screen::FavouriteLines, [] { return new LineCollViewController(); });
+    // Inside the favourites container the pages open their screens on the container's stack.
+    ServiceScreens::setMaker(Screen::FavouritePlaces, [] { return PoiCollViewController::initNavigationVC(nullptr); });
+    ServiceScreens::setMaker(Screen::FavouriteJourneys,
+                             [] { return Poi2PoiCollViewController::initNavigationVC(nullptr); });
     ServiceScreens::setMaker(Screen::NoticeList, [] { return new NoticeViewController(); });
     ServiceScreens::setMaker(Screen::FeedbackThreads, [] { return new FeedBackViewController(); });
     ServiceScreens::setMaker(Screen::FeedbackForm, [] { return new FeedBackAddViewController(); });
@@ -41,6 +94,8 @@ void install()
                              [] { return MapStationSearchViewController::initWithIsfromNearStation(false); });
     ServiceScreens::setMaker(Screen::NearbyStationMap,
                              [] { return MapStationSearchViewController::initWithIsfromNearStation(true); });
+    ServiceScreens::setStationNamingMaker(makeStationNaming);
+    ServiceScreens::setNearbyQuery(findNearby);
     ServiceScreens::setJourneyMaker([](const QString& from, const QString& to) {
         return Sta2StaSearchResultViewController::initWithKeyword(from, to);
     });

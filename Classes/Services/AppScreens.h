@@ -1,9 +1,18 @@
 #pragma once
 
 // Tells the lower layers which screens of the upper ones to open: the home screen the splash
-// pushes and the settings screen of the line screens. The process entry calls it once at start.
+// pushes, the settings screen of the line screens and the screens the service screens open. The process entry calls it once at start.
+#include "Classes/Services/ServiceScreens.h"
+
 namespace AppScreens {
 
 void install();
+
+// What install() registers for the hub-point screens and the tile home.
+// The station search in mode 0: the picked name goes to the hub point, the stack returns to the
+// hub-point grid when it is on it, and then `done` hears of the named point.
+ViewController* makeStationNaming(const CustomPoi& poi, ServiceScreens::NamingDone done);
+// One question to the nearby-station finder, living as a child of `owner` until it has answered.
+void findNearby(QObject* owner, double lon, double lat, ServiceScreens::NearbyAnswer answer);
 
 }  // namespace AppScreens

@@ -53,7 +53,7 @@ void MoreMenuBase::appUpdate(const QJsonObject& dictionary)
 
 void MoreMenuBase::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)
 {
-    BaseTitleClickableViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
+    BaseShareViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
     // "更新": the app's store page from the settings, never an address from the reply.
     if (alertView && alertView->tag() == kNewVersionAlertTag && buttonIndex == 0)
         UrlOpener::shared().openURL(Config::shared().value(Config::kStorePage));

@@ -3,11 +3,12 @@
 #include <QJsonObject>
 #include <memory>
 
-#include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/App/BaseShareViewController.h"
 #include "Classes/Data/NetworkUtils.h"
 
-// What the two More menus share: the version check, its answer and the store-page dialog.
-class MoreMenuBase : public BaseTitleClickableViewController {
+// What the two More menus share: the share sheet, the version check, its answer and the
+// store-page dialog.
+class MoreMenuBase : public BaseShareViewController {
     Q_OBJECT
 public:
     static constexpr int kNewVersionAlertTag = 1000;

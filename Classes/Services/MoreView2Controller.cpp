@@ -68,7 +68,7 @@ void MoreView2Controller::didSelectRowAtIndexPath(TableView* tableView, const In
     switch (indexPath.row) {
     case 0: push(ServiceScreens::make(ServiceScreens::Screen::NoticeList)); break;
     case 1: push(ServiceScreens::make(ServiceScreens::Screen::FeedbackThreads)); break;
-    case 2: ServiceScreens::share(this); break;
+    case 2: share(); break;
     case 3: push(new AboutUsViewController()); break;
     case 4: push(new UsageAgreementViewController()); break;
     default: break;

@@ -154,7 +154,7 @@ void MoreViewController::gotoFeedBackBtnVctrl()
 
 void MoreViewController::shareBtnAction()
 {
-    ServiceScreens::share(this);
+    share();
 }
 
 void MoreViewController::gotoSettingVctrl()

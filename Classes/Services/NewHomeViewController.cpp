@@ -232,7 +232,7 @@ void NewHomeViewController::getNearestStation()
     // Only the latest question is answered on screen.
     const quint64 request = ++_nearbyRequest;
     QPointer<NewHomeViewController> self(this);
-    ServiceScreens::findNearbyStations(lon, lat, [self, request](const Poi& nearby) {
+    ServiceScreens::findNearbyStations(this, lon, lat, [self, request](const Poi& nearby) {
         if (self && request == self->_nearbyRequest)
             self->callBackOnGetNearbyStation(nearby);
     });

@@ -10,11 +10,6 @@ QHash<int, Maker>& makers()
     static QHash<int, Maker> table;
     return table;
 }
-ShareAction& shareAction()
-{
-    static ShareAction action;
-    return action;
-}
 StationNamingMaker& namingMaker()
 {
     static StationNamingMaker maker;
@@ -37,10 +32,10 @@ void setNearbyQuery(NearbyQuery query)
     nearbyQuery() = std::move(query);
 }
 
-void findNearbyStations(double lon, double lat, NearbyAnswer answer)
+void findNearbyStations(QObject* owner, double lon, double lat, NearbyAnswer answer)
 {
-    if (nearbyQuery())
-        nearbyQuery()(lon, lat, std::move(answer));
+    if (owner && nearbyQuery())
+        nearbyQuery()(owner, lon, lat, std::move(answer));
 }
 
 void setStationNamingMaker(StationNamingMaker maker)
@@ -72,17 +67,6 @@ ViewController* make(Screen screen)
 {
     const Maker maker = makers().value(static_cast<int>(screen));
     return maker ? maker() : nullptr;
-}
-
-void setShareAction(ShareAction action)
-{
-    shareAction() = std::move(action);
-}
-
-void share(ViewController* from)
-{
-    if (shareAction())
-        shareAction()(from);
 }
 
 }  // namespace ServiceScreens

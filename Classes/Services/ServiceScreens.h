@@ -3,13 +3,15 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 #include "Classes/Data/Model/CustomPoi.h"
 #include "Classes/Data/Model/Poi.h"
 
 class ViewController;
 
 // Screens of other parts of the app that the service screens open (the notice list, the
-// feedback screens, the settings, the favourite pages, the bus screens, the share sheet). The
+// feedback screens, the settings, the favourite pages, the bus screens). The
 // app registers their makers at start; a screen whose maker is unset is not opened.
 namespace ServiceScreens {
 
@@ -44,16 +46,12 @@ using JourneyMaker = std::function<ViewController*(const QString& from, const QS
 void setJourneyMaker(JourneyMaker maker);
 ViewController* makeJourney(const QString& from, const QString& to);
 
-// The stations around a point, nearest first (the static database or the city server).
+// The stations around a point, nearest first (the static database or the city server). The
+// question lives no longer than `owner`: once it is gone nothing answers.
 using NearbyAnswer = std::function<void(const Poi&)>;
-using NearbyQuery = std::function<void(double lon, double lat, NearbyAnswer answer)>;
+using NearbyQuery = std::function<void(QObject* owner, double lon, double lat, NearbyAnswer answer)>;
 void setNearbyQuery(NearbyQuery query);
 // Asks; without a query set nothing answers.
-void findNearbyStations(double lon, double lat, NearbyAnswer answer);
-
-// Offers the app to friends from a screen (the share sheet); unset, nothing happens.
-using ShareAction = std::function<void(ViewController* from)>;
-void setShareAction(ShareAction action);
-void share(ViewController* from);
+void findNearbyStations(QObject* owner, double lon, double lat, NearbyAnswer answer);
 
 }  // namespace ServiceScreens

@@ -1,5 +1,6 @@
 #include "Classes/Bus/GetNearByStations.h"
 #include "Classes/Bus/StationRequests.h"
+#include "Classes/Services/ServiceScreens.h"
 #include "tests/Bus/BusFixture.h"
 
 #include <QSet>
@@ -121,6 +122,25 @@ TEST_F(NearbyStationsTest, NoAnswerReachesAFinderThatIsGone)
     finder.reset();
     ui->pump(500);
     EXPECT_TRUE(answers.isEmpty());
+}
+
+// The question the service screens ask (the tile home's nearest-station bar) lives as a child of
+// the asking screen: it answers once and goes, or goes unanswered with the screen.
+TEST_F(NearbyStationsTest, TheServiceScreensQuestionAnswersItsOwnerOnceOrGoesWithIt)
+{
+    auto owner = std::make_unique<QObject>();
+    ServiceScreens::findNearbyStations(owner.get(), stop(0).lon, stop(0).lat,
+                                       [this](const Poi& poi) { answers.append(poi); });
+    EXPECT_EQ(owner->findChildren<GetNearByStations*>().size(), 1);
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(answers.first().list.first().name, sim->city().groups[stop(0).group].name);
+    EXPECT_TRUE(ui->pumpUntil([&] { return owner->findChildren<GetNearByStations*>().isEmpty(); }));
+
+    ServiceScreens::findNearbyStations(owner.get(), stop(1).lon, stop(1).lat,
+                                       [this](const Poi& poi) { answers.append(poi); });
+    owner.reset();
+    ui->pump(500);
+    EXPECT_EQ(answers.size(), 1);
 }
 
 }  // namespace

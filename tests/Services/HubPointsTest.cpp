@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 
 #include "Classes/Data/DB/CustomPOIManager.h"
+#include "Classes/Bus/StationSearchInputViewController.h"
 #include "Classes/Services/AddCustomPoiViewController.h"
+#include "Classes/Services/AppScreens.h"
 #include "Classes/Services/HubPointRules.h"
 #include "Classes/Services/POIsearchViewController.h"
 #include "Classes/Services/PoiCollectionViewCell.h"
@@ -69,6 +71,7 @@ struct HubPoints : ServiceScreenFixture {
     void TearDown() override
     {
         ServiceScreens::setJourneyMaker(nullptr);
+        ServiceScreens::setStationNamingMaker(nullptr);
         DataContext::setCurrentCityCode(QString());
         ServiceScreenFixture::TearDown();
     }
@@ -162,6 +165,38 @@ TEST_F(HubPoints, AHubPointOffersItsStationsAndAnOwnPlaceSearchesFromTheNearbySt
     lost->gotoSearchResultViewController(QStringLiteral("江滨路"));
     EXPECT_EQ(nav->topViewController(), lost);
     EXPECT_EQ(journeys.size(), 2);
+}
+
+// The station search names the place, the stack returns to the grid (past the kinds list),
+// and the grid stores it; renaming goes the same way.
+TEST_F(HubPoints, TheStationSearchNamesAPlaceAndReturnsToTheGrid)
+{
+    ServiceScreens::setStationNamingMaker(AppScreens::makeStationNaming);
+    StationSearchInputViewController::saveStationHistoryWithName(QStringLiteral("江滨路"), QStringLiteral("11"));
+    StationSearchInputViewController::saveStationHistoryWithName(QStringLiteral("人民广场"), QStringLiteral("12"));
+    auto* grid = show(new Grid(QStringLiteral("火车站"), {}));
+    ASSERT_TRUE(ui->tap(tile(grid, 0)));  // the add tile
+    ui->pump(30);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("家"))));
+    ui->pump(30);
+    auto* search = qobject_cast<StationSearchInputViewController*>(nav->topViewController());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->inputType, 0u);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("江滨路"))));
+    ui->pump(30);
+    EXPECT_EQ(nav->topViewController(), grid);
+    EXPECT_EQ(names(grid->tiles()), (QStringList{QStringLiteral("江滨路"), QStringLiteral("添加枢纽点")}));
+    EXPECT_EQ(names(places().getAllData()), QStringList{QStringLiteral("江滨路")});
+
+    ASSERT_TRUE(ui->tap(tile(grid, 0)->editBtn));
+    ui->pump(30);
+    ASSERT_NE(qobject_cast<StationSearchInputViewController*>(nav->topViewController()), nullptr);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("人民广场"))));
+    ui->pump(30);
+    EXPECT_EQ(nav->topViewController(), grid);
+    EXPECT_EQ(names(grid->tiles()), (QStringList{QStringLiteral("人民广场"), QStringLiteral("添加枢纽点")}));
+    EXPECT_EQ(names(places().getAllData()), QStringList{QStringLiteral("人民广场")});
+    ServiceScreens::setStationNamingMaker(nullptr);
 }
 
 using GalleryHubPoints = HubPoints;

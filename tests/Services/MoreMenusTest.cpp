@@ -2,7 +2,9 @@
 
 #include <QJsonDocument>
 
-#include "Classes/App/EditableList.h"
+#include "Classes/Bus/FavouritePages.h"
+#include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
+#include "Classes/Data/DataContext.h"
 #include "Classes/Services/CollectionViewController.h"
 #include "Classes/Services/MoreMenus.h"
 #include "Classes/Services/MoreView2Controller.h"
@@ -129,31 +131,30 @@ TEST_F(MenuScreen, TheHighlightFollowsTheChosenEntry)
     EXPECT_EQ(menu->navIndex(), 7u);
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("告诉好友"))));
     EXPECT_EQ(menu->navIndex(), 7u);
+    ASSERT_NE(menu->shareSheet(), nullptr);  // the share sheet, left with its cancel button
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("取消"))));
+    ui->pump(20);
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("关于我们"))));
     EXPECT_EQ(menu->navIndex(), 8u);
     EXPECT_EQ(nav->topViewController(), menu);  // no drawer: nothing is shown in its place
 }
 
-// A favourite page with or without favourites.
-class FavouritePage : public ViewController, public EditableList {
-public:
-    explicit FavouritePage(bool hasRows) : _hasRows(hasRows) {}
-    bool setEditTableViewCell(bool edit) override
-    {
-        editing = edit && _hasRows;
-        return _hasRows;
-    }
-    bool editing = false;
-
-private:
-    bool _hasRows;
-};
-
-TEST_F(MenuScreen, EditingAnEmptyFavouritesTabShowsNothingToEdit)
+// The real favourite pages in the container: an empty one has nothing to edit, one with a
+// stored journey goes into editing and out again.
+TEST_F(MenuScreen, AnEmptyTabHasNothingToEditAndAFullOneEditsAndFinishes)
 {
-    FavouritePage* lines = nullptr;
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, [] { return new FavouritePage(false); });
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteLines, [&] { return lines = new FavouritePage(true); });
+    DataContext::setCurrentCityCode(QStringLiteral("rongzhou"));
+    Sta2StaCollection journey;
+    journey.fromStationName = QStringLiteral("江滨路");
+    journey.toStationName = QStringLiteral("火车站");
+    journey.solutionId = 1;
+    ASSERT_TRUE(Sta2StaCollectionDBManager(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName))
+                    .saveToDBIfSuccess(journey));
+    Poi2PoiCollViewController* journeys = nullptr;
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces,
+                             [] { return PoiCollViewController::initNavigationVC(nullptr); });
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys,
+                             [&] { return journeys = Poi2PoiCollViewController::initNavigationVC(nullptr); });
     auto* box = new CollectionViewController();
     nav->pushViewController(box, false);
     ui->pump(20);
@@ -167,17 +168,20 @@ TEST_F(MenuScreen, EditingAnEmptyFavouritesTabShowsNothingToEdit)
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
     ui->pump(20);
 
-    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("线路"))));
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("站➛站"))));
     ui->pump(20);
+    ASSERT_NE(journeys, nullptr);
+    ASSERT_EQ(journeys->records().size(), 1);
     box->editAction();
     EXPECT_EQ(alert(), nullptr);
     EXPECT_TRUE(box->isEditing());
-    ASSERT_NE(lines, nullptr);
-    EXPECT_TRUE(lines->editing);
+    EXPECT_TRUE(journeys->tableView()->isEditing());
     box->finishAction();
-    EXPECT_FALSE(lines->editing);
+    EXPECT_FALSE(journeys->tableView()->isEditing());
+    EXPECT_FALSE(box->isEditing());
     ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, nullptr);
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteLines, nullptr);
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys, nullptr);
+    DataContext::setCurrentCityCode(QString());
 }
 
 using GalleryMoreMenus = MenuScreen;
@@ -187,8 +191,15 @@ TEST_F(GalleryMoreMenus, Pictures)
     ui->saveScreenshot(QStringLiteral("more_menu"));
     show(new MoreView2Controller());
     ui->saveScreenshot(QStringLiteral("more_menu2"));
+    // The container with its real pages; the first has no favourites yet.
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces,
+                             [] { return PoiCollViewController::initNavigationVC(nullptr); });
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys,
+                             [] { return Poi2PoiCollViewController::initNavigationVC(nullptr); });
     show(new CollectionViewController());
     ui->saveScreenshot(QStringLiteral("favourites_container"));
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, nullptr);
+    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys, nullptr);
 }
 
 }  // namespace

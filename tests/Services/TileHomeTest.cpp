@@ -119,7 +119,7 @@ struct TileHome : ServiceScreenFixture {
     void SetUp() override
     {
         ServiceScreenFixture::SetUp();
-        ServiceScreens::setNearbyQuery([this](double, double, ServiceScreens::NearbyAnswer answer) { pending = answer; });
+        ServiceScreens::setNearbyQuery([this](QObject*, double, double, ServiceScreens::NearbyAnswer answer) { pending = answer; });
         for (auto screen : {ServiceScreens::Screen::LineSearch, ServiceScreens::Screen::StationMap,
                             ServiceScreens::Screen::TransferSearch}) {
             ServiceScreens::setMaker(screen, [this, screen] {
