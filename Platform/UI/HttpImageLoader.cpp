@@ -60,7 +60,8 @@ void HttpImageLoader::loadImage(const QUrl& url, QObject* receiver, Done done)
     }
     const QString key = url.toString(QUrl::FullyEncoded);
     if (const Image* held = _memory.object(key)) {
-        done(*held);
+        const Image image = *held;  // `done` may ask again and push it out of the cache
+        done(image);
         return;
     }
     const bool underWay = _waiting.contains(key);

@@ -16,7 +16,7 @@ public:
 
     virtual ~ImageLoader();
 
-    // Asks for the picture at `url`. A picture the loader holds in memory is answered at once,
+    // Asks for the picture at `url`; called on the main thread. A picture the loader holds in memory is answered at once,
     // inside the call; any other answer comes later. Nothing is answered once `receiver` is
     // gone. Only loadable addresses are fetched; any other is answered with a null Image.
     virtual void loadImage(const QUrl& url, QObject* receiver, Done done) = 0;
