@@ -52,6 +52,14 @@ ImageView::ImageView(const Image& image) : View(QRectF(QPointF(0, 0), image.size
 
 void ImageView::setImage(const Image& image)
 {
+    // A picture set by hand replaces any still on its way (a reused cell shows its own).
+    ++_imageRequest;
+    _imageURL.clear();
+    showImage(image);
+}
+
+void ImageView::showImage(const Image& image)
+{
     _image = image;
     // A picture still decoding is scaled to the size it shows at on its worker thread.
     if (_image.capInsets().isZero())
@@ -69,7 +77,7 @@ void ImageView::setImageWithURL(const QUrl& url)
     ImageLoader::shared().loadImage(url, this, [self, request](const Image& image) {
         // Only the latest address of a view still there; a failure leaves what it shows.
         if (self && self->_imageRequest == request && !image.isNull())
-            self->setImage(image);
+            self->showImage(image);
     });
 }
 

@@ -37,8 +37,9 @@ public:
     ContentMode contentMode() const { return _contentMode; }
     void setContentMode(ContentMode mode);
     // Shows the picture at `url` (http or https) once the shared ImageLoader has it; until then,
-    // and for good when it cannot be had, the view keeps the image it has. A later call wins:
-    // an earlier picture arriving afterwards is not shown, and an empty URL only forgets.
+    // and for good when it cannot be had, the view keeps the image it has. The latest call
+    // wins: a picture still on its way is dropped by a later address, an empty one (which only
+    // forgets) or a setImage.
     void setImageWithURL(const QUrl& url);
     // The address last asked for.
     QUrl imageURL() const { return _imageURL; }
@@ -54,6 +55,8 @@ protected:
     void drawContent(QPainter& painter) override;
 
 private:
+    void showImage(const Image& image);
+
     Image _image;
     QUrl _imageURL;
     quint64 _imageRequest = 0;

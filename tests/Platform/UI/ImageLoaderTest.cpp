@@ -67,6 +67,12 @@ TEST_F(ImageViewLoading, ThePictureReachesOnlyAViewThatStillWantsItsAddress)
     view.setImageWithURL(QUrl());
     loader.respond(second, picture(30, 30));
     EXPECT_EQ(view.image(), wanted);
+    // A picture set by hand (a reused cell) is not replaced by one still on its way.
+    view.setImageWithURL(first);
+    view.setImage(placeholder);
+    EXPECT_TRUE(view.imageURL().isEmpty());
+    loader.respond(first, picture(10, 10));
+    EXPECT_EQ(view.image(), placeholder);
 
     // A view gone before its answer hears nothing.
     auto gone = std::make_unique<ImageView>(QRectF(0, 0, 35, 35));
