@@ -38,6 +38,8 @@ protected:
     {
         Pasteboard::setShared(&pasteboard);
         AnalyticsClient::setShared(&analytics);
+        // Screens of the app may be installed by an earlier test of this binary.
+        BusScreenMakers::setErrorReportScreenMaker({});
         screen = new DetailScreen();
         nav = NavigationController::initWithRootViewController(new ViewController());
         window = std::make_unique<Window>();
