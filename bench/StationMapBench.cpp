@@ -152,15 +152,60 @@ bool moveAndWait(const Place& place, QElapsedTimer& clock, qint64& ns)
     return !timedOut;
 }
 
-void BM_MoveToPinsAndListDrawn(benchmark::State& state)
+// Holds the city's database on a connection of its own for `ms` (none for 0), as a long write
+// would: readers on other connections wait for it.
+class DatabaseHold {
+public:
+    explicit DatabaseHold(int ms)
+    {
+        if (ms <= 0)
+            return;
+        std::promise<bool> locked;
+        std::future<bool> answer = locked.get_future();
+        _thread = std::thread([ms, &locked] {
+            Database db;
+            const bool held = db.open(AppPaths::documentFile(DataContext::currentCityCode()))
+                && db.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"))
+                && db.begin(Database::TransactionKind::Exclusive)
+                && db.exec(QStringLiteral("UPDATE t_station SET name = name WHERE rowid = 1"));
+            locked.set_value(held);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            if (held)
+                db.rollback();
+        });
+        _held = answer.get();
+    }
+    ~DatabaseHold()
+    {
+        if (_thread.joinable())
+            _thread.join();
+    }
+    bool held() const { return _held; }
+
+private:
+    std::thread _thread;
+    bool _held = false;
+};
+
+// One move a iteration, each while the database is held for `holdMs`.
+void timeMoves(benchmark::State& state, int holdMs)
 {
     QElapsedTimer clock;
     double longest = 0;
     for (auto _ : state) {
         const Place place = bench->places[bench->next++ % bench->places.size()];
+        const DatabaseHold hold(holdMs);
+        if (holdMs > 0 && !hold.held()) {
+            state.SkipWithError("could not hold the database");
+            break;
+        }
         qint64 ns = 0;
         if (!moveAndWait(place, clock, ns)) {
             state.SkipWithError("the new place was not drawn within 10 s");
+            break;
+        }
+        if (ns < holdMs * 1000000LL) {
+            state.SkipWithError("the move was drawn while the database was held");
             break;
         }
         state.SetIterationTime(double(ns) / 1e9);
@@ -170,42 +215,16 @@ void BM_MoveToPinsAndListDrawn(benchmark::State& state)
     state.counters["main_lag_max_ms"] = longest;
 }
 
-// The same move while another connection holds the city's database for 100 ms (as a long
-// write would): the reads on the workers wait for it, the main thread goes on serving events.
+void BM_MoveToPinsAndListDrawn(benchmark::State& state)
+{
+    timeMoves(state, 0);
+}
+
+// The same move while another connection holds the city's database for 100 ms: the reads on
+// the workers wait for it, the main thread goes on serving events.
 void BM_MoveWhileDatabaseHeld(benchmark::State& state)
 {
-    QElapsedTimer clock;
-    double longest = 0;
-    for (auto _ : state) {
-        const Place place = bench->places[bench->next++ % bench->places.size()];
-        std::promise<bool> locked;
-        std::thread holder([&locked] {
-            Database db;
-            const bool held = db.open(AppPaths::documentFile(DataContext::currentCityCode()))
-                && db.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"))
-                && db.begin(Database::TransactionKind::Exclusive)
-                && db.exec(QStringLiteral("UPDATE t_station SET name = name WHERE rowid = 1"));
-            locked.set_value(held);
-            std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
-            if (held)
-                db.rollback();
-        });
-        const bool held = locked.get_future().get();
-        qint64 ns = 0;
-        const bool drawn = held && moveAndWait(place, clock, ns);
-        holder.join();
-        if (!held || !drawn) {
-            state.SkipWithError(held ? "the new place was not drawn within 10 s" : "could not hold the database");
-            break;
-        }
-        if (ns < kHoldMs * 1000000LL) {
-            state.SkipWithError("the move was drawn while the database was held");
-            break;
-        }
-        state.SetIterationTime(double(ns) / 1e9);
-        longest = std::max(longest, bench->watch->longestLagMs());
-    }
-    state.counters["main_lag_max_ms"] = longest;
+    timeMoves(state, kHoldMs);
 }
 
 // The static database's nearby query at the same places, on this thread: what the main thread
