@@ -136,6 +136,11 @@ TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("是"))));
     EXPECT_EQ(offline->started, QList<int>{1001});
     EXPECT_TRUE(app.isAskedDownloadedMap());
+    // The rider's position updates reach the map's position dot.
+    ASSERT_NE(locations.last(), nullptr);
+    locations.last()->deliverFix(stop.lat + 0.0003, stop.lon);
+    EXPECT_TRUE(ui.pumpUntil([&] { return map->mapView()->userLocation().latitude() == stop.lat + 0.0003; }, 2000));
+
     // Later moves do not ask again.
     map->mapView()->setCenterCoordinate(GeoCoordinate{stop.lat + 0.001, stop.lon}, false);
     ui.pump(200);
