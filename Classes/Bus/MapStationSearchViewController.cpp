@@ -426,13 +426,14 @@ void MapStationSearchViewController::offerOfflineMap()
     kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
     if (!app)
         return;
-    const bool offers = StationMapRules::offersOfflineMap(app->isAskedDownloadedMap(), CommonUtils::getNetWorkStatus(), [] {
-        return OffLineMapDownLoader::isDownloadedMapOfCityName(CommonUtils::getCurrentCityName());
-    });
+    const bool offers
+        = StationMapRules::offersOfflineMap(app->isAskedDownloadedMap(), CommonUtils::getNetWorkStatus(), [] {
+              return OffLineMapDownLoader::isDownloadedMapOfCityName(CommonUtils::getCurrentCityName());
+          });
     if (!offers)
         return;
-    _offlineMapAlert = DialogUtils::createDialogWithDelegate(this, QStringLiteral("提示"), QStringLiteral("是否下载离线地图？"),
-                                                           QStringLiteral("否"), QStringLiteral("是"));
+    _offlineMapAlert = DialogUtils::createDialogWithDelegate(
+        this, QStringLiteral("提示"), QStringLiteral("是否下载离线地图？"), QStringLiteral("否"), QStringLiteral("是"));
     // Declined or not, the offer is made once per run.
     app->setIsAskedDownloadedMap(true);
 }

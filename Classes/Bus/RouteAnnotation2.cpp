@@ -16,9 +16,9 @@ AnnotationView* RouteAnnotation2::nodeView(MapView* map, const std::shared_ptr<P
         bool rotated;  // turned by the node's heading on every use
     };
     static const Look looks[] = {
-        {"start_node", "icon_nav_start", true, false},    {"end_node", "icon_nav_end", true, false},
-        {"bus_node", "icon_nav_bus", false, false},       {"rail_node", "icon_nav_rail", false, false},
-        {"route_node", "icon_direction", false, true},    {"waypoint_node", "icon_nav_waypoint", false, true},
+        {"start_node", "icon_nav_start", true, false}, {"end_node", "icon_nav_end", true, false},
+        {"bus_node", "icon_nav_bus", false, false},    {"rail_node", "icon_nav_rail", false, false},
+        {"route_node", "icon_direction", false, true}, {"waypoint_node", "icon_nav_waypoint", false, true},
     };
     if (!node || type < 0 || type >= int(std::size(looks)))
         return nullptr;
