@@ -65,6 +65,9 @@ PopoverLook BaseToolViewController::improvedContainerViewProperties()
 
 void BaseToolViewController::addPullDownBarButton()
 {
+    // Screens add it on every appearance; the bar keeps one.
+    if (_pullDownItem && navigationItem()->rightBarButtonItems().contains(_pullDownItem.data()))
+        return;
     auto* button = new Button(QRectF(0, 0, 26, 26));
     button->setImage(Image::named(QStringLiteral("barbutton_pulldown_icon_normal")));
     button->addTarget(this, &BaseToolViewController::pullDwonAction, ControlEventTouchUpInside);

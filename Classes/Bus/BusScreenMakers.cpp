@@ -5,15 +5,11 @@
 namespace BusScreenMakers {
 namespace {
 
-Maker& settingSlot()
+// One slot per kind of maker (each kind has its own type).
+template <class MakerType>
+MakerType& slot()
 {
-    static Maker maker;
-    return maker;
-}
-
-ErrorReportMaker& errorReportSlot()
-{
-    static ErrorReportMaker maker;
+    static MakerType maker;
     return maker;
 }
 
@@ -21,12 +17,12 @@ ErrorReportMaker& errorReportSlot()
 
 void setSettingScreenMaker(Maker maker)
 {
-    settingSlot() = std::move(maker);
+    slot<Maker>() = std::move(maker);
 }
 
 ViewController* makeSettingScreen()
 {
-    return settingSlot() ? settingSlot()() : nullptr;
+    return slot<Maker>() ? slot<Maker>()() : nullptr;
 }
 
 void pushSettingScreen(NavigationController* nav)
@@ -37,18 +33,34 @@ void pushSettingScreen(NavigationController* nav)
         nav->pushViewController(settings, true);
 }
 
-}  // namespace BusScreenMakers
-
-namespace BusScreenMakers {
-
 void setErrorReportScreenMaker(ErrorReportMaker maker)
 {
-    errorReportSlot() = std::move(maker);
+    slot<ErrorReportMaker>() = std::move(maker);
 }
 
 ViewController* makeErrorReportScreen(const QString& correctError)
 {
-    return errorReportSlot() ? errorReportSlot()(correctError) : nullptr;
+    return slot<ErrorReportMaker>() ? slot<ErrorReportMaker>()(correctError) : nullptr;
+}
+
+void setPointPickerMaker(PointPickerMaker maker)
+{
+    slot<PointPickerMaker>() = std::move(maker);
+}
+
+ViewController* makePointPicker(PointPicked done)
+{
+    return slot<PointPickerMaker>() ? slot<PointPickerMaker>()(std::move(done)) : nullptr;
+}
+
+void setWalkingRouteMaker(WalkingRouteMaker maker)
+{
+    slot<WalkingRouteMaker>() = std::move(maker);
+}
+
+ViewController* makeWalkingRoute(double fromLat, double fromLon, double toLat, double toLon)
+{
+    return slot<WalkingRouteMaker>() ? slot<WalkingRouteMaker>()(fromLat, fromLon, toLat, toLon) : nullptr;
 }
 
 }  // namespace BusScreenMakers

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "Classes/Data/Model/TransferPoi.h"
 
 class NavigationController;
 class ViewController;
@@ -23,5 +26,17 @@ void pushSettingScreen(NavigationController* nav);
 using ErrorReportMaker = std::function<ViewController*(const QString& correctError)>;
 void setErrorReportScreenMaker(ErrorReportMaker maker);
 ViewController* makeErrorReportScreen(const QString& correctError);
+
+// The map point picker (shown modally in a stack of its own); it hands the place under its pin,
+// or none, to `done` and dismisses itself.
+using PointPicked = std::function<void(const std::optional<TransferPoi>& poi)>;
+using PointPickerMaker = std::function<ViewController*(PointPicked done)>;
+void setPointPickerMaker(PointPickerMaker maker);
+ViewController* makePointPicker(PointPicked done);
+
+// The walking route between two points on a map.
+using WalkingRouteMaker = std::function<ViewController*(double fromLat, double fromLon, double toLat, double toLon)>;
+void setWalkingRouteMaker(WalkingRouteMaker maker);
+ViewController* makeWalkingRoute(double fromLat, double fromLon, double toLat, double toLon);
 
 }  // namespace BusScreenMakers

@@ -1,5 +1,6 @@
 #include "Classes/Bus/Sta2StaDetailRules.h"
 
+#include <QStringList>
 #include <cmath>
 
 #include "Platform/Net/UrlQuery.h"
@@ -90,6 +91,40 @@ QString lineTerminus(int lid, const QList<LineInExtend>& lines)
         if (line.lineId == lid)
             terminus = line.to;
     return terminus;
+}
+
+QString allLineNames(const QList<LineIntervalStatusFull>& lines)
+{
+    QStringList parts;
+    for (const LineIntervalStatusFull& line : lines)
+        parts << (line.latest < 0 ? line.name : QStringLiteral("%1,距离%2站").arg(line.name, QString::number(line.latest)));
+    return parts.join(QLatin1Char(','));
+}
+
+QString directShareText(const QString& from, const QString& to, const QList<LineIntervalStatusFull>& lines,
+                        const QString& trailer)
+{
+    return QStringLiteral("从【%1】到【%2】直达: 【%3】。%4").arg(from, to, allLineNames(lines), trailer);
+}
+
+QString transferShareText(const QString& from, const QString& to, const QList<LineIntervalStatusFull>& lines1,
+                          const QString& switchStation, const QList<LineIntervalStatusFull>& lines2,
+                          const QString& trailer)
+{
+    return QStringLiteral("从【%1】到【%2】换乘:乘坐【%3】到达 【%4】 转乘【%5】到达【%6】。%7")
+        .arg(from, to, allLineNames(lines1), switchStation, allLineNames(lines2), to, trailer);
+}
+
+WalkLeg walkLegOfRow(int code, int section, int row)
+{
+    const QList<RowKind> kinds = sectionsFor(code);
+    if (section < 0 || section >= kinds.size())
+        return WalkLeg::None;
+    if (kinds[section] == RowKind::StartWalk && row == 1)
+        return WalkLeg::Start;
+    if (kinds[section] == RowKind::EndWalk && row == 0)
+        return WalkLeg::End;
+    return WalkLeg::None;
 }
 
 }  // namespace Sta2StaDetailRules

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "Classes/Data/Model/Extend.h"
+#include "Classes/Data/Model/LineIntervalStatusFull.h"
 
 // The rules of a plan's detail: the layout codes 101 to 108, the rows each shows, the request,
 // and the texts of its rows.
@@ -38,5 +39,20 @@ QString stationName(int stationId, const QList<StationTypePos>& stations);
 QString lineName(int lid, const QList<LineInExtend>& lines);
 // The `to` of the last extend line with that id; empty when none.
 QString lineTerminus(int lid, const QList<LineInExtend>& lines);
+
+// The lines of a leg for the share text: each name, with ",距离%d站" when its nearest bus is
+// known (latest not negative), separated by ",".
+QString allLineNames(const QList<LineIntervalStatusFull>& lines);
+// The journey as a text to share, ending with `trailer`: "从【..】到【..】直达: 【..】。" for a
+// direct plan, "从【..】到【..】换乘:乘坐【..】到达 【..】 转乘【..】到达【..】。" with a transfer.
+QString directShareText(const QString& from, const QString& to, const QList<LineIntervalStatusFull>& lines,
+                        const QString& trailer);
+QString transferShareText(const QString& from, const QString& to, const QList<LineIntervalStatusFull>& lines1,
+                          const QString& switchStation, const QList<LineIntervalStatusFull>& lines2,
+                          const QString& trailer);
+
+// The walk a tapped row opens on the map: the start walk's second row, the end walk's first.
+enum class WalkLeg { None, Start, End };
+WalkLeg walkLegOfRow(int code, int section, int row);
 
 }  // namespace Sta2StaDetailRules

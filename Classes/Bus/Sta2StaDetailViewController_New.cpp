@@ -2,12 +2,18 @@
 
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/JourneyHeaderView.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
 #include "Classes/Bus/Sta2StaRules.h"
+#include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
+#include "Classes/Widget/DialogUtils.h"
+#include "Platform/Core/AppResources.h"
+#include "Platform/Core/Config.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 
 namespace {
@@ -15,6 +21,16 @@ namespace {
 constexpr double kHeaderHeight = 80;
 constexpr double kNavigationBarHeight = 64;
 const QString kCellIdentifier = QStringLiteral("Sta2StaDetailCell");
+
+Sta2StaCollectionDBManager favouriteJourneys()
+{
+    return Sta2StaCollectionDBManager(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
+}
+
+QString shareTrailer()
+{
+    return QStringLiteral("更多信息尽在:") + Config::shared().value(Config::kWebSite);
+}
 
 }  // namespace
 
@@ -36,9 +52,10 @@ Sta2StaDetailViewController_New* Sta2StaDetailViewController_New::initWithFrom(c
 
 void Sta2StaDetailViewController_New::viewDidLoad()
 {
-    BaseTitleClickableViewController::viewDidLoad();
-    setTitle(QStringLiteral("换乘详情"));
-    setTitleViewWithTitleTextWithoutIcon(QStringLiteral("换乘详情"));
+    BaseToolViewController::viewDidLoad();
+    const QString title = AppResources::localizedString(QStringLiteral("Sta2StaDetail"));
+    setTitle(title);
+    setTitleViewWithTitleTextWithoutIcon(title);
     section1TableView = new TableView(
         QRectF(0, kHeaderHeight + 5, view()->width(), view()->height() - kHeaderHeight - kNavigationBarHeight),
         TableViewStyle::Plain);
@@ -50,6 +67,13 @@ void Sta2StaDetailViewController_New::viewDidLoad()
     view()->addSubview(section1TableView);
     getDataFromNetworkWithFromStationName(_fromSta, _toSta, _solutionId, true);
     setUpHeader();
+}
+
+void Sta2StaDetailViewController_New::selfNavigationBackItem()
+{
+    BaseToolViewController::selfNavigationBackItem();
+    if (navigationItem()->rightBarButtonItems().isEmpty())
+        addPullDownBarButton();
 }
 
 void Sta2StaDetailViewController_New::setUpHeader()
@@ -84,9 +108,56 @@ void Sta2StaDetailViewController_New::networkFinish(const NetworkRequest& reques
         _section1 = solution.sectionInSolutions.value(0).lineInSection;
         _section2 = solution.sectionInSolutions.value(1).lineInSection;
     }
+    _shareMessage = _transfer_type == Sta2StaDetailRules::Direct
+        ? Sta2StaDetailRules::directShareText(_fromSta, _toSta, _section1, shareTrailer())
+        : Sta2StaDetailRules::transferShareText(_fromSta, _toSta, _section1, switchStationName(), _section2,
+                                                shareTrailer());
+    if (!_collChecked) {
+        _collChecked = true;
+        isCollected();
+    }
     if (section1TableView)
         section1TableView->reloadData();
+    BaseToolViewController::networkFinish();
     askWalkingDistances();
+}
+
+QString Sta2StaDetailViewController_New::switchStationName() const
+{
+    if (!_sta2staDetail || _sta2staDetail->solution.isEmpty())
+        return QString();
+    return Sta2StaDetailRules::stationName(_sta2staDetail->solution.first().switchId, _sta2staDetail->extend.station);
+}
+
+void Sta2StaDetailViewController_New::isCollected()
+{
+    _isCollected = favouriteJourneys().isCollectedFromStationName(_fromSta, _toSta, _solutionId.toInt());
+    BaseToolViewController::isCollected();
+}
+
+void Sta2StaDetailViewController_New::collectBtnAction()
+{
+    if (_isCollected) {
+        DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("HadCollected")));
+        return;
+    }
+    if (!_sta2staDetail || _sta2staDetail->solution.isEmpty())
+        return;
+    Sta2StaCollection journey;
+    journey.fromStationName = _fromSta;
+    journey.toStationName = _toSta;
+    journey.switchName = _transfer_type == Sta2StaDetailRules::Direct ? QString() : switchStationName();
+    journey.solutionId = _solutionId.toInt();
+    journey.fromLineNames = Sta2StaRules::getAllLineNameWith(_section1);
+    journey.toLineNames = Sta2StaRules::getAllLineNameWith(_section2);
+    if (favouriteJourneys().saveToDBIfSuccess(journey)) {
+        if (_collButtonImagView)
+            _collButtonImagView->setImage(Image::named(QStringLiteral("btn_collected.png")));
+        _isCollected = true;
+    } else {
+        DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("CollectedFail")));
+    }
+    BaseToolViewController::collectBtnAction();
 }
 
 void Sta2StaDetailViewController_New::askWalkingDistances()
@@ -105,13 +176,15 @@ void Sta2StaDetailViewController_New::askWalkingDistances()
     };
     if (poiStart.type() != TransferPoi::BusStation && Sta2StaRules::hasUsablePosition(poiStart)
         && stationAt(_sta2staDetail->fromId, _fromStationlat, _fromStationlon)) {
-        _walkUp = std::make_unique<WalkLegDistance>(this);
+        _walkUp = std::make_unique<GetWalkDistance>();
+        _walkUp->setDelegate(this);
         _walkUp->getDistanceWithFromLat(poiStart.pos[1].toDouble(), poiStart.pos[0].toDouble(), _fromStationlat,
                                         _fromStationlon, true);
     }
     if (poiEnd.type() != TransferPoi::BusStation && Sta2StaRules::hasUsablePosition(poiEnd)
         && stationAt(_sta2staDetail->toId, _toStationLat, _toStationLon)) {
-        _walkDown = std::make_unique<WalkLegDistance>(this);
+        _walkDown = std::make_unique<GetWalkDistance>();
+        _walkDown->setDelegate(this);
         _walkDown->getDistanceWithFromLat(_toStationLat, _toStationLon, poiEnd.pos[1].toDouble(),
                                           poiEnd.pos[0].toDouble(), false);
     }
@@ -180,6 +253,19 @@ void Sta2StaDetailViewController_New::didSelectRowAtIndexPath(TableView* tableVi
     if (!_sta2staDetail || indexPath.section >= kinds.size() || !navigationController())
         return;
     const RowKind kind = kinds[indexPath.section];
+    switch (Sta2StaDetailRules::walkLegOfRow(_transfer_type, indexPath.section, indexPath.row)) {
+    case Sta2StaDetailRules::WalkLeg::Start:
+        if (ViewController* route = BusScreenMakers::makeWalkingRoute(
+                poiStart.pos.value(1).toDouble(), poiStart.pos.value(0).toDouble(), _fromStationlat, _fromStationlon))
+            navigationController()->pushViewController(route, true);
+        return;
+    case Sta2StaDetailRules::WalkLeg::End:
+        if (ViewController* route = BusScreenMakers::makeWalkingRoute(
+                _toStationLat, _toStationLon, poiEnd.pos.value(1).toDouble(), poiEnd.pos.value(0).toDouble()))
+            navigationController()->pushViewController(route, true);
+        return;
+    case Sta2StaDetailRules::WalkLeg::None: break;
+    }
     if (kind != RowKind::Lines1 && kind != RowKind::Lines2)
         return;
     const QList<LineIntervalStatusFull>& lines = kind == RowKind::Lines1 ? _section1 : _section2;

@@ -5,10 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "Classes/App/BaseTitleClickableViewController.h"
-#include "Classes/App/CallBackDelegate.h"
+#include "Classes/Bus/BaseToolViewController.h"
+#include "Classes/Bus/GetWalkDistance.h"
 #include "Classes/Bus/Sta2StaDetailRules.h"
-#include "Classes/Bus/WalkLegDistance.h"
 #include "Classes/Data/Model/Sta2StaDetail.h"
 #include "Classes/Data/Model/TransferPoi.h"
 #include "Platform/UI/TableViewDataSource.h"
@@ -17,9 +16,10 @@
 class TableView;
 
 // One plan of a journey as a route of 44-point rows: where to board, the lines, where to
-// change, where to get off, and the walks at the ends that are not stations.
-class Sta2StaDetailViewController_New : public BaseTitleClickableViewController,
-                                        public CallBackDelegate,
+// change, where to get off, and the walks at the ends that are not stations. A line row opens
+// the line at its boarding station, a walk row the walking route. The tool popover keeps the
+// plan as a favourite journey or shares it as text.
+class Sta2StaDetailViewController_New : public BaseToolViewController,
                                         private TableViewDataSource,
                                         private TableViewDelegate {
     Q_OBJECT
@@ -33,6 +33,12 @@ public:
     // A walking distance in metres: the start's leg (isUp) or the end's.
     void callBackWithDistance(double metres, bool isUp) override;
 
+    // Reads whether the plan is a favourite journey already.
+    void isCollected() override;
+    // Keeps the plan as a favourite journey (once the plan has come).
+    void collectBtnAction() override;
+    bool collected() const { return _isCollected; }
+
     int transferType() const { return _transfer_type; }
     const QList<LineIntervalStatusFull>& section1() const { return _section1; }
     const QList<LineIntervalStatusFull>& section2() const { return _section2; }
@@ -43,11 +49,13 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void selfNavigationBackItem() override;
 
 private:
     void setUpHeader();
     void networkFinish(const NetworkRequest& request);
     void askWalkingDistances();
+    QString switchStationName() const;
 
     int numberOfSectionsInTableView(TableView*) override;
     int numberOfRowsInSection(TableView*, int section) override;
@@ -68,8 +76,9 @@ private:
     double _fromStationlon = 0;
     double _toStationLat = 0;
     double _toStationLon = 0;
+    bool _collChecked = false;
     // Owned, so that an answer after the screen has gone is dropped with them.
-    std::unique_ptr<WalkLegDistance> _walkUp;
-    std::unique_ptr<WalkLegDistance> _walkDown;
+    std::unique_ptr<GetWalkDistance> _walkUp;
+    std::unique_ptr<GetWalkDistance> _walkDown;
     TableView* section1TableView = nullptr;
 };

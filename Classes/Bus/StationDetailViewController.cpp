@@ -52,12 +52,13 @@ StationDetailViewController* StationDetailViewController::initWithPoiItem(const 
 {
     auto* screen = new StationDetailViewController();
     screen->_poiListItem = item;
+    screen->_noColl = true;  // a place is not a favourite station
     return screen;
 }
 
 void StationDetailViewController::viewDidLoad()
 {
-    BaseTitleClickableViewController::viewDidLoad();
+    BaseToolViewController::viewDidLoad();
     if (!_keyword.isEmpty()) {
         layOut(false);
         getDataFromNetWorkWithStationName(_keyword);
@@ -71,6 +72,12 @@ void StationDetailViewController::viewDidLoad()
         _keyword = _poiListItem->name;
         setTitleViewWithTitleTextWithoutIcon(_keyword);
     }
+}
+
+void StationDetailViewController::selfNavigationBackItem()
+{
+    BaseToolViewController::selfNavigationBackItem();
+    addPullDownBarButton();
 }
 
 void StationDetailViewController::layOut(bool placeMode)
@@ -140,11 +147,13 @@ void StationDetailViewController::finishGetData(const StationRules::StationAnswe
     switch (answer.kind) {
     case Kind::NoStation:
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("不存在此站点"), kPopAlertTagLong);
+        networkFinish();
         return;
     case Kind::Empty: DialogUtils::createDialogWithDelegate(this, answer.message, kPopAlertTag); return;
     case Kind::Choice:
         _stationFuzzy = answer.choice;
         chooseStations(_stationFuzzy);
+        networkFinish();
         return;
     case Kind::Station:
         _station = answer.station;
@@ -153,10 +162,11 @@ void StationDetailViewController::finishGetData(const StationRules::StationAnswe
             setTitleViewWithTitleTextWithoutIcon(_keyword);
             isCollected();
             _stationId = _station.stationId;
-            _shareMessage = StationRules::shareText(_station.name, allLineNames());
+            setShareMessage(StationRules::shareText(_station.name, allLineNames()));
         }
         if (_tableView)
             _tableView->reloadData();
+        networkFinish();
         return;
     }
 }
@@ -181,6 +191,7 @@ void StationDetailViewController::finishGetPoiData(const NetworkRequest& request
         _resolver.getDataFromNetWorkWithPos(QString::number(poi.pos[0], 'g', 12), QString::number(poi.pos[1], 'g', 12));
     } else {
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("获取附近途经线路失败"));
+        networkFinish();
     }
 }
 
@@ -214,6 +225,7 @@ void StationDetailViewController::isCollected()
 {
     _isCollected = StationCollectionDBManager(QString::fromLatin1(StationCollectionDBManager::kTableName))
                        .isCollectedByKeyword(_keyword);
+    BaseToolViewController::isCollected();
 }
 
 void StationDetailViewController::collectBtnAction()

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/Bus/BaseToolViewController.h"
 #include "Classes/Bus/StationResolver.h"
 #include "Classes/Data/Model/PoiListItem.h"
 #include "Classes/Data/Model/SinglePoi.h"
@@ -18,8 +18,9 @@ class TableView;
 
 // One bus station: its name as the title and the lines that stop there, each with its first
 // direction's ends and times; a row opens the line at this station. The station is found by
-// id, by a keyword (one station, or a choice of several) or near a place.
-class StationDetailViewController : public BaseTitleClickableViewController,
+// id, by a keyword (one station, or a choice of several) or near a place. The tool popover keeps
+// the station as a favourite and shares the lines that stop there.
+class StationDetailViewController : public BaseToolViewController,
                                     public CustomizedAlertViewDelegate,
                                     protected TableViewDataSource,
                                     protected TableViewDelegate {
@@ -35,15 +36,14 @@ public:
     int stationId() const { return _stationId; }
     const QString& keyword() const { return _keyword; }
     const StationDetail& station() const { return _station; }
-    const QString& shareMessage() const { return _shareMessage; }
     const QStringList& poiInfo() const { return _poiInfoArray; }
     TableView* tableView() const { return _tableView; }
     CustomiziedAlertForIOS7* choiceAlert() const { return _alert; }
     bool collected() const { return _isCollected; }
 
     // The favourite: read for the keyword (the station name), and stored once.
-    void isCollected();
-    void collectBtnAction();
+    void isCollected() override;
+    void collectBtnAction() override;
     QString allLineNames() const;
 
     void getDataFromNetWorkWithStationID(int stationId);
@@ -54,6 +54,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void selfNavigationBackItem() override;
 
     int numberOfSectionsInTableView(TableView* tableView) override;
     int numberOfRowsInSection(TableView* tableView, int section) override;
@@ -76,8 +77,6 @@ private:
     bool _placeMode = false;
     StationDetail _station;
     StationFuzzy _stationFuzzy;
-    QString _shareMessage;
-    bool _isCollected = false;
     QStringList _poiInfoArray;
     StationResolver _resolver;
     std::unique_ptr<NetworkUtils> _poiRequest;

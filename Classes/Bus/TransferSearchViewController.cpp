@@ -7,6 +7,7 @@
 #include "Classes/Bus/OperateView.h"
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Bus/TransferHomeRules.h"
+#include "Classes/Bus/TransferSearchInputViewController.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Widget/BaseCell.h"
 #include "Classes/Widget/ImageLabel.h"
@@ -125,7 +126,8 @@ void TransferSearchViewController::setUpViews()
     };
     _labelStart = makeLabel(beginMark);
     _labelEnd = makeLabel(endMark);
-    // The end-point input opens from the labels once it exists.
+    onTap(_labelStart, this, &TransferSearchViewController::pickStart);
+    onTap(_labelEnd, this, &TransferSearchViewController::pickEnd);
 
     auto* swap = new Button();
     const Image swapImage = Image::named(QStringLiteral("icon_transfer_switching_n"));
@@ -222,11 +224,52 @@ void TransferSearchViewController::confirm()
         Toast::showText(problem);
         return;
     }
-    gotoTransferResultControllerViewWithFrom(poiStart, poiEnd);
+    if (poiStart && poiEnd)
+        openSolutions(*poiStart, *poiEnd);
+}
+
+void TransferSearchViewController::pickStart()
+{
+    _isFromStart = true;
+    openEndPointInput();
+}
+
+void TransferSearchViewController::pickEnd()
+{
+    _isFromStart = false;
+    openEndPointInput();
+}
+
+void TransferSearchViewController::openEndPointInput()
+{
+    NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    auto* input = new TransferSearchInputViewController();
+    nav->pushViewController(input, true);
+    QPointer<TransferSearchViewController> guard(this);
+    input->setOnSelectedPoi([guard](const std::optional<TransferPoi>& poi) {
+        if (guard)
+            guard->onSelectedPoi(poi);
+    });
+}
+
+void TransferSearchViewController::openSolutions(const TransferPoi& from, const TransferPoi& to)
+{
+    if (NavigationController* nav = navigationController())
+        nav->pushViewController(Sta2StaSearchResultViewController::initWithTransferPoiStart(from, to), true);
 }
 
 void TransferSearchViewController::onSelectedPoi(const std::optional<TransferPoi>& poi)
 {
+    // The input screen (or whatever stands above this home) leaves the stack at once.
+    if (NavigationController* nav = navigationController()) {
+        QList<ViewController*> stack = nav->viewControllers();
+        if (!stack.isEmpty() && !qobject_cast<TransferSearchViewController*>(stack.last())) {
+            stack.removeLast();
+            nav->setViewControllers(stack, false);
+        }
+    }
     std::optional<TransferPoi>& target = _isFromStart ? poiStart : poiEnd;
     target = poi;
     showPoints();
@@ -243,19 +286,15 @@ void TransferSearchViewController::gotoTransferResultControllerViewWithFrom(std:
 {
     TransferPoi* fromPoi = from ? &*from : nullptr;
     TransferPoi* toPoi = to ? &*to : nullptr;
-    if (TransferHomeRules::needsOwnPosition(fromPoi, toPoi)) {
-        if (!hasPosition()) {
-            Toast::showText(QStringLiteral("未获取到位置信息，请打开定位或稍后再试"));
-            return;
-        }
-        // Puts the rider's point where the rider is now.
-        TransferPoi* own = fromPoi && fromPoi->type() == TransferPoi::MyPosition ? fromPoi : toPoi;
-        own->setType(TransferPoi::MyPosition);
-    }
-    if (!fromPoi || !toPoi || !navigationController())
+    if (!TransferHomeRules::needsOwnPosition(fromPoi, toPoi))
         return;
-    navigationController()->pushViewController(
-        Sta2StaSearchResultViewController::initWithTransferPoiStart(*fromPoi, *toPoi), true);
+    if (!hasPosition()) {
+        Toast::showText(QStringLiteral("未获取到位置信息，请打开定位或稍后再试"));
+        return;
+    }
+    // Puts the rider's point where the rider is now.
+    TransferPoi* own = fromPoi && fromPoi->type() == TransferPoi::MyPosition ? fromPoi : toPoi;
+    own->setType(TransferPoi::MyPosition);
 }
 
 void TransferSearchViewController::clearHistory()
@@ -289,4 +328,5 @@ void TransferSearchViewController::didSelectRowAtIndexPath(TableView* tableView,
     std::optional<TransferPoi> from = arrayOfTransferHistory[indexPath.row].first;
     std::optional<TransferPoi> to = arrayOfTransferHistory[indexPath.row].second;
     gotoTransferResultControllerViewWithFrom(from, to);
+    openSolutions(*from, *to);
 }

@@ -34,9 +34,16 @@ public:
     static void setContent(const QString& text, Label* label);
 
     void swapPoints();
+    // Opens the solution list for the two points, or names the missing one.
     void confirm();
-    // The chosen end point from the end-point input (none: that end becomes unset).
+    // The end-point input for the start or for the end.
+    void pickStart();
+    void pickEnd();
+    // The chosen end point from the end-point input (none: that end becomes unset). The input
+    // leaves the stack; the solution list is not opened here.
     void onSelectedPoi(const std::optional<TransferPoi>& poi);
+    // The position check: a point of the rider's own position is put where the rider is now, or
+    // a toast says there is no position. It opens nothing.
     void gotoTransferResultControllerViewWithFrom(std::optional<TransferPoi>& from, std::optional<TransferPoi>& to);
     void clearHistory();
 
@@ -55,6 +62,8 @@ private:
     void openLineSearch();
     void openStationMap();
     void openFavourites();
+    void openEndPointInput();
+    void openSolutions(const TransferPoi& from, const TransferPoi& to);
     void showPoints();
 
     int numberOfRowsInSection(TableView*, int) override { return int(arrayOfTransferHistory.size()); }

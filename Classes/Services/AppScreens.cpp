@@ -7,8 +7,10 @@
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Services/BMKRouteSearchViewController.h"
 #include "Classes/Services/FeedBackAddViewController.h"
 #include "Classes/Services/FeedBackViewController.h"
+#include "Classes/Services/MapSelectPoiViewController.h"
 #include "Classes/Services/NoticeViewController.h"
 #include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/SettingViewController.h"
@@ -27,6 +29,14 @@ void install()
         form->view();  // its own title is set as the view loads; this one replaces it
         form->setTitleViewWithTitleTextWithoutIcon(QStringLiteral("纠错内容"));
         return form;
+    });
+    BusScreenMakers::setPointPickerMaker([](BusScreenMakers::PointPicked done) {
+        auto* picker = new MapSelectPoiViewController();
+        picker->setCallback(std::move(done));
+        return picker;
+    });
+    BusScreenMakers::setWalkingRouteMaker([](double fromLat, double fromLon, double toLat, double toLon) {
+        return new BMKRouteSearchViewController(fromLat, fromLon, toLat, toLon);
     });
 
     using ServiceScreens::Screen;

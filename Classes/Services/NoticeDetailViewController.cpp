@@ -9,12 +9,14 @@ NoticeDetailViewController* NoticeDetailViewController::initWithData(const TLNot
 {
     auto* screen = new NoticeDetailViewController();
     screen->_notice = notice;
+    screen->networkFinish();  // the notice is all there is to show
     return screen;
 }
 
 void NoticeDetailViewController::viewDidLoad()
 {
-    BaseTitleClickableViewController::viewDidLoad();
+    BaseToolViewController::viewDidLoad();
+    _noColl = true;
     setTitleViewWithTitleTextWithoutIcon(AppResources::localizedString(QStringLiteral("NoticeDetail")));
     const double width = view()->bounds().width();
     _scrollView = new ScrollView(QRectF(0, 0, width, view()->bounds().height() - 64));
@@ -32,7 +34,7 @@ void NoticeDetailViewController::viewDidLoad()
     _noticeContent->setFont(Font::systemFontOfSize(15));
     _noticeContent->setNumberOfLines(0);
     _noticeContent->setText(_notice.content);
-    _shareMessage = _notice.content;
+    setShareMessage(_notice.content);
     for (Label* label : {_noticeTitle, _noticeRecordTime, _noticeContent})
         _scrollView->addSubview(label);
 
@@ -40,4 +42,10 @@ void NoticeDetailViewController::viewDidLoad()
     const QSizeF fit = _noticeContent->sizeThatFits(QSizeF(width - 30, 100000));
     _noticeContent->setFrame(QRectF(15, 92, width - 30, fit.height()));
     _scrollView->setContentSize(QSizeF(width, _noticeContent->frame().y() + _noticeContent->frame().height()));
+}
+
+void NoticeDetailViewController::selfNavigationBackItem()
+{
+    BaseToolViewController::selfNavigationBackItem();
+    addPullDownBarButton();
 }

@@ -2,10 +2,17 @@
 
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Share/MicroblogClient.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TextView.h"
+
+MicroblogClient* SinaWeiboShareViewController::sinaweibo() const
+{
+    static MicroblogClient absent;
+    return _sinaweibo ? _sinaweibo : &absent;
+}
 
 void SinaWeiboShareViewController::viewDidLoad()
 {
@@ -26,7 +33,7 @@ void SinaWeiboShareViewController::setUpView()
 
 void SinaWeiboShareViewController::setButtons()
 {
-    if (_sinaweibo && _sinaweibo->isLoggedIn())
+    if (sinaweibo()->isLoggedIn())
         setUpBarButtonWithType(BarButtonKindShare, &SinaWeiboShareViewController::shareAction);
     else
         setUpBarButtonWithType(BarButtonKindLogin, &SinaWeiboShareViewController::loginAction);
@@ -36,8 +43,7 @@ void SinaWeiboShareViewController::loginAction()
 {
     userInfo.clear();
     statuses.clear();
-    if (_sinaweibo)
-        _sinaweibo->logIn();
+    sinaweibo()->logIn();
 }
 
 void SinaWeiboShareViewController::shareAction()
@@ -50,12 +56,22 @@ void SinaWeiboShareViewController::shareAction()
         return;
     }
     sharingWeibo = true;
-    if (_sinaweibo) {
-        const QVariantMap params{{QStringLiteral("status"), text},
-                                 {QStringLiteral("pic"), QStringLiteral("weibo_share_photo.png")}};
-        _sinaweibo->requestWithURL(QStringLiteral("statuses/upload.json"), params, QStringLiteral("POST"), nullptr);
-    }
+    // The picture goes by its resource name; a client would read it from the app's resources.
+    const QVariantMap params{{QStringLiteral("status"), text},
+                             {QStringLiteral("pic"), QStringLiteral("weibo_share_photo.png")}};
+    sinaweibo()->requestWithURL(QStringLiteral("statuses/upload.json"), params, QStringLiteral("POST"), nullptr);
     vctrlBack();
+}
+
+Button* SinaWeiboShareViewController::addButonWithX(double x, double y, const QString& imgStr,
+                                                    void (SinaWeiboShareViewController::*action)())
+{
+    auto* button = new Button(QRectF(x - 25, y + 5, 20, 20));
+    button->setBackgroundImage(Image::named(imgStr));
+    if (action)
+        button->addTarget(this, action, ControlEventTouchUpInside);
+    view()->addSubview(button);
+    return button;
 }
 
 void SinaWeiboShareViewController::vctrlBack()

@@ -4,11 +4,12 @@
 
 #include "Classes/Services/ErrorCorrectionViewController.h"
 
+class Button;
 class MicroblogClient;
 
 // Edits the share text and posts it with the app's picture as a microblog status. The app has
-// no microblog client, so the screen shows the log-in button, which does nothing, and posts
-// nothing; with a logged-in client it offers the share button instead.
+// no microblog client: the screen talks to the absent one, so it shows the log-in button, which
+// does nothing, and posts nothing; with a logged-in client it offers the share button instead.
 class SinaWeiboShareViewController : public ErrorCorrectionViewController {
     Q_OBJECT
 public:
@@ -17,15 +18,23 @@ public:
     SinaWeiboShareViewController() = default;
 
     QString postStatusText;
+    QString postImageStatusText;  // unused
     bool sharingWeibo = false;
 
-    // The client the screen posts through; none in this app.
+    // The client the screen posts through: the absent client unless one is set.
     void setSinaweibo(MicroblogClient* client) { _sinaweibo = client; }
-    MicroblogClient* sinaweibo() const { return _sinaweibo; }
+    MicroblogClient* sinaweibo() const;
 
     void setButtons();
     void loginAction();
     void shareAction();
+    // The status editor's tools: topic, mention and photo. They do nothing.
+    void topicAction() {}
+    void alteAction() {}
+    void photoAction() {}
+    // A 20 x 20 button left of and below the point, with the named background image and the
+    // action on touch-up-inside, on the screen's view. Nothing on the screen adds one.
+    Button* addButonWithX(double x, double y, const QString& imgStr, void (SinaWeiboShareViewController::*action)());
     void vctrlBack() override;
     void submit() override {}
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;

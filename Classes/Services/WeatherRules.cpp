@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTime>
 #include <algorithm>
 
 #include "Platform/Core/AppResources.h"
@@ -64,6 +65,14 @@ QString weatherImageName(const QString& name)
     if (!allowed.match(name).hasMatch())
         return QString();
     return QStringLiteral("weather_day_") + name;
+}
+
+bool isDay(const QString& timeHMS)
+{
+    const QString format = QStringLiteral("HH:mm:ss");
+    const QTime evening = QTime::fromString(QStringLiteral("18:00:00"), format);
+    const QTime now = QTime::fromString(timeHMS, format);
+    return now.isValid() && now < evening;
 }
 
 QString realTimeUrl(const QString& host, unsigned code)

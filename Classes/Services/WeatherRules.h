@@ -26,6 +26,10 @@ QList<QPair<QString, QString>> loadAllCities();
 // "weather_day_<name>" for a forecast image name of [0-9A-Za-z_]{1,16}; empty for anything else.
 QString weatherImageName(const QString& name);
 
+// Day until 18:00:00: a time of day as "HH:mm:ss" before that hour. A text that is not such a
+// time is not day.
+bool isDay(const QString& timeHMS);
+
 // The service's two paths.
 QString realTimeUrl(const QString& host, unsigned code);
 QString forecastUrl(const QString& mobileHost, unsigned code);

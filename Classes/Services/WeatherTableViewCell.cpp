@@ -12,7 +12,7 @@ WeatherTableViewCell::WeatherTableViewCell(TableViewCellStyle style, const QStri
     _labelWeekDay = new Label(QRectF(0, 0, 56, 44));
     _iconWeather = new ImageView(QRectF(58, 8, 28, 28));
     _labelWeatherInfo = new Label(QRectF(92, 0, 70, 44));
-    _labelTemp = new Label(QRectF(162, 0, 92, 44));
+    _labelTemp = new Label(QRectF(162, 0, 88, 44));  // clear of the screen edge
     _labelTemp->setTextAlignment(TextAlignment::Right);
     for (Label* label : {_labelWeekDay, _labelWeatherInfo, _labelTemp}) {
         label->setFont(Font::systemFontOfSize(14));

@@ -70,10 +70,48 @@ void WeatherViewController::buildViews()
     _textViewWindLevel = makeLabel(QRectF(110, 160, 80, 22), 14, grey);
     _textViewHumidity = makeLabel(QRectF(190, 160, 115, 22), 14, grey);
     _textViewRefreshTime = makeLabel(QRectF(20, 190, 285, 20), 12, grey);
-    for (View* v : std::initializer_list<View*>{_textViewCity, _weatherImg, _textViewTemp, _currentWeatherDesc,
-                                               _textViewWindKind, _textViewWindLevel, _textViewHumidity,
-                                               _textViewRefreshTime})
+    // Room for the forecast in columns, which nothing builds: it stays empty and clear.
+    _forcastUIView = new View(QRectF(10, 212, 300, 64));
+    _forcastUIView->setBackgroundColor(Color::clearColor());
+    for (View* v :
+         std::initializer_list<View*>{_textViewCity, _weatherImg, _textViewTemp, _currentWeatherDesc, _textViewWindKind,
+                                      _textViewWindLevel, _textViewHumidity, _textViewRefreshTime, _forcastUIView})
         view()->addSubview(v);
+}
+
+bool WeatherViewController::isDay() const
+{
+    return WeatherRules::isDay(CommonUtils::currentTimeHMS());
+}
+
+void WeatherViewController::buildForcastWeatherView(const WeatherForcastInfo& info)
+{
+    const QList<View*> old = _forcastUIView->subviews();
+    for (View* column : old) {
+        column->removeFromSuperview();
+        column->deleteLater();
+    }
+    constexpr int kColumns = 5;
+    const double width = _forcastUIView->width() / kColumns;
+    const Color dark = Color::white(0.2);
+    for (int i = 0; i < kColumns; ++i) {
+        auto* column = new View(QRectF(i * width, 0, width, _forcastUIView->height()));
+        column->setTag(i + 1);
+        auto* day = makeLabel(QRectF(0, 0, width, 14), 11, dark);
+        day->setText(WeatherRules::forecastDayText(CommonUtils::currentWeekDay(), i));
+        auto* icon = new ImageView(QRectF((width - 20) / 2, 15, 20, 20));
+        const QString image = WeatherRules::weatherImageName(info.image.value(i));
+        icon->setImage(image.isEmpty() ? Image() : Image::named(image));
+        auto* weather = makeLabel(QRectF(0, 36, width, 14), 11, dark);
+        weather->setText(info.weather.value(i));
+        auto* temp = makeLabel(QRectF(0, 50, width, 14), 10, dark);
+        temp->setText(info.temp.value(i));
+        for (Label* label : {day, weather, temp})
+            label->setTextAlignment(TextAlignment::Center);
+        for (View* v : std::initializer_list<View*>{day, icon, weather, temp})
+            column->addSubview(v);
+        _forcastUIView->addSubview(column);
+    }
 }
 
 unsigned WeatherViewController::lookUpWeatherCityCode()

@@ -29,6 +29,12 @@ public:
     unsigned lookUpWeatherCityCode();
     void callBack() override;
     void loadWeather();
+    // Nothing on the screen sends these three.
+    void refreshWeather() { loadWeather(); }
+    // Whether the clock's time of day is before 18:00.
+    bool isDay() const;
+    // The forecast as five columns (weekday, picture, weather, temperature) in forcastUIView.
+    void buildForcastWeatherView(const WeatherForcastInfo& info);
 
     Label* textViewCity() const { return _textViewCity; }
     Label* textViewTemp() const { return _textViewTemp; }
@@ -39,6 +45,7 @@ public:
     Label* currentWeatherDesc() const { return _currentWeatherDesc; }
     ImageView* weatherImg() const { return _weatherImg; }
     TableView* forcasTableView() const { return _forcasTableView; }
+    View* forcastUIView() const { return _forcastUIView; }
     const std::optional<WeatherForcastInfo>& weatherForcastInfo() const { return _weatherForcastInfo; }
 
 protected:
@@ -68,4 +75,5 @@ private:
     Label* _currentWeatherDesc = nullptr;
     ImageView* _weatherImg = nullptr;
     TableView* _forcasTableView = nullptr;
+    View* _forcastUIView = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "Platform/UI/detail/FontFallback.h"
+
 QString Font::familyName()
 {
     return QStringLiteral("WenQuanYi Micro Hei");
@@ -28,6 +30,25 @@ double Font::lineHeight() const
 QSizeF Font::sizeOfText(const QString& text, double maxWidth) const
 {
     const QFontMetricsF metrics(toQFont());
+    if (FontFallback::needed(text)) {
+        // Some characters are drawn in another family: measure them as they are drawn.
+        QString laid = text;
+        laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(laid, toQFont());
+        layout.setFormats(FontFallback::rangesFor(laid));
+        QTextOption option;
+        option.setWrapMode(maxWidth > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double width = 0, height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(maxWidth > 0 ? maxWidth : 1e7);
+            width = std::max(width, line.naturalTextWidth());
+            height += line.height();
+        }
+        layout.endLayout();
+        return {std::ceil(width), std::ceil(height)};
+    }
     if (maxWidth <= 0) {
         double width = 0;
         const QStringList lines = text.split(QLatin1Char('\n'));

@@ -6,7 +6,8 @@
 class QFont;
 
 // A font of the system family by size in points; bold or regular. Chinese and Latin text use
-// the same family, so texts measure alike in the app and in screenshots.
+// the same family, so texts measure alike in the app and in screenshots. The few characters that
+// family maps to glyphs without ink ("℃") are drawn and measured in the next family of the list.
 struct Font {
     double pointSize = 17;
     bool bold = false;

@@ -1,6 +1,10 @@
 #include <QScopeGuard>
+#include <cmath>
 
 #include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/Sta2StaDetailViewController_New.h"
+#include "Classes/Bus/Sta2StaSearchResultViewController.h"
+#include "Classes/Bus/TransferSearchInputViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Platform/Map/MapView.h"
@@ -18,8 +22,11 @@
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/App/LaunchFixture.h"
+#include "tools/citysim/Geography.h"
+#include "tools/citysim/JourneyPlanner.h"
 
 namespace {
 
@@ -35,6 +42,14 @@ protected:
         SplashViewController::setHomeScreenMaker({});
         LaunchFixture::TearDown();
     }
+
+    // The launched app's home screen, once the city's static data is in; none when it never came.
+    TransferSearchViewController* homeWithStaticData()
+    {
+        if (!reachesHome() || !TestSupport::waitUntil([this] { return delegate->isNewDB(); }, 10000))
+            return nullptr;
+        return dynamic_cast<TransferSearchViewController*>(topScreen());
+    }
 };
 
 // The rider's main road, on the real app against the simulated city: from the home screen to a
@@ -43,10 +58,8 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
 {
     kavriAppDelegate& app = launch();
     UIDriver ui(app.window());
-    ASSERT_TRUE(reachesHome());
-    auto* home = dynamic_cast<TransferSearchViewController*>(topScreen());
+    TransferSearchViewController* home = homeWithStaticData();
     ASSERT_NE(home, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB(); }, 10000));
     sim->clock().setTimeOfDay(9 * 3600);
 
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("线路查询"))));
@@ -148,6 +161,123 @@ TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
 
     ASSERT_TRUE(ui.tap(map->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))));
     EXPECT_TRUE(ui.pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(topScreen()); }, 5000));
+}
+
+class JourneyFlowTest : public HomeFlowTest {
+protected:
+    // A place of the map (not a station) with a station close by that a journey from `fromGroup`
+    // reaches; its name is the keyword.
+    const citysim::MapPlace* placeReachedFrom(int fromGroup) const
+    {
+        const citysim::City& c = sim->city();
+        QSet<QString> stationNames;
+        for (const citysim::StopGroup& g : c.groups)
+            stationNames.insert(g.name);
+        for (const citysim::MapPlace& p : c.geography().places) {
+            if (stationNames.contains(p.name) || p.name.size() < 3)
+                continue;
+            int nearest = -1;
+            double best = 0.01;
+            for (const citysim::Stop& s : c.stops) {
+                const double d = std::abs(s.lat - p.pos.lat) + std::abs(s.lon - p.pos.lon);
+                if (std::abs(s.lat - p.pos.lat) < 0.01 && std::abs(s.lon - p.pos.lon) < 0.01 && d < best) {
+                    best = d;
+                    nearest = s.group;
+                }
+            }
+            if (nearest >= 0 && nearest != fromGroup && !citysim::planJourneys(c, fromGroup, nearest, 50).isEmpty())
+                return &p;
+        }
+        return nullptr;
+    }
+
+    // Opens the input from the label, types the keyword and taps the first row of that name and
+    // kind once it is listed.
+    bool choose(UIDriver& ui, Label* label, const QString& keyword, int type)
+    {
+        if (!ui.tap(label))
+            return false;
+        TransferSearchInputViewController* input = nullptr;
+        if (!ui.pumpUntil([&] { return (input = dynamic_cast<TransferSearchInputViewController*>(topScreen())); }))
+            return false;
+        ui.pump(300);  // the push finishes and the field takes the keyboard
+        ui.typeText(keyword);
+        int row = -1;
+        const bool listed = ui.pumpUntil(
+            [&] {
+                const QList<TransferPoi>& items = input->items();
+                for (int i = 0; i < items.size(); ++i)
+                    if (items[i].name == keyword && items[i].type() == type)
+                        return (row = i) >= 0;
+                return false;
+            },
+            8000);
+        if (!listed)
+            return false;
+        input->tableView()->scrollToRowAtIndexPath(IndexPath{0, row}, TableViewScrollPosition::Middle, false);
+        ui.pump(50);
+        return ui.tap(input->tableView()->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+};
+
+// The journey road on the real app against the simulated city: a station as the start, a place
+// found by its name as the end, "确定", the solutions, one plan, and a line of it.
+TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    TransferSearchViewController* home = homeWithStaticData();
+    ASSERT_NE(home, nullptr);
+
+    const citysim::City& c = sim->city();
+    const int fromGroup = c.stops[c.lines[0].stops[1]].group;
+    const QString from = c.groups[fromGroup].name;
+    const citysim::MapPlace* place = placeReachedFrom(fromGroup);
+    ASSERT_NE(place, nullptr);
+
+    ASSERT_TRUE(choose(ui, home->labelStart(), from, TransferPoi::BusStation));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
+    EXPECT_EQ(home->labelStart()->text(), from);
+    ASSERT_TRUE(choose(ui, home->labelEnd(), place->name, TransferPoi::MapPlace));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
+    EXPECT_EQ(home->labelEnd()->text(), place->name);
+    EXPECT_FALSE(requests("place").isEmpty());
+
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    Sta2StaSearchResultViewController* list = nullptr;
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] {
+            list = dynamic_cast<Sta2StaSearchResultViewController*>(topScreen());
+            return list && list->sta2sta().has_value();
+        },
+        8000));
+    ASSERT_FALSE(list->sta2sta()->solution.isEmpty());
+    const QList<citysim::LogEntry> searches = requests("search/switch.json");
+    ASSERT_FALSE(searches.isEmpty());
+    EXPECT_EQ(searches.last().verdict, QStringLiteral("ok"));
+    EXPECT_EQ(list->sta2sta()->from, from);
+    ui.pump(100);
+
+    ASSERT_TRUE(ui.tap(list->tableView()->cellForRowAtIndexPath(IndexPath{0, 0})));
+    Sta2StaDetailViewController_New* plan = nullptr;
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] {
+            plan = dynamic_cast<Sta2StaDetailViewController_New*>(topScreen());
+            return plan && plan->transferType() != 0;
+        },
+        8000));
+    // The place end walks from the alighting station: its distance comes from the map's routes.
+    ASSERT_TRUE(ui.pumpUntil([&] { return plan->transferType() >= 105; }, 8000));
+    EXPECT_FALSE(requests("walking").isEmpty());
+    ASSERT_FALSE(plan->section1().isEmpty());
+    const LineIntervalStatusFull first = plan->section1().first();
+    ui.pump(100);
+
+    ASSERT_TRUE(ui.tap(plan->tableView()->cellForRowAtIndexPath(IndexPath{1, 0})));
+    Bus2StationViewController* line = nullptr;
+    ASSERT_TRUE(ui.pumpUntil([&] { return (line = dynamic_cast<Bus2StationViewController*>(topScreen())); }));
+    EXPECT_EQ(line->lid(), first.lid);
+    EXPECT_EQ(line->sid(), first.on_id);
 }
 
 }  // namespace

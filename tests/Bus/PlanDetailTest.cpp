@@ -5,6 +5,10 @@
 #include "Classes/Bus/Sta2StaDetailRules.h"
 #include "Classes/Bus/Sta2StaDetailViewController_New.h"
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
+#include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
+#include "Classes/Services/BMKRouteSearchViewController.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/Map/testing/FakeMapSearches.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
@@ -79,6 +83,35 @@ TEST(Sta2StaDetailRulesTest, RequestAndTexts)
     EXPECT_EQ(Sta2StaDetailRules::lineName(6, lines), QString());
 }
 
+TEST(Sta2StaDetailRulesTest, ShareTextsAndTheWalksRowsOpen)
+{
+    auto line = [](const QString& name, qint64 latest) {
+        LineIntervalStatusFull item;
+        item.name = name;
+        item.latest = latest;
+        return item;
+    };
+    const QList<LineIntervalStatusFull> first{line(QStringLiteral("5路"), 3), line(QStringLiteral("12路"), -1)};
+    const QList<LineIntervalStatusFull> second{line(QStringLiteral("K1"), 0)};
+    EXPECT_EQ(Sta2StaDetailRules::allLineNames(first), QStringLiteral("5路,距离3站,12路"));
+    EXPECT_EQ(Sta2StaDetailRules::directShareText(QStringLiteral("东站"), QStringLiteral("西站"), first, "T"),
+              QStringLiteral("从【东站】到【西站】直达: 【5路,距离3站,12路】。T"));
+    EXPECT_EQ(Sta2StaDetailRules::transferShareText(QStringLiteral("东站"), QStringLiteral("西站"), first,
+                                                    QStringLiteral("南门"), second, "T"),
+              QStringLiteral("从【东站】到【西站】换乘:乘坐【5路,距离3站,12路】到达 【南门】 转乘【K1,距离0站】到达【西站】。T"));
+
+    using W = Sta2StaDetailRules::WalkLeg;
+    struct Case {
+        int code, section, row;
+        W leg;
+    } cases[] = {
+        {104, 0, 1, W::Start}, {104, 0, 0, W::None}, {107, 4, 0, W::End}, {107, 4, 1, W::None},
+        {105, 3, 0, W::End},   {102, 0, 1, W::None}, {108, 6, 0, W::End}, {103, 9, 0, W::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sta2StaDetailRules::walkLegOfRow(c.code, c.section, c.row), c.leg) << c.code << " " << c.section;
+}
+
 class PlanDetailTest : public BusFixture {
 protected:
     std::pair<int, int> transferPair() const
@@ -118,6 +151,14 @@ protected:
     }
 
     QString name(int group) const { return sim->city().groups[group].name; }
+
+    TransferPoi station(int group) const
+    {
+        TransferPoi poi;
+        poi.setType(TransferPoi::BusStation);
+        poi.name = name(group);
+        return poi;
+    }
 
     static WalkingRouteResult walk(int metres)
     {
@@ -177,6 +218,17 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
     EXPECT_EQ(rowText(plan, 0, 1), QStringLiteral("步行356米"));
     EXPECT_EQ(rowText(plan, 3, 0), name(first.switchGroup));
 
+    // The walk's row opens the walking route from the place to the boarding station.
+    ASSERT_TRUE(ui->tap(plan->tableView()->cellForRowAtIndexPath(IndexPath{0, 1})));
+    ASSERT_NE(dynamic_cast<BMKRouteSearchViewController*>(nav->topViewController()), nullptr);
+    ui->pump(50);
+    ASSERT_EQ(maps.routeSearches.size(), 2);
+    ASSERT_FALSE(maps.routeSearches[1]->asked.isEmpty());
+    EXPECT_EQ(maps.routeSearches[1]->asked[0].from, asked.from);
+    EXPECT_EQ(maps.routeSearches[1]->asked[0].to, asked.to);
+    nav->popViewControllerAnimated(false);
+    ui->pump(50);
+
     // The second line of the first leg opens that line at its boarding station.
     ASSERT_GE(plan->section1().size(), 1);
     const int row = plan->section1().size() > 1 ? 1 : 0;
@@ -192,12 +244,8 @@ TEST_F(PlanDetailTest, StationsAndPointsWithoutAPositionAskForNoWalk)
 {
     const auto [a, b] = transferPair();
     ASSERT_GE(a, 0);
-    TransferPoi start;
-    start.setType(TransferPoi::BusStation);
-    start.name = name(a);
-    TransferPoi end;
-    end.setType(TransferPoi::BusStation);
-    end.name = name(b);
+    const TransferPoi start = station(a);
+    TransferPoi end = station(b);
     auto* list = Sta2StaSearchResultViewController::initWithTransferPoiStart(start, end);
     nav->pushViewController(list, false);
     ASSERT_TRUE(ui->pumpUntil([&] { return list->sta2sta().has_value(); }, 5000));
@@ -211,6 +259,45 @@ TEST_F(PlanDetailTest, StationsAndPointsWithoutAPositionAskForNoWalk)
     ui->pump(100);
     EXPECT_TRUE(maps.routeSearches.isEmpty());
     EXPECT_EQ(plan->transferType(), 102);
+}
+
+TEST_F(PlanDetailTest, APlanIsKeptAsAFavouriteOnceAndSharedAsText)
+{
+    const auto [a, b] = transferPair();
+    ASSERT_GE(a, 0);
+    const TransferPoi start = station(a);
+    TransferPoi end = station(b);
+    Sta2StaDetailViewController_New* plan = openFirstPlan(start, end);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_FALSE(plan->navigationItem()->rightBarButtonItems().isEmpty());  // the tool popover's button
+    EXPECT_TRUE(plan->isNetworkFinished());
+    EXPECT_FALSE(plan->collected());
+    const citysim::Journey first = citysim::planJourneys(sim->city(), a, b, 50).first();
+    EXPECT_TRUE(plan->shareMessage().startsWith(QStringLiteral("从【%1】到【%2】换乘:乘坐【").arg(name(a), name(b))));
+    EXPECT_TRUE(plan->shareMessage().contains(QStringLiteral("到达 【%1】 转乘【").arg(name(first.switchGroup))));
+
+    plan->collectBtnAction();
+    EXPECT_TRUE(plan->collected());
+    const Sta2StaCollectionDBManager journeys(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
+    const QList<Sta2StaCollection> kept = journeys.getAllRecord();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].fromStationName, name(a));
+    EXPECT_EQ(kept[0].switchName, name(first.switchGroup));
+    EXPECT_EQ(kept[0].fromLineNames, Sta2StaRules::getAllLineNameWith(plan->section1()));
+    EXPECT_EQ(kept[0].toLineNames, Sta2StaRules::getAllLineNameWith(plan->section2()));
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+
+    // Kept already: the second time says so and keeps nothing more.
+    plan->collectBtnAction();
+    ASSERT_EQ(AlertView::visibleAlertViews().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlertViews().first()->message(), QStringLiteral("该站点已收藏"));
+    AlertView::visibleAlertViews().first()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(journeys.getAllRecord().size(), 1);
+
+    // The same plan opened again knows it is a favourite.
+    Sta2StaDetailViewController_New* again = openFirstPlan(start, end);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->collected());
 }
 
 class GalleryPlanDetail : public PlanDetailTest {};

@@ -1,11 +1,14 @@
 #include "Classes/Bus/StationDetailViewController.h"
 #include "Classes/Bus/StationRules.h"
+#include "Classes/Bus/ToolPopViewController.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
 #include "Classes/Widget/NewStaSelectTableCell.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Bus/BusFixture.h"
 #include "tests/Data/FixtureJson.h"
@@ -95,6 +98,21 @@ protected:
         const QList<AlertView*> alerts = AlertView::visibleAlertViews();
         return alerts.isEmpty() ? nullptr : alerts.first();
     }
+    // Opens the tool popover from the bar's pull-down button; its entries' names.
+    QStringList openPopover(StationDetailViewController* screen)
+    {
+        const QList<BarButtonItem*> items = screen->navigationItem()->rightBarButtonItems();
+        if (items.size() != 1 || !ui->tap(items.first()->customView()) || !screen->popoverController())
+            return {};
+        QStringList names;
+        for (const ToolItem& item : popover(screen)->toolItems())
+            names << item.itemName;
+        return names;
+    }
+    static ToolPopViewController* popover(StationDetailViewController* screen)
+    {
+        return qobject_cast<ToolPopViewController*>(screen->popoverController()->contentViewController());
+    }
     const citysim::StopGroup& groupOf(int stop) const { return sim->city().groups[sim->city().stops[stop].group]; }
 };
 
@@ -182,6 +200,25 @@ TEST_F(StationDetailTest, FavouriteStoredOnceThenHadCollected)
     EXPECT_EQ(alert->message(), AppResources::localizedString(QStringLiteral("HadCollected")));
 }
 
+TEST_F(StationDetailTest, ThePopoverKeepsTheStationAsAFavourite)
+{
+    const citysim::Stop& stop = sim->city().stops[line(0).stops[1]];
+    StationDetailViewController* screen = open(StationDetailViewController::initWithStationId(stop.id));
+    ASSERT_TRUE(waitForStation(screen));
+    ASSERT_EQ(openPopover(screen), (QStringList{"收藏", "分享", "设置", "纠错", "复制"}));
+    EXPECT_EQ(popover(screen)->toolItems().first().itemImg, QStringLiteral("pop_collection_icon.png"));
+    ui->pump(400);  // the popover fades in
+    ASSERT_TRUE(ui->tap(popover(screen)->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))));
+    EXPECT_EQ(screen->popoverController(), nullptr);
+    EXPECT_TRUE(screen->collected());
+    const QList<StationCollection> stored
+        = StationCollectionDBManager(QString::fromLatin1(StationCollectionDBManager::kTableName)).getAllRecord();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().stationID, stop.id);
+    ASSERT_EQ(openPopover(screen).size(), 5);
+    EXPECT_EQ(popover(screen)->toolItems().first().itemImg, QStringLiteral("pop_collected_icon.png"));
+}
+
 TEST_F(StationDetailTest, APlaceIsAskedBySignWithoutTheCityCredentialThenItsStation)
 {
     const citysim::Place& place = sim->city().places.first();
@@ -198,6 +235,7 @@ TEST_F(StationDetailTest, APlaceIsAskedBySignWithoutTheCityCredentialThenItsStat
     EXPECT_EQ(screen->keyword(), place.name);  // the place keeps the title
     EXPECT_FALSE(screen->poiInfo().isEmpty());
     EXPECT_TRUE(requests("station.json").last().query.startsWith(QStringLiteral("pos=")));
+    EXPECT_EQ(openPopover(screen), (QStringList{"分享", "设置", "纠错", "复制"}));  // a place is no favourite
 }
 
 }  // namespace

@@ -2,10 +2,37 @@
 
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/Feedback.h"
+#include "Classes/Data/Model/Notice.h"
 #include "Classes/Data/Model/TLNotice.h"
 #include "tests/Data/FixtureJson.h"
 
 namespace {
+
+TEST(MessageRecordsTest, OlderNoticeReplyReadsItsAnnouncements)
+{
+    const Notice notice = Notice::initWithDictionary(fixtureObject(QStringLiteral("notice_annoucements.json")));
+    EXPECT_EQ(notice.success, 1);
+    EXPECT_EQ(notice.message, QStringLiteral("ok"));
+    ASSERT_EQ(notice.annoucement.size(), 2);  // the text item is no announcement
+
+    const Annoucement& full = notice.annoucement[0];
+    const QStringList fields{full.title,    full.annoucementId, full.content,   full.recordTime,
+                             full.areaId,   full.creater,       full.endDate,   full.isChecked,
+                             full.isDelete, full.platformId,    full.startDate, full.type};
+    EXPECT_EQ(fields,
+              (QStringList{"春节运营调整", "A-17", "除夕夜班车停开", "2015-02-10 08:00:00", "0571", "运营部",
+                           "2015-02-25", "1", "0", "PlatformType-Ios", "2015-02-18", "2"}));
+
+    // Numbers and truth values as texts; missing and null keys stay null.
+    const Annoucement& sparse = notice.annoucement[1];
+    EXPECT_EQ(sparse.annoucementId, QStringLiteral("18"));
+    EXPECT_EQ(sparse.isChecked, QStringLiteral("1"));
+    EXPECT_TRUE(sparse.type.isNull());
+    EXPECT_TRUE(sparse.content.isNull());
+    EXPECT_TRUE(sparse.isDelete.isNull());
+
+    EXPECT_TRUE(Notice::initWithDictionary(QJsonObject()).annoucement.isEmpty());
+}
 
 TEST(MessageRecordsTest, FeedbackThreadsAndTheirReplies)
 {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "Classes/App/ServerAddress.h"
+#include "Classes/Bus/ToolPopViewController.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Services/NoticeDetailViewController.h"
 #include "Classes/Services/NoticeRules.h"
 #include "Classes/Services/NoticeViewController.h"
 #include "Classes/Services/ServiceRequests.h"
+#include "Platform/Core/testing/FakePasteboard.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/LoadMoreView.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/TableView.h"
 #include "ServiceFixture.h"
@@ -165,6 +169,24 @@ TEST_F(NoticeScreenTest, RowOpensTheDetailWithTitleTimeAndText)
     const QRectF text = detail->noticeContent()->frame();
     EXPECT_GT(text.height(), 200);
     EXPECT_DOUBLE_EQ(detail->scrollView()->contentSize().height(), text.y() + text.height());
+
+    // The tool popover at once, without a favourite entry; its copy takes the notice's text.
+    const QList<BarButtonItem*> items = detail->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(items.size(), 1);
+    ASSERT_TRUE(ui.tap(items.first()->customView()));
+    ASSERT_NE(detail->popoverController(), nullptr);
+    auto* tools = qobject_cast<ToolPopViewController*>(detail->popoverController()->contentViewController());
+    ASSERT_NE(tools, nullptr);
+    QStringList names;
+    for (const ToolItem& item : tools->toolItems())
+        names << item.itemName;
+    EXPECT_EQ(names, (QStringList{"分享", "设置", "纠错", "复制"}));
+    FakePasteboard pasteboard;
+    Pasteboard::setShared(&pasteboard);
+    detail->callBackWithIDType(0, ToolItem::Copy);
+    Pasteboard::setShared(nullptr);
+    EXPECT_EQ(pasteboard.string(), n.content);
+    EXPECT_EQ(detail->popoverController(), nullptr);
 }
 
 class GalleryNotices : public ServiceFixture {};

@@ -62,6 +62,17 @@ TEST(WeatherRulesTable, WeekdaysImagesAndUrls)
               QStringLiteral("http://m/data/101210101.html"));
 }
 
+TEST(WeatherRulesTable, DayUntilSixInTheEvening)
+{
+    const struct {
+        const char* time;
+        bool day;
+    } cases[] = {{"00:00:00", true},  {"09:15:00", true}, {"17:59:59", true}, {"18:00:00", false},
+                 {"23:10:00", false}, {"", false},        {"9:15", false},    {"25:00:00", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WeatherRules::isDay(QString::fromLatin1(c.time)), c.day) << c.time;
+}
+
 TEST(WeatherForcastInfoRecord, MissingKeysReadAsEmptyTexts)
 {
     const auto info = WeatherForcastInfo::initWithDictionary(
@@ -131,6 +142,34 @@ TEST_F(WeatherScreenTest, BrokenForecastLeavesTheTableAndKeepsTheCurrentWeather)
     EXPECT_EQ(screen->forcasTableView()->numberOfRowsInSection(0), 0);
 }
 
+TEST_F(WeatherScreenTest, UnusedRefreshDayAndColumnsWorkWhenSent)
+{
+    auto* screen = new WeatherViewController();
+    UIDriver& ui = show(screen);
+    screen->callBack();
+    ASSERT_TRUE(ui.pumpUntil([&] { return screen->forcasTableView()->numberOfRowsInSection(0) == 5; }));
+    EXPECT_TRUE(screen->isDay());  // 09:15
+    clock.set(QDateTime(QDate(2024, 5, 4), QTime(19, 0)));
+    EXPECT_FALSE(screen->isDay());
+
+    screen->refreshWeather();
+    ASSERT_TRUE(ui.pumpUntil([&] { return requests(QStringLiteral("weather/forecast")).size() == 2; }));
+    EXPECT_EQ(requests(QStringLiteral("weather/sk")).size(), 2);
+
+    // Nothing builds the columns on its own; built twice, they are five.
+    EXPECT_TRUE(screen->forcastUIView()->subviews().isEmpty());
+    screen->buildForcastWeatherView(*screen->weatherForcastInfo());
+    screen->buildForcastWeatherView(*screen->weatherForcastInfo());
+    const QList<View*> columns = screen->forcastUIView()->subviews();
+    ASSERT_EQ(columns.size(), 5);
+    QStringList days;
+    for (View* column : columns)
+        days << static_cast<Label*>(column->subviews().first())->text();
+    EXPECT_EQ(days, (QStringList{"星期日", "星期一", "星期二", "星期三", "星期四"}));
+    EXPECT_EQ(static_cast<Label*>(columns[0]->subviews()[2])->text(), screen->weatherForcastInfo()->weather[0]);
+    EXPECT_EQ(static_cast<Label*>(columns[4]->subviews()[3])->text(), screen->weatherForcastInfo()->temp[4]);
+}
+
 class GalleryWeather : public WeatherScreenTest {};
 
 TEST_F(GalleryWeather, FilledFromTheService)
@@ -141,6 +180,10 @@ TEST_F(GalleryWeather, FilledFromTheService)
     ASSERT_TRUE(ui.pumpUntil([&] { return screen->forcasTableView()->numberOfRowsInSection(0) == 5; }));
     ui.pump(100);
     ui.saveScreenshot(QStringLiteral("weather"));
+    // The forecast in columns, as the screen would show it if anything built them.
+    screen->buildForcastWeatherView(*screen->weatherForcastInfo());
+    ui.pump(50);
+    ui.saveScreenshot(QStringLiteral("weather_columns"));
 }
 
 TEST_F(WeatherScreenTest, CityWithoutANameAsksForCodeZeroAndFailuresKeepTheLabels)

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "Platform/UI/detail/FontFallback.h"
+
 namespace {
 
 QString prepared(const QString& text)
@@ -14,6 +16,7 @@ QString prepared(const QString& text)
     return out;
 }
 
+// The text's own ranges, then those of characters the app's family draws without ink.
 QList<QTextLayout::FormatRange> formatsOf(const AttributedString& text)
 {
     QList<QTextLayout::FormatRange> formats;
@@ -27,6 +30,7 @@ QList<QTextLayout::FormatRange> formatsOf(const AttributedString& text)
             range.format.setForeground(run.color->toQColor());
         formats.append(range);
     }
+    formats.append(FontFallback::rangesFor(text.string()));
     return formats;
 }
 
@@ -140,10 +144,17 @@ void draw(QPainter& painter, const QRectF& rect, const AttributedString& text, c
             // The last visible line takes the rest of the text and is shortened with "…".
             QString rest = content.mid(line.start).replace(QChar::LineSeparator, QLatin1Char(' '));
             const QString shown = QFontMetricsF(font).elidedText(rest, elide, rect.width());
-            const double w = QFontMetricsF(font).horizontalAdvance(shown);
-            painter.setFont(font);
+            QTextLayout elided(shown, font);
+            elided.setFormats(FontFallback::rangesFor(shown));
+            elided.setTextOption(QTextOption(Qt::AlignLeft));
+            elided.beginLayout();
+            QTextLine only = elided.createLine();
+            only.setLineWidth(1e7);
+            elided.endLayout();
             painter.setPen(color);
-            painter.drawText(QPointF(alignedX(rect, w, style.alignment), y + line.ascent), shown);
+            only.draw(
+                &painter,
+                QPointF(alignedX(rect, only.naturalTextWidth(), style.alignment), y + line.ascent - only.ascent()));
         } else {
             QTextLine textLine = layout.lineAt(i);
             const double x = alignedX(rect, std::min(line.width, rect.width()), style.alignment);

@@ -11,6 +11,7 @@
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/Bus/Bus2Station/ReminderTestSupport.h"
@@ -37,6 +38,8 @@ protected:
     {
         Pasteboard::setShared(&pasteboard);
         AnalyticsClient::setShared(&analytics);
+        // Screens of the app may be installed by an earlier test of this binary.
+        BusScreenMakers::setErrorReportScreenMaker({});
         screen = new DetailScreen();
         nav = NavigationController::initWithRootViewController(new ViewController());
         window = std::make_unique<Window>();
@@ -93,6 +96,15 @@ TEST_F(ToolBaseTest, BeforeTheDataThePopoverRefusesAndSaysSoOnce)
     EXPECT_EQ(list->contentSizeForViewInPopover(), QSizeF(100, 180));
     screen->pullDwonAction();  // again: closed
     EXPECT_EQ(screen->popoverController(), nullptr);
+}
+
+TEST_F(ToolBaseTest, ThePullDownButtonIsAddedOnceWhateverTheAppearances)
+{
+    ui->pump(30);
+    nav->pushViewController(new ViewController(), false);
+    nav->popViewControllerAnimated(false);
+    ui->pump(30);
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1);
 }
 
 TEST_F(ToolBaseTest, EntriesDoTheirActions)

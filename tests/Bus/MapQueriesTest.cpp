@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Classes/Services/GetBaiduPoi.h"
-#include "Classes/Services/GetWalkDistance.h"
-#include "MapScreensSupport.h"
+#include "Classes/Bus/GetBaiduPoi.h"
+#include "Classes/Bus/GetWalkDistance.h"
+#include "tests/Services/MapScreensSupport.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Map/Mercator.h"
 #include "Platform/Map/testing/FakeMapSearches.h"

@@ -1,4 +1,4 @@
-#include "Classes/Services/GetBaiduPoi.h"
+#include "Classes/Bus/GetBaiduPoi.h"
 
 GetBaiduPoi::GetBaiduPoi() : _search(PlaceSearch::create())
 {

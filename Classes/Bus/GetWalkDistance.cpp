@@ -1,4 +1,4 @@
-#include "Classes/Services/GetWalkDistance.h"
+#include "Classes/Bus/GetWalkDistance.h"
 
 #include "Classes/App/kavriAppDelegate.h"
 #include "Platform/UI/Toast.h"
