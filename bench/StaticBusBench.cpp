@@ -326,20 +326,10 @@ void printSummary(const std::map<std::string, MedianReporter::Median>& m)
 
 int main(int argc, char** argv)
 {
-    int lineDirections = 2000, stations = 20000;
-    QString documentFile;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith(QLatin1String("--lines=")))
-            lineDirections = arg.mid(8).toInt();
-        else if (arg.startsWith(QLatin1String("--stations=")))
-            stations = arg.mid(11).toInt();
-        else if (arg.startsWith(QLatin1String("--document=")))
-            documentFile = arg.mid(11);
-        else
-            rest.push_back(argv[i]);
-    }
+    CityArgs args = cityArgs(argc, argv);
+    const int lineDirections = args.lineDirections, stations = args.stations;
+    const QString documentFile = args.documentFile;
+    std::vector<char*>& rest = args.rest;
     int restCount = int(rest.size());
     QCoreApplication app(restCount, rest.data());
     QTemporaryDir home;

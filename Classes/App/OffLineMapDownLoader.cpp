@@ -6,16 +6,32 @@
 
 OffLineMapDownLoader::OffLineMapDownLoader() : _offlineMap(OfflineMapManager::create()) {}
 
+OffLineMapDownLoader::OffLineMapDownLoader(std::unique_ptr<OfflineMapManager> offlineMap)
+    : _offlineMap(std::move(offlineMap))
+{
+}
+
 OffLineMapDownLoader::~OffLineMapDownLoader()
 {
     if (_offlineMap && _offlineMap->delegate() == this)
         _offlineMap->setDelegate(nullptr);
 }
 
+namespace {
+OffLineMapDownLoader* gReplacement = nullptr;
+}
+
 OffLineMapDownLoader* OffLineMapDownLoader::shareInstance()
 {
+    if (gReplacement)
+        return gReplacement;
     static OffLineMapDownLoader* shared = new OffLineMapDownLoader();  // lives as long as the process
     return shared;
+}
+
+void OffLineMapDownLoader::setShareInstance(OffLineMapDownLoader* replacement)
+{
+    gReplacement = replacement;
 }
 
 QList<OfflineUpdateElement> OffLineMapDownLoader::getLocalOfflineMap()

@@ -15,9 +15,12 @@ class OffLineMapDownLoader : public QObject, public OfflineMapDelegate {
 public:
     // With the kit's manager (a test's fake while one is installed).
     OffLineMapDownLoader();
+    explicit OffLineMapDownLoader(std::unique_ptr<OfflineMapManager> offlineMap);
     ~OffLineMapDownLoader() override;
 
     static OffLineMapDownLoader* shareInstance();
+    // A test's own loader in place of the process's (not owned); nullptr: the process's again.
+    static void setShareInstance(OffLineMapDownLoader* replacement);
 
     static QList<OfflineUpdateElement> getLocalOfflineMap();
     static bool isDownloadedMapOfCityName(const QString& cityName);

@@ -71,5 +71,11 @@ void MapEstopTableViewCell::setContent(const LineInSta& line)
     _labelLasted->setBackgroundColor(look.background);
     _labelLasted->setFont(look.bold ? Font::boldSystemFontOfSize(look.fontSize)
                                     : Font::systemFontOfSize(look.fontSize));
-    _labelLasted->setText(look.text);
+    if (look.lastCharacterSize > 0 && !look.text.isEmpty()) {
+        AttributedString text(look.text);
+        text.addFont(Font::systemFontOfSize(look.lastCharacterSize), text.length() - 1, 1);
+        _labelLasted->setAttributedText(text);
+    } else {
+        _labelLasted->setText(look.text);
+    }
 }

@@ -1,10 +1,12 @@
 #include "Classes/Bus/MapStationSearchViewController.h"
 
 #include "Classes/App/CommonUtils.h"
+#include "Classes/App/OffLineMapDownLoader.h"
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Bus/LineAtStation.h"
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/MapEstopTableViewCell.h"
+#include "Classes/Bus/RouteAnnotation2.h"
 #include "Classes/Bus/StationMapRules.h"
 #include "Classes/Bus/StationSearchInputViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
@@ -12,6 +14,7 @@
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/DataContext.h"
+#include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/Dispatch.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/Map/AnnotationView.h"
@@ -23,6 +26,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Toast.h"
 
@@ -87,6 +91,15 @@ MapStationSearchViewController::~MapStationSearchViewController()
         _refreshTimer->invalidate();
     if (_mapView)
         _mapView->setDelegate(nullptr);
+    if (_search)
+        _search->setDelegate(nullptr);
+    if (_paralaxView) {
+        _paralaxView->setDelegate(nullptr);
+        _paralaxView->setDataSource(nullptr);
+    }
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
+        app && app->locationUpdateCallbackDelegate.get() == static_cast<CallBackDelegate*>(this))
+        app->locationUpdateCallbackDelegate = nullptr;
 }
 
 GeoCoordinate MapStationSearchViewController::coordinateOf(const PoiListItem& station)
@@ -102,23 +115,23 @@ void MapStationSearchViewController::viewDidLoad()
     setTitleViewWithTitleTextWithoutIcon(QStringLiteral("站点查询"));
     view()->setBackgroundColor(Color::rgb(241, 241, 241));
     buildHeader();
-    const double headerHeight = _headerView->frame().height();
-    _tableView = new TableView(QRectF(0, headerHeight, view()->width(), view()->height() - headerHeight));
-    _tableView->setBackgroundColor(Color::clearColor());
-    _tableView->setSeparatorColor(Color::clearColor());
+    // The list over the whole screen, the map panel behind it.
+    _paralaxView = new DBParalaxMapTableView(QRectF(QPointF(0, 0), Screen::bounds().size()), _headerView);
+    _tableView = _paralaxView->tableView();
     _tableView->registerClassForCellReuseIdentifier<MapEstopTableViewCell>(kCellId);
-    _tableView->setDataSource(this);
-    _tableView->setDelegate(this);
-    view()->addSubview(_tableView);
+    _paralaxView->setDataSource(this);
+    _paralaxView->setDelegate(this);
+    view()->addSubview(_paralaxView);
     _search = WalkingRouteSearch::create();
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
+        app->locationUpdateCallbackDelegate = this;
 }
 
 void MapStationSearchViewController::buildHeader()
 {
-    const double width = view()->width();
-    _headerView = new View(QRectF(0, 0, width, std::round(view()->height() * 7 / 12)));
+    const double width = Screen::bounds().width();
+    _headerView = new View(QRectF(0, 0, width, std::round(Screen::bounds().height() * 7 / 12)));
     _headerView->setClipsToBounds(true);
-    view()->addSubview(_headerView);
     _mapView = new MapView(_headerView->bounds());
     _mapView->setZoomLevel(17);
     _mapView->setShowsUserLocation(true);
@@ -360,6 +373,8 @@ bool MapStationSearchViewController::viewForOverlay(MapView*, const std::shared_
 AnnotationView* MapStationSearchViewController::viewForAnnotation(MapView* mapView,
                                                                   const std::shared_ptr<PointAnnotation>& annotation)
 {
+    if (auto node = std::dynamic_pointer_cast<RouteAnnotation2>(annotation))
+        return RouteAnnotation2::nodeView(mapView, node, node->type2, node->degree2);
     AnnotationView* view = mapView->dequeueReusableAnnotationViewWithIdentifier(kPinId);
     if (view)
         view->setAnnotation(annotation);
@@ -375,6 +390,9 @@ AnnotationView* MapStationSearchViewController::viewForAnnotation(MapView* mapVi
 void MapStationSearchViewController::didSelectAnnotationView(MapView* mapView, AnnotationView* view)
 {
     const std::shared_ptr<PointAnnotation> pin = view->annotation();
+    // A route node shows its callout; a station pin chooses its station.
+    if (std::dynamic_pointer_cast<RouteAnnotation2>(pin))
+        return;
     mapView->deselectAnnotation(pin, false);
     bool ok = false;
     const int index = pin ? pin->data.toInt(&ok) : -1;
@@ -394,12 +412,43 @@ void MapStationSearchViewController::regionDidChangeAnimated(MapView* mapView, b
                     field->setHidden(true);
             });
     }
+    offerOfflineMap();
     const GeoCoordinate centre = mapView->centerCoordinate();
     if (StationMapRules::movesFarEnough(_lastLat, _lastLon, centre.latitude, centre.longitude)) {
         _lastLat = centre.latitude;
         _lastLon = centre.longitude;
         getPoiWithLon(centre.longitude, centre.latitude);
     }
+}
+
+void MapStationSearchViewController::offerOfflineMap()
+{
+    kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
+    if (!app)
+        return;
+    const bool offers
+        = StationMapRules::offersOfflineMap(app->isAskedDownloadedMap(), CommonUtils::getNetWorkStatus(), [] {
+              return OffLineMapDownLoader::isDownloadedMapOfCityName(CommonUtils::getCurrentCityName());
+          });
+    if (!offers)
+        return;
+    _offlineMapAlert = DialogUtils::createDialogWithDelegate(
+        this, QStringLiteral("提示"), QStringLiteral("是否下载离线地图？"), QStringLiteral("否"), QStringLiteral("是"));
+    // Declined or not, the offer is made once per run.
+    app->setIsAskedDownloadedMap(true);
+}
+
+void MapStationSearchViewController::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)
+{
+    BaseTitleClickableViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
+    if (alertView && alertView == _offlineMapAlert && buttonIndex == 1)
+        OffLineMapDownLoader::startDownLoadOffLineMap(CommonUtils::getCurrentCityRealName());
+}
+
+void MapStationSearchViewController::callBackLocation()
+{
+    if (const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate(); app && _mapView)
+        _mapView->updateLocationData(app->userLocation());
 }
 
 void MapStationSearchViewController::gotoUserLocation()

@@ -5,14 +5,17 @@
 #include <optional>
 
 #include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/App/CallBackDelegate.h"
 #include "Classes/Bus/GetEstopFromStationId.h"
 #include "Classes/Bus/GetNearByStations.h"
 #include "Classes/Data/Model/LineInSta.h"
 #include "Classes/Data/Model/PoiListItem.h"
+#include "Classes/Widget/DBParalaxMapTableView.h"
 #include "Classes/Widget/SlideActCell.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/MapViewDelegate.h"
 #include "Platform/Map/WalkingRouteSearch.h"
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
@@ -22,15 +25,18 @@ class Label;
 class TableView;
 class Timer;
 
-// "站点查询": a map of the bus stations around a point over the lines of the chosen station,
-// each with its next bus. The nearest station is chosen on every nearby answer, a pin tap
-// chooses another; the lines come from the static database at once and from the real-time
-// server every 5 s while the screen shows.
+// "站点查询": a map of the bus stations around a point, and over it the list of the lines of the
+// chosen station, each with its next bus. The list starts below the map and slides over it
+// (DBParalaxMapTableView); the map shows through and takes touches until the list covers it.
+// The nearest station is chosen on every nearby answer, a pin tap chooses another; the lines
+// come from the static database at once and from the real-time server every 5 s while the
+// screen shows. On Wi-Fi the first move offers the city's offline map, once per run.
 class MapStationSearchViewController : public BaseTitleClickableViewController,
                                        public MapViewDelegate,
                                        public WalkingRouteSearchDelegate,
                                        public SlideActCellDelegate,
                                        public GetEstopFromStationIdDelegate,
+                                       public CallBackDelegate,
                                        protected TableViewDataSource,
                                        protected TableViewDelegate {
     Q_OBJECT
@@ -48,6 +54,8 @@ public:
     const QList<LineInSta>& dataSource() const { return _dataSource; }
     MapView* mapView() const { return _mapView.data(); }
     TableView* tableView() const { return _tableView; }
+    DBParalaxMapTableView* paralaxView() const { return _paralaxView; }
+    View* headerView() const { return _headerView; }
     Label* walkDisLabel() const { return _walkDisLabel.data(); }
     Label* walkTimeLabel() const { return _walkTimeLabel.data(); }
     bool hasPendingRefresh() const;
@@ -64,6 +72,8 @@ public:
     bool viewForOverlay(MapView*, const std::shared_ptr<Polyline>&, PolylineView* view) override;
     void didSelectAnnotationView(MapView* mapView, AnnotationView* view) override;
     void onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result, int errorCode) override;
+    void callBackLocation() override;
+    void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
 protected:
     void viewDidLoad() override;
@@ -86,6 +96,7 @@ private:
     void resetTimer(int seconds);
     void getLinePassData();
     void onClickWalkSearch();
+    void offerOfflineMap();
     void openFavouriteLines();
     void fillUpStation(bool asStart);
     static GeoCoordinate coordinateOf(const PoiListItem& station);
@@ -106,7 +117,8 @@ private:
     quint64 _stationGeneration = 0;
 
     QPointer<MapView> _mapView;  // the view tree may go before the screen
-    TableView* _tableView = nullptr;
+    QPointer<DBParalaxMapTableView> _paralaxView;
+    TableView* _tableView = nullptr;  // the list inside _paralaxView
     View* _headerView = nullptr;
     Button* _searchField = nullptr;
     // The list's header: the table owns it and may drop it on a reload.
@@ -115,6 +127,7 @@ private:
     QPointer<Label> _labelLastRefreshTime;
     QPointer<Label> _walkDisLabel;
     QPointer<Label> _walkTimeLabel;
+    QPointer<AlertView> _offlineMapAlert;
     QString _walkDistanceText;
     QString _walkTimeText;
 };

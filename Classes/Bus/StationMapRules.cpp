@@ -32,7 +32,7 @@ LatestLabel latestLabel(qint64 latest)
 {
     if (latest >= 1)
         return {QStringLiteral("%1%2").arg(latest).arg(AppResources::localizedString(QStringLiteral("Station"))),
-                Color::rgb(0, 192, 170), true, 25};
+                Color::rgb(0, 192, 170), true, 25, 15};
     if (latest == 0)
         return {AppResources::localizedString(QStringLiteral("busArrive")), Color::rgb(255, 88, 101), false, 15};
     return {QStringLiteral("---"), Color::grayColor(), true, 20};
@@ -54,6 +54,11 @@ std::pair<QString, QString> walkLabels(int distanceMetres, int hours, int minute
 bool movesFarEnough(double lastLat, double lastLon, double lat, double lon)
 {
     return CommonUtils::getDisFromLat1(lastLat, lastLon, lat, lon) > 1500;
+}
+
+bool offersOfflineMap(bool alreadyAsked, int networkStatus, const std::function<bool()>& isDownloaded)
+{
+    return !alreadyAsked && networkStatus == 2 && !(isDownloaded && isDownloaded());
 }
 
 }  // namespace StationMapRules

@@ -11,7 +11,8 @@
 struct WalkingRouteLine;
 
 // The rules of the station map: which lines show and in which direction, what a row's count
-// label says, what the walk labels say, and when a map move asks for the nearby stations.
+// label says, what the walk labels say, when a map move asks for the nearby stations and when
+// it offers the offline map.
 namespace StationMapRules {
 
 // Installs rows: each direction's favourite flag from `isFavourite(lid)`, lines with a favourite
@@ -27,6 +28,7 @@ struct LatestLabel {
     Color background;
     bool bold = false;
     double fontSize = 0;
+    double lastCharacterSize = 0;  // the unit after a count, in plain type of this size (0: none)
     bool operator==(const LatestLabel&) const = default;
 };
 LatestLabel latestLabel(qint64 latest);
@@ -38,5 +40,9 @@ bool drawsWalk(int distanceMetres);
 // A map move asks again when its centre is more than 1500 m from the last asked-for centre
 // (which starts at 0, 0, so the first move always asks).
 bool movesFarEnough(double lastLat, double lastLon, double lat, double lon);
+
+// A map move offers the city's offline map once per run of the app, only on Wi-Fi (network
+// status 2) and only while the map is not on the phone (`isDownloaded` is asked last).
+bool offersOfflineMap(bool alreadyAsked, int networkStatus, const std::function<bool()>& isDownloaded);
 
 }  // namespace StationMapRules

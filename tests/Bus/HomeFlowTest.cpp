@@ -1,3 +1,4 @@
+#include <QScopeGuard>
 #include <cmath>
 
 #include "Classes/Bus/Bus2StationViewController.h"
@@ -12,7 +13,13 @@
 #include "Classes/Bus/StaSelectViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
 #include "Classes/Services/AppScreens.h"
+#include "Classes/App/CommonUtils.h"
+#include "Classes/App/OffLineMapDownLoader.h"
+#include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/Timer.h"
+#include "Platform/Core/testing/FakeReachability.h"
+#include "Platform/Map/testing/FakeOfflineMapManager.h"
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Label.h"
@@ -104,9 +111,18 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
 }
 
 // The station path: the home's station button, the map around the rider with the nearest
-// station chosen, a line through it, and the line at that station.
+// station chosen and, on Wi-Fi without the city's offline map, the offer to download it (once);
+// a line through the station, and the line at that station.
 TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
 {
+    FakeReachability network;
+    ScopedService<Reachability> wifi(network);
+    auto fake = std::make_unique<FakeOfflineMapManager>();
+    FakeOfflineMapManager* offline = fake.get();
+    OffLineMapDownLoader loader(std::move(fake));
+    OffLineMapDownLoader::setShareInstance(&loader);
+    const auto restoreLoader = qScopeGuard([] { OffLineMapDownLoader::setShareInstance(nullptr); });
+
     kavriAppDelegate& app = launch();
     UIDriver ui(app.window());
     ASSERT_TRUE(reachesHome());
@@ -126,6 +142,22 @@ TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
     ASSERT_TRUE(map->curStation().has_value());
     EXPECT_EQ(map->curStation()->name, city.groups[stop.group].name);
     EXPECT_FALSE(map->mapView()->annotations().isEmpty());
+
+    // The offer came with the first move; "是" fetches the city's map by its full name.
+    offline->catalogue = {{1001, CommonUtils::getCurrentCityRealName() + QStringLiteral("全图"), 1 << 20, "1"}};
+    ASSERT_TRUE(ui.pumpUntil([&] { return ui.findByText(QStringLiteral("是否下载离线地图？")) != nullptr; }, 3000));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("是"))));
+    EXPECT_EQ(offline->started, QList<int>{1001});
+    EXPECT_TRUE(app.isAskedDownloadedMap());
+    // The rider's position updates reach the map's position dot.
+    ASSERT_NE(locations.last(), nullptr);
+    locations.last()->deliverFix(stop.lat + 0.0003, stop.lon);
+    EXPECT_TRUE(ui.pumpUntil([&] { return map->mapView()->userLocation().latitude() == stop.lat + 0.0003; }, 2000));
+
+    // Later moves do not ask again.
+    map->mapView()->setCenterCoordinate(GeoCoordinate{stop.lat + 0.001, stop.lon}, false);
+    ui.pump(200);
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
 
     ASSERT_TRUE(ui.tap(map->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))));
     EXPECT_TRUE(ui.pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(topScreen()); }, 5000));

@@ -1,12 +1,16 @@
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/MapEstopTableViewCell.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
+#include "Classes/Bus/RouteAnnotation2.h"
 #include "Classes/Bus/StationMapRules.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Platform/Core/AppResources.h"
+#include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/PointAnnotation.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Bus/BusFixture.h"
 
@@ -61,7 +65,7 @@ TEST(StationMapRulesTest, CountLabelsWalkLabelsAndMoves)
         qint64 latest;
         StationMapRules::LatestLabel look;
     } cases[] = {
-        {3, {QStringLiteral("3") + station, Color::rgb(0, 192, 170), true, 25}},
+        {3, {QStringLiteral("3") + station, Color::rgb(0, 192, 170), true, 25, 15}},
         {0, {AppResources::localizedString(QStringLiteral("busArrive")), Color::rgb(255, 88, 101), false, 15}},
         {-1, {QStringLiteral("---"), Color::grayColor(), true, 20}},
     };
@@ -79,6 +83,29 @@ TEST(StationMapRulesTest, CountLabelsWalkLabelsAndMoves)
     EXPECT_TRUE(StationMapRules::movesFarEnough(0, 0, 31.2, 121.4));           // the first move
     EXPECT_FALSE(StationMapRules::movesFarEnough(31.2, 121.4, 31.21, 121.4));  // about 1113 m
     EXPECT_TRUE(StationMapRules::movesFarEnough(31.2, 121.4, 31.215, 121.4));  // about 1670 m
+}
+
+TEST(StationMapRulesTest, OfflineMapOfferedOnceOnWifiWhileMissing)
+{
+    const struct {
+        bool asked;
+        int network;
+        bool downloaded;
+        bool offers;
+    } cases[] = {
+        {false, 2, false, true},  {true, 2, false, false}, {false, 1, false, false},
+        {false, 0, false, false}, {false, 2, true, false},
+    };
+    for (const auto& c : cases) {
+        int lookedUp = 0;
+        const bool offers = StationMapRules::offersOfflineMap(c.asked, c.network, [&] {
+            ++lookedUp;
+            return c.downloaded;
+        });
+        EXPECT_EQ(offers, c.offers) << c.asked << c.network << c.downloaded;
+        // The phone's maps are only looked at when the rest would offer.
+        EXPECT_EQ(lookedUp, !c.asked && c.network == 2 ? 1 : 0);
+    }
 }
 
 class StationMapTest : public BusFixture {
@@ -188,6 +215,91 @@ TEST_F(StationMapTest, SwipesFlipAndKeepAndARowOpensTheLineAtTheStation)
         ui->pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(nav->topViewController()); }, 3000));
 }
 
+TEST_F(StationMapTest, TheListSlidesOverTheMapWhichTakesTouchesUntilCovered)
+{
+    MapStationSearchViewController* screen = openNear(line(0).stops[3]);
+    ASSERT_TRUE(waitForRows(screen));
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->hasPendingRefresh(); }, 5000));
+    View* header = screen->headerView();
+    ASSERT_EQ(screen->paralaxView()->headerBackView(), header);
+    EXPECT_TRUE(screen->mapView()->isDescendantOfView(header));
+    EXPECT_DOUBLE_EQ(header->frame().height(), std::round(Screen::bounds().height() * 7 / 12));
+    EXPECT_DOUBLE_EQ(screen->tableView()->tableHeaderView()->frame().height(), header->frame().height());
+
+    // At rest the map takes the touches that land on the list's clear top.
+    const QPointF onMap = UIDriver::frameInWindow(header).topLeft() + QPointF(60, 150);
+    View* hit = window->hitTest(onMap);
+    EXPECT_TRUE(hit == screen->mapView() || (hit && hit->isDescendantOfView(screen->mapView())));
+
+    // Pulled down, the map grows; pushed up, the list slides over it and it moves up slower.
+    const QPointF onList = UIDriver::frameInWindow(screen->tableView()->headerViewForSection(0)).center();
+    ui->touchDown(onList);
+    for (int i = 1; i <= 10; ++i)
+        ui->touchMove(onList + QPointF(0, 8 * i));
+    ui->pump(20);
+    EXPECT_GT(header->transform().scaleX, 1.0);
+    ui->touchUp(onList + QPointF(0, 80));
+    ui->pump(800);
+    ui->touchDown(onList);
+    for (int i = 1; i <= 10; ++i)
+        ui->touchMove(onList - QPointF(0, 15 * i));
+    ui->pump(20);
+    const double offset = screen->tableView()->contentOffset().y();
+    EXPECT_GT(offset, 0);
+    EXPECT_NEAR(header->frame().y(), -offset / 1.24, 0.01);
+    ui->touchUp(onList - QPointF(0, 150));
+    ui->pump(800);
+
+    // A row swiped by the finger flips or keeps its line as in code.
+    auto* cell = dynamic_cast<MapEstopTableViewCell*>(
+        screen->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    const int lid = screen->dataSource().first().getShowDire()->lid;
+    ui->swipe(cell, QPointF(-150, 0));
+    EXPECT_TRUE(ui->pumpUntil([&] { return FMDBUserData().isCollectedWithIntLid(lid); }, 2000));
+}
+
+TEST_F(StationMapTest, RouteNodesByKindWithTheirArrowsTurned)
+{
+    MapStationSearchViewController* screen = openNear(line(0).stops[3]);
+    ASSERT_TRUE(waitForRows(screen));
+    const PoiListItem chosen = *screen->curStation();
+    const struct {
+        int type;
+        const char* identifier;
+        const char* image;
+        bool turned;
+        bool onTip;
+    } cases[] = {
+        {RouteAnnotation2::Start, "start_node", "icon_nav_start", false, true},
+        {RouteAnnotation2::End, "end_node", "icon_nav_end", false, true},
+        {RouteAnnotation2::BusStop, "bus_node", "icon_nav_bus", false, false},
+        {RouteAnnotation2::RailStop, "rail_node", "icon_nav_rail", false, false},
+        {RouteAnnotation2::Direction, "route_node", "icon_direction", true, false},
+        {RouteAnnotation2::Waypoint, "waypoint_node", "icon_nav_waypoint", true, false},
+    };
+    for (const auto& c : cases) {
+        auto node = std::make_shared<RouteAnnotation2>();
+        node->coordinate = screen->mapView()->centerCoordinate();
+        node->title = QStringLiteral("向东步行50米");
+        node->type2 = c.type;
+        node->degree2 = 3 * 30;  // the kit's direction 3: east
+        screen->mapView()->addAnnotation(node);
+        AnnotationView* view = screen->mapView()->viewForAnnotation(node.get());
+        ASSERT_NE(view, nullptr) << c.type;
+        EXPECT_EQ(view->reuseIdentifier(), QString::fromLatin1(c.identifier));
+        const Image image = Image::named(QString::fromLatin1(c.image));
+        EXPECT_EQ(view->image().toQImage(), (c.turned ? image.imageRotatedByDegrees(90) : image).toQImage()) << c.type;
+        EXPECT_EQ(view->centerOffset().y(), c.onTip ? -view->frame().height() / 2 : 0) << c.type;
+        // A node shows its callout and leaves the chosen station alone.
+        screen->didSelectAnnotationView(screen->mapView(), view);
+        EXPECT_EQ(screen->curStation()->_id, chosen._id);
+    }
+    auto unknown = std::make_shared<RouteAnnotation2>();
+    unknown->type2 = 6;
+    EXPECT_EQ(screen->viewForAnnotation(screen->mapView(), unknown), nullptr);
+}
+
 class GalleryStationMap : public StationMapTest {};
 
 TEST_F(GalleryStationMap, Picture)
@@ -200,9 +312,15 @@ TEST_F(GalleryStationMap, Picture)
     auto* cell = dynamic_cast<MapEstopTableViewCell*>(
         screen->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
     ASSERT_NE(cell, nullptr);
-    ui->swipe(cell, QPointF(-120, 0));
+    // Held in the middle of a left swipe: what letting go will do shows behind the row.
+    const QPointF start = UIDriver::frameInWindow(cell).center();
+    ui->touchDown(start);
+    for (int i = 1; i <= 12; ++i)
+        ui->touchMove(start - QPointF(10 * i, 0));
     ui->pump(50);
     ui->saveScreenshot(QStringLiteral("station_map_swiped_row"));
+    ui->touchUp(start - QPointF(120, 0));
+    ui->pump(50);
 }
 
 }  // namespace
