@@ -1,7 +1,7 @@
 #include "Classes/Bus/BaseToolViewController.h"
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/App/ShareRules.h"
-#include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/ToolPopViewController.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/Pasteboard.h"
@@ -42,13 +42,13 @@ void BaseToolViewController::shareBtnAction()
 
 void BaseToolViewController::setBtnAction()
 {
-    BusScreenMakers::pushSettingScreen(navigationController());
+    ScreenMakers::pushSettingScreen(navigationController());
 }
 
 void BaseToolViewController::errorBtnAction()
 {
     const QString report = ShareRules::errorReportText(_shareMessage);
-    ViewController* screen = BusScreenMakers::makeErrorReportScreen(report);
+    ViewController* screen = ScreenMakers::makeErrorReportScreen(report);
     NavigationController* nav = navigationController();
     if (!screen || !nav) {
         delete screen;

@@ -2,10 +2,10 @@
 
 #include "Classes/App/BusSettings.h"
 #include "Classes/App/ReplyCheck.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Bus/Bus2StationRules.h"
 #include "Classes/Bus/Bus2StationSubViewController.h"
-#include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/LineScreenParts.h"
 #include "Classes/Bus/StaSelectRules.h"
 #include "Classes/Data/Model/EstationDisplay.h"

@@ -1,8 +1,8 @@
 #include "Classes/Bus/Sta2StaDetailViewController_New.h"
 
 #include "Classes/App/ReplyCheck.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/Bus2StationViewController.h"
-#include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/JourneyHeaderView.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
 #include "Classes/Bus/Sta2StaRules.h"
@@ -255,12 +255,12 @@ void Sta2StaDetailViewController_New::didSelectRowAtIndexPath(TableView* tableVi
     const RowKind kind = kinds[indexPath.section];
     switch (Sta2StaDetailRules::walkLegOfRow(_transfer_type, indexPath.section, indexPath.row)) {
     case Sta2StaDetailRules::WalkLeg::Start:
-        if (ViewController* route = BusScreenMakers::makeWalkingRoute(
+        if (ViewController* route = ScreenMakers::makeWalkingRoute(
                 poiStart.pos.value(1).toDouble(), poiStart.pos.value(0).toDouble(), _fromStationlat, _fromStationlon))
             navigationController()->pushViewController(route, true);
         return;
     case Sta2StaDetailRules::WalkLeg::End:
-        if (ViewController* route = BusScreenMakers::makeWalkingRoute(
+        if (ViewController* route = ScreenMakers::makeWalkingRoute(
                 _toStationLat, _toStationLon, poiEnd.pos.value(1).toDouble(), poiEnd.pos.value(0).toDouble()))
             navigationController()->pushViewController(route, true);
         return;

@@ -2,7 +2,7 @@
 
 #include "Classes/App/BusSettings.h"
 #include "Classes/App/ReplyCheck.h"
-#include "Classes/Bus/BusScreenMakers.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/LineScreenParts.h"
 #include "Classes/Bus/StaSelectRules.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
@@ -354,5 +354,5 @@ void StaSelectViewController::popView()
 
 void StaSelectViewController::GoToSettingViewController()
 {
-    BusScreenMakers::pushSettingScreen(navigationController());
+    ScreenMakers::pushSettingScreen(navigationController());
 }

@@ -2,7 +2,7 @@
 
 #include "Classes/App/CUIToolkit.h"
 #include "Classes/App/CommonUtils.h"
-#include "Classes/Bus/BusScreenMakers.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/OperateView.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Widget/BaseCell.h"
@@ -232,7 +232,7 @@ void TransferSearchInputViewController::chooseMyPosition()
 void TransferSearchInputViewController::chooseOnMap()
 {
     // The picker hands its place straight to the caller and goes away by itself.
-    ViewController* picker = BusScreenMakers::makePointPicker(_onSelectedPoi);
+    ViewController* picker = ScreenMakers::makePointPicker(_onSelectedPoi);
     if (!picker)
         return;
     // Shown over the whole stack: the caller takes this screen off it while the picker is up.

@@ -1,7 +1,7 @@
 #include "Classes/Services/AddCustomPoiViewController.h"
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Services/HubPointRules.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Widget/ViewLayoutParams.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -79,7 +79,7 @@ void AddCustomPoiViewController::didSelectRowAtIndexPath(TableView* tableView, c
         return;
     CustomPoi kind = _dataSource.at(indexPath.section);
     kind.action = 2;
-    ViewController* naming = ServiceScreens::makeStationNaming(kind, callback);
+    ViewController* naming = ScreenMakers::makeStationNaming(kind, callback);
     if (!naming)
         return;
     if (NavigationController* nav = navigationController())

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/App/SplashViewController.h"
-#include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/FavouritePages.h"
 #include "Classes/Bus/GetNearByStations.h"
 #include "Classes/Bus/LineCollViewController.h"
@@ -18,13 +18,12 @@
 #include "Classes/Services/MapSelectPoiViewController.h"
 #include "Classes/Services/NoticeViewController.h"
 #include "Classes/Services/POIsearchViewController.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/SettingViewController.h"
 #include "Platform/UI/NavigationController.h"
 
 namespace AppScreens {
 
-ViewController* makeStationNaming(const CustomPoi& poi, ServiceScreens::NamingDone done)
+ViewController* makeStationNaming(const CustomPoi& poi, ScreenMakers::NamingDone done)
 {
     auto* input = new StationSearchInputViewController();
     input->inputType = 0;
@@ -35,7 +34,7 @@ ViewController* makeStationNaming(const CustomPoi& poi, ServiceScreens::NamingDo
             return;
         // Copies first: going back releases the search, and this callback with it.
         const CustomPoi point = *named;
-        const ServiceScreens::NamingDone tell = done;
+        const ScreenMakers::NamingDone tell = done;
         NavigationController* nav = guard ? guard->navigationController() : nullptr;
         if (nav) {
             const QList<ViewController*> stack = nav->viewControllers();
@@ -52,7 +51,7 @@ ViewController* makeStationNaming(const CustomPoi& poi, ServiceScreens::NamingDo
     return input;
 }
 
-void findNearby(QObject* owner, double lon, double lat, ServiceScreens::NearbyAnswer answer)
+void findNearby(QObject* owner, double lon, double lat, ScreenMakers::NearbyAnswer answer)
 {
     auto* query = new GetNearByStations();
     query->setParent(owner);
@@ -69,9 +68,8 @@ void findNearby(QObject* owner, double lon, double lat, ServiceScreens::NearbyAn
 void install()
 {
     SplashViewController::setHomeScreenMaker([] { return new TransferSearchViewController(); });
-    BusScreenMakers::setSettingScreenMaker([] { return new SettingViewController(); });
     // The tool popover's error entry: the feedback form about the screen it came from.
-    BusScreenMakers::setErrorReportScreenMaker([](const QString& correctError) {
+    ScreenMakers::setErrorReportScreenMaker([](const QString& correctError) {
         auto* form = new FeedBackAddViewController();
         form->popAction = true;
         form->correctError = correctError;
@@ -79,34 +77,34 @@ void install()
         form->setTitleViewWithTitleTextWithoutIcon(QStringLiteral("纠错内容"));
         return form;
     });
-    BusScreenMakers::setPointPickerMaker([](BusScreenMakers::PointPicked done) {
+    ScreenMakers::setPointPickerMaker([](ScreenMakers::PointPicked done) {
         auto* picker = new MapSelectPoiViewController();
         picker->setCallback(std::move(done));
         return picker;
     });
-    BusScreenMakers::setWalkingRouteMaker([](double fromLat, double fromLon, double toLat, double toLon) {
+    ScreenMakers::setWalkingRouteMaker([](double fromLat, double fromLon, double toLat, double toLon) {
         return new BMKRouteSearchViewController(fromLat, fromLon, toLat, toLon);
     });
 
-    using ServiceScreens::Screen;
-    ServiceScreens::setMaker(Screen::Settings, [] { return new SettingViewController(); });
-    ServiceScreens::setMaker(Screen::TransferSearch, [] { return new TransferSearchViewController(); });
-    ServiceScreens::setMaker(Screen::LineSearch, [] { return new LineSearchInputViewController(); });
-    ServiceScreens::setMaker(Screen::FavouriteLines, [] { return new LineCollViewController(); });
+    using ScreenMakers::Screen;
+    ScreenMakers::setMaker(Screen::Settings, [] { return new SettingViewController(); });
+    ScreenMakers::setMaker(Screen::TransferSearch, [] { return new TransferSearchViewController(); });
+    ScreenMakers::setMaker(Screen::LineSearch, [] { return new LineSearchInputViewController(); });
+    ScreenMakers::setMaker(Screen::FavouriteLines, [] { return new LineCollViewController(); });
     // Inside the favourites container the pages open their screens on the container's stack.
-    ServiceScreens::setMaker(Screen::FavouritePlaces, [] { return PoiCollViewController::initNavigationVC(nullptr); });
-    ServiceScreens::setMaker(Screen::FavouriteJourneys,
-                             [] { return Poi2PoiCollViewController::initNavigationVC(nullptr); });
-    ServiceScreens::setMaker(Screen::NoticeList, [] { return new NoticeViewController(); });
-    ServiceScreens::setMaker(Screen::FeedbackThreads, [] { return new FeedBackViewController(); });
-    ServiceScreens::setMaker(Screen::FeedbackForm, [] { return new FeedBackAddViewController(); });
-    ServiceScreens::setMaker(Screen::StationMap,
-                             [] { return MapStationSearchViewController::initWithIsfromNearStation(false); });
-    ServiceScreens::setMaker(Screen::NearbyStationMap,
-                             [] { return MapStationSearchViewController::initWithIsfromNearStation(true); });
-    ServiceScreens::setStationNamingMaker(makeStationNaming);
-    ServiceScreens::setNearbyQuery(findNearby);
-    ServiceScreens::setJourneyMaker([](const QString& from, const QString& to) {
+    ScreenMakers::setMaker(Screen::FavouritePlaces, [] { return PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(Screen::FavouriteJourneys,
+                           [] { return Poi2PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(Screen::NoticeList, [] { return new NoticeViewController(); });
+    ScreenMakers::setMaker(Screen::FeedbackThreads, [] { return new FeedBackViewController(); });
+    ScreenMakers::setMaker(Screen::FeedbackForm, [] { return new FeedBackAddViewController(); });
+    ScreenMakers::setMaker(Screen::StationMap,
+                           [] { return MapStationSearchViewController::initWithIsfromNearStation(false); });
+    ScreenMakers::setMaker(Screen::NearbyStationMap,
+                           [] { return MapStationSearchViewController::initWithIsfromNearStation(true); });
+    ScreenMakers::setStationNamingMaker(makeStationNaming);
+    ScreenMakers::setNearbyQuery(findNearby);
+    ScreenMakers::setJourneyMaker([](const QString& from, const QString& to) {
         return Sta2StaSearchResultViewController::initWithKeyword(from, to);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "Classes/App/BarButtonKind.h"
 #include "Classes/App/EditableList.h"
-#include "Classes/Services/ServiceScreens.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarItem.h"
@@ -15,16 +15,16 @@ void CollectionViewController::viewDidLoad()
     _tabBarController = new CustomTabBar();
     _tabBarController->view()->setFrame(QRectF(0, 0, view()->width(), view()->height() + 49));
     const struct {
-        ServiceScreens::Screen screen;
+        ScreenMakers::Screen screen;
         const char* title;
     } tabs[] = {
-        {ServiceScreens::Screen::FavouritePlaces, "常用地点"},
-        {ServiceScreens::Screen::FavouriteJourneys, "站➛站"},
-        {ServiceScreens::Screen::FavouriteLines, "线路"},
+        {ScreenMakers::Screen::FavouritePlaces, "常用地点"},
+        {ScreenMakers::Screen::FavouriteJourneys, "站➛站"},
+        {ScreenMakers::Screen::FavouriteLines, "线路"},
     };
     QList<ViewController*> screens;
     for (const auto& tab : tabs) {
-        ViewController* screen = ServiceScreens::make(tab.screen);
+        ViewController* screen = ScreenMakers::make(tab.screen);
         if (!screen)
             screen = new ViewController();  // a page of another part not in this build: an empty page
         screen->setTitle(QString::fromUtf8(tab.title));

@@ -1,8 +1,8 @@
 #include "Classes/Services/MoreView2Controller.h"
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Services/AboutUsViewController.h"
 #include "Classes/Services/MoreMenus.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/UsageAgreementViewController.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -66,8 +66,8 @@ void MoreView2Controller::didSelectRowAtIndexPath(TableView* tableView, const In
 {
     tableView->deselectRowAtIndexPath(indexPath, false);
     switch (indexPath.row) {
-    case 0: push(ServiceScreens::make(ServiceScreens::Screen::NoticeList)); break;
-    case 1: push(ServiceScreens::make(ServiceScreens::Screen::FeedbackThreads)); break;
+    case 0: push(ScreenMakers::make(ScreenMakers::Screen::NoticeList)); break;
+    case 1: push(ScreenMakers::make(ScreenMakers::Screen::FeedbackThreads)); break;
     case 2: share(); break;
     case 3: push(new AboutUsViewController()); break;
     case 4: push(new UsageAgreementViewController()); break;

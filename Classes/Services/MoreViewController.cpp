@@ -3,10 +3,10 @@
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/App/HelpViewController.h"
 #include "Classes/App/PortraitNavgationViewController.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Services/AboutUsViewController.h"
 #include "Classes/Services/CollectionViewController.h"
 #include "Classes/Services/MoreMenus.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -139,7 +139,7 @@ void MoreViewController::gotoCityChoose()
 
 void MoreViewController::gotoNoticeViewController()
 {
-    popViewController(ServiceScreens::make(ServiceScreens::Screen::NoticeList));
+    popViewController(ScreenMakers::make(ScreenMakers::Screen::NoticeList));
 }
 
 void MoreViewController::gotoCollectionVctrl()
@@ -149,7 +149,7 @@ void MoreViewController::gotoCollectionVctrl()
 
 void MoreViewController::gotoFeedBackBtnVctrl()
 {
-    popViewController(ServiceScreens::make(ServiceScreens::Screen::FeedbackForm));
+    popViewController(ScreenMakers::make(ScreenMakers::Screen::FeedbackForm));
 }
 
 void MoreViewController::shareBtnAction()
@@ -159,7 +159,7 @@ void MoreViewController::shareBtnAction()
 
 void MoreViewController::gotoSettingVctrl()
 {
-    popViewController(ServiceScreens::make(ServiceScreens::Screen::Settings));
+    popViewController(ScreenMakers::make(ScreenMakers::Screen::Settings));
 }
 
 void MoreViewController::gotoAboutUsVctrl()

@@ -1,10 +1,10 @@
 #include "Classes/Services/NewHomeViewController.h"
 
 #include "Classes/App/CommonUtils.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/App/UrlSchemeRules.h"
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/TileHomeRules.h"
 #include "Classes/Services/WebViewController.h"
 #include "Classes/Widget/DialogUtils.h"
@@ -45,7 +45,9 @@ void NewHomeViewController::initBtns()
     auto* fav = new Button(QRectF(Screen::bounds().width() - 52, 66, 37, 37));
     fav->setImage(Image::named(QStringLiteral("icon_home_fav")));
     fav->setImage(Image::named(QStringLiteral("icon_home_fav_p")), ControlStateHighlighted);
-    fav->addAction(ControlEventTouchUpInside, [this](Control*) { push(ServiceScreens::make(ServiceScreens::Screen::FavouriteLines)); }, this);
+    fav->addAction(
+        ControlEventTouchUpInside, [this](Control*) { push(ScreenMakers::make(ScreenMakers::Screen::FavouriteLines)); },
+        this);
     view()->addSubview(fav);
 }
 
@@ -171,7 +173,7 @@ void NewHomeViewController::onTapEvent(GestureRecognizer* recognizer)
     if (!tapped)
         return;
     if (tapped->tag() == kBottomViewTag) {
-        push(ServiceScreens::make(ServiceScreens::Screen::NearbyStationMap));
+        push(ScreenMakers::make(ScreenMakers::Screen::NearbyStationMap));
         return;
     }
     const int page = TileHomeRules::pageOfTag(tapped->tag());
@@ -180,9 +182,9 @@ void NewHomeViewController::onTapEvent(GestureRecognizer* recognizer)
         return;
     const HomeCell& cell = _arrayCell.at(page).at(index);
     switch (cell.activeType) {
-    case 3: push(ServiceScreens::make(ServiceScreens::Screen::LineSearch)); break;
-    case 4: push(ServiceScreens::make(ServiceScreens::Screen::StationMap)); break;
-    case 5: push(ServiceScreens::make(ServiceScreens::Screen::TransferSearch)); break;
+    case 3: push(ScreenMakers::make(ScreenMakers::Screen::LineSearch)); break;
+    case 4: push(ScreenMakers::make(ScreenMakers::Screen::StationMap)); break;
+    case 5: push(ScreenMakers::make(ScreenMakers::Screen::TransferSearch)); break;
     case 1:
         if (!cell.actionMsg.isEmpty()) {
             _telNum = cell.actionMsg;
@@ -232,7 +234,7 @@ void NewHomeViewController::getNearestStation()
     // Only the latest question is answered on screen.
     const quint64 request = ++_nearbyRequest;
     QPointer<NewHomeViewController> self(this);
-    ServiceScreens::findNearbyStations(this, lon, lat, [self, request](const Poi& nearby) {
+    ScreenMakers::findNearbyStations(this, lon, lat, [self, request](const Poi& nearby) {
         if (self && request == self->_nearbyRequest)
             self->callBackOnGetNearbyStation(nearby);
     });

@@ -1,11 +1,11 @@
 #include "Classes/Services/POIsearchViewController.h"
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Data/DB/CustomPOIManager.h"
 #include "Classes/Services/AddCustomPoiViewController.h"
 #include "Classes/Services/HubPointRules.h"
 #include "Classes/Services/PoiCollectionViewCell.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Classes/Widget/ViewLayoutParams.h"
 #include "Platform/Core/AppResources.h"
@@ -115,7 +115,7 @@ void POIsearchViewController::onEditBtnClick(Button* sender)
     CustomPoi poi = _collectionDataSourceArray.at(index);
     poi.action = 3;
     QPointer<POIsearchViewController> self(this);
-    push(ServiceScreens::makeStationNaming(poi, [self](const CustomPoi& named) {
+    push(ScreenMakers::makeStationNaming(poi, [self](const CustomPoi& named) {
         if (self)
             self->callBackWithCustomPoi(named);
     }));
@@ -170,7 +170,7 @@ void POIsearchViewController::gotoSearchResultViewController(const QString& stat
 {
     if (_nearbyStationName.isNull())
         return;
-    push(ServiceScreens::makeJourney(_nearbyStationName, station));
+    push(ScreenMakers::makeJourney(_nearbyStationName, station));
 }
 
 void POIsearchViewController::callBackWithCustomPoi(const CustomPoi& poi)

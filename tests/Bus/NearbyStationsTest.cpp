@@ -1,6 +1,6 @@
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/GetNearByStations.h"
 #include "Classes/Bus/StationRequests.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "tests/Bus/BusFixture.h"
 
 #include <QSet>
@@ -126,18 +126,18 @@ TEST_F(NearbyStationsTest, NoAnswerReachesAFinderThatIsGone)
 
 // The question the service screens ask (the tile home's nearest-station bar) lives as a child of
 // the asking screen: it answers once and goes, or goes unanswered with the screen.
-TEST_F(NearbyStationsTest, TheServiceScreensQuestionAnswersItsOwnerOnceOrGoesWithIt)
+TEST_F(NearbyStationsTest, TheRegisteredNearbyQuestionAnswersItsOwnerOnceOrGoesWithIt)
 {
     auto owner = std::make_unique<QObject>();
-    ServiceScreens::findNearbyStations(owner.get(), stop(0).lon, stop(0).lat,
-                                       [this](const Poi& poi) { answers.append(poi); });
+    ScreenMakers::findNearbyStations(owner.get(), stop(0).lon, stop(0).lat,
+                                     [this](const Poi& poi) { answers.append(poi); });
     EXPECT_EQ(owner->findChildren<GetNearByStations*>().size(), 1);
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answers.first().list.first().name, sim->city().groups[stop(0).group].name);
     EXPECT_TRUE(ui->pumpUntil([&] { return owner->findChildren<GetNearByStations*>().isEmpty(); }));
 
-    ServiceScreens::findNearbyStations(owner.get(), stop(1).lon, stop(1).lat,
-                                       [this](const Poi& poi) { answers.append(poi); });
+    ScreenMakers::findNearbyStations(owner.get(), stop(1).lon, stop(1).lat,
+                                     [this](const Poi& poi) { answers.append(poi); });
     owner.reset();
     ui->pump(500);
     EXPECT_EQ(answers.size(), 1);

@@ -2,15 +2,15 @@
 
 #include <QJsonDocument>
 
-#include "Classes/Data/DB/CustomPOIManager.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/StationSearchInputViewController.h"
+#include "Classes/Data/DB/CustomPOIManager.h"
+#include "Classes/Data/DataContext.h"
 #include "Classes/Services/AddCustomPoiViewController.h"
 #include "Classes/Services/AppScreens.h"
 #include "Classes/Services/HubPointRules.h"
 #include "Classes/Services/POIsearchViewController.h"
 #include "Classes/Services/PoiCollectionViewCell.h"
-#include "Classes/Services/ServiceScreens.h"
-#include "Classes/Data/DataContext.h"
 #include "Platform/UI/Toast.h"
 #include "tests/Services/ServiceScreenFixture.h"
 
@@ -63,15 +63,15 @@ struct HubPoints : ServiceScreenFixture {
     {
         ServiceScreenFixture::SetUp();
         DataContext::setCurrentCityCode(QStringLiteral("rongzhou"));
-        ServiceScreens::setJourneyMaker([this](const QString& from, const QString& to) {
+        ScreenMakers::setJourneyMaker([this](const QString& from, const QString& to) {
             journeys.append(from + QStringLiteral("→") + to);
             return new ViewController();
         });
     }
     void TearDown() override
     {
-        ServiceScreens::setJourneyMaker(nullptr);
-        ServiceScreens::setStationNamingMaker(nullptr);
+        ScreenMakers::setJourneyMaker(nullptr);
+        ScreenMakers::setStationNamingMaker(nullptr);
         DataContext::setCurrentCityCode(QString());
         ServiceScreenFixture::TearDown();
     }
@@ -171,7 +171,7 @@ TEST_F(HubPoints, AHubPointOffersItsStationsAndAnOwnPlaceSearchesFromTheNearbySt
 // and the grid stores it; renaming goes the same way.
 TEST_F(HubPoints, TheStationSearchNamesAPlaceAndReturnsToTheGrid)
 {
-    ServiceScreens::setStationNamingMaker(AppScreens::makeStationNaming);
+    ScreenMakers::setStationNamingMaker(AppScreens::makeStationNaming);
     StationSearchInputViewController::saveStationHistoryWithName(QStringLiteral("江滨路"), QStringLiteral("11"));
     StationSearchInputViewController::saveStationHistoryWithName(QStringLiteral("人民广场"), QStringLiteral("12"));
     auto* grid = show(new Grid(QStringLiteral("火车站"), {}));
@@ -196,7 +196,7 @@ TEST_F(HubPoints, TheStationSearchNamesAPlaceAndReturnsToTheGrid)
     EXPECT_EQ(nav->topViewController(), grid);
     EXPECT_EQ(names(grid->tiles()), (QStringList{QStringLiteral("人民广场"), QStringLiteral("添加枢纽点")}));
     EXPECT_EQ(names(places().getAllData()), QStringList{QStringLiteral("人民广场")});
-    ServiceScreens::setStationNamingMaker(nullptr);
+    ScreenMakers::setStationNamingMaker(nullptr);
 }
 
 using GalleryHubPoints = HubPoints;

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/FavouritePages.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DataContext.h"
@@ -9,7 +10,6 @@
 #include "Classes/Services/MoreMenus.h"
 #include "Classes/Services/MoreView2Controller.h"
 #include "Classes/Services/MoreViewController.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/VersionCheck.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Core/testing/FakeDevice.h"
@@ -151,10 +151,10 @@ TEST_F(MenuScreen, AnEmptyTabHasNothingToEditAndAFullOneEditsAndFinishes)
     ASSERT_TRUE(Sta2StaCollectionDBManager(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName))
                     .saveToDBIfSuccess(journey));
     Poi2PoiCollViewController* journeys = nullptr;
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces,
-                             [] { return PoiCollViewController::initNavigationVC(nullptr); });
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys,
-                             [&] { return journeys = Poi2PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces,
+                           [] { return PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys,
+                           [&] { return journeys = Poi2PoiCollViewController::initNavigationVC(nullptr); });
     auto* box = new CollectionViewController();
     nav->pushViewController(box, false);
     ui->pump(20);
@@ -179,8 +179,8 @@ TEST_F(MenuScreen, AnEmptyTabHasNothingToEditAndAFullOneEditsAndFinishes)
     box->finishAction();
     EXPECT_FALSE(journeys->tableView()->isEditing());
     EXPECT_FALSE(box->isEditing());
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, nullptr);
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys, nullptr);
     DataContext::setCurrentCityCode(QString());
 }
 
@@ -192,14 +192,14 @@ TEST_F(GalleryMoreMenus, Pictures)
     show(new MoreView2Controller());
     ui->saveScreenshot(QStringLiteral("more_menu2"));
     // The container with its real pages; the first has no favourites yet.
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces,
-                             [] { return PoiCollViewController::initNavigationVC(nullptr); });
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys,
-                             [] { return Poi2PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces,
+                           [] { return PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys,
+                           [] { return Poi2PoiCollViewController::initNavigationVC(nullptr); });
     show(new CollectionViewController());
     ui->saveScreenshot(QStringLiteral("favourites_container"));
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouritePlaces, nullptr);
-    ServiceScreens::setMaker(ServiceScreens::Screen::FavouriteJourneys, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys, nullptr);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Services/NewHomeViewController.h"
-#include "Classes/Services/ServiceScreens.h"
 #include "Classes/Services/TileHomeRules.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/HttpImageLoader.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/testing/FakeImageLoader.h"
 #include "tests/Services/ServiceScreenFixture.h"
 #include "tools/citysim/CityGenerator.h"
@@ -119,10 +119,11 @@ struct TileHome : ServiceScreenFixture {
     void SetUp() override
     {
         ServiceScreenFixture::SetUp();
-        ServiceScreens::setNearbyQuery([this](QObject*, double, double, ServiceScreens::NearbyAnswer answer) { pending = answer; });
-        for (auto screen : {ServiceScreens::Screen::LineSearch, ServiceScreens::Screen::StationMap,
-                            ServiceScreens::Screen::TransferSearch}) {
-            ServiceScreens::setMaker(screen, [this, screen] {
+        ScreenMakers::setNearbyQuery(
+            [this](QObject*, double, double, ScreenMakers::NearbyAnswer answer) { pending = answer; });
+        for (auto screen : {ScreenMakers::Screen::LineSearch, ScreenMakers::Screen::StationMap,
+                            ScreenMakers::Screen::TransferSearch}) {
+            ScreenMakers::setMaker(screen, [this, screen] {
                 opened.append(static_cast<int>(screen));
                 return new ViewController();
             });
@@ -131,13 +132,13 @@ struct TileHome : ServiceScreenFixture {
     void TearDown() override
     {
         ImageLoader::setShared(nullptr);
-        ServiceScreens::setNearbyQuery(nullptr);
-        for (auto screen : {ServiceScreens::Screen::LineSearch, ServiceScreens::Screen::StationMap,
-                            ServiceScreens::Screen::TransferSearch})
-            ServiceScreens::setMaker(screen, nullptr);
+        ScreenMakers::setNearbyQuery(nullptr);
+        for (auto screen :
+             {ScreenMakers::Screen::LineSearch, ScreenMakers::Screen::StationMap, ScreenMakers::Screen::TransferSearch})
+            ScreenMakers::setMaker(screen, nullptr);
         ServiceScreenFixture::TearDown();
     }
-    ServiceScreens::NearbyAnswer pending;
+    ScreenMakers::NearbyAnswer pending;
     QList<int> opened;
 };
 
@@ -154,8 +155,9 @@ TEST_F(TileHome, TheTilesOpenTheirScreensAndTheBarFollowsTheNearestStation)
     ui->pump(20);
     ASSERT_TRUE(ui->tap(ui->findByTag(102)));
     ui->pump(20);
-    EXPECT_EQ(opened, (QList<int>{static_cast<int>(ServiceScreens::Screen::StationMap),
-                                  static_cast<int>(ServiceScreens::Screen::TransferSearch)}));
+    EXPECT_EQ(opened,
+              (QList<int>{static_cast<int>(ScreenMakers::Screen::StationMap),
+                          static_cast<int>(ScreenMakers::Screen::TransferSearch)}));
 
     ASSERT_TRUE(pending);
     pending(nearby(1.999));

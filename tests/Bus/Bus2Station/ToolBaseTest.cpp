@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/BaseToolViewController.h"
-#include "Classes/Bus/BusScreenMakers.h"
 #include "Classes/Bus/ToolPopViewController.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/testing/FakePasteboard.h"
@@ -39,7 +39,7 @@ protected:
         Pasteboard::setShared(&pasteboard);
         AnalyticsClient::setShared(&analytics);
         // Screens of the app may be installed by an earlier test of this binary.
-        BusScreenMakers::setErrorReportScreenMaker({});
+        ScreenMakers::setErrorReportScreenMaker({});
         screen = new DetailScreen();
         nav = NavigationController::initWithRootViewController(new ViewController());
         window = std::make_unique<Window>();
@@ -128,12 +128,12 @@ TEST_F(ToolBaseTest, EntriesDoTheirActions)
     EXPECT_EQ(nav->topViewController(), screen);
     EXPECT_EQ(screen->shareMessage(), QStringLiteral("离【1路开往西湖】最近的公交车在【东门】"));
     QString handed;
-    BusScreenMakers::setErrorReportScreenMaker([&](const QString& text) {
+    ScreenMakers::setErrorReportScreenMaker([&](const QString& text) {
         handed = text;
         return new ViewController();
     });
     screen->callBackWithIDType(0, ToolItem::Error);
-    BusScreenMakers::setErrorReportScreenMaker({});
+    ScreenMakers::setErrorReportScreenMaker({});
     EXPECT_EQ(handed, QStringLiteral("线路名:【1】；方向:开往西湖；所在站点为【东门】"));
     EXPECT_EQ(screen->shareMessage(), handed);
     EXPECT_NE(nav->topViewController(), screen);

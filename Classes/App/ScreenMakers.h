@@ -2,24 +2,26 @@
 
 #include <QString>
 #include <functional>
-
-class QObject;
+#include <optional>
 
 #include "Classes/Data/Model/CustomPoi.h"
 #include "Classes/Data/Model/Poi.h"
+#include "Classes/Data/Model/TransferPoi.h"
 
+class NavigationController;
+class QObject;
 class ViewController;
 
-// Screens of other parts of the app that the service screens open (the notice list, the
-// feedback screens, the settings, the favourite pages, the bus screens). The
-// app registers their makers at start; a screen whose maker is unset is not opened.
-namespace ServiceScreens {
+// Screens that one part of the app opens and another part makes: the bus screens open the
+// settings and the services' forms, the service screens open the bus screens. The app registers
+// every maker once at start; a screen whose maker is unset is not opened.
+namespace ScreenMakers {
 
 enum class Screen {
+    Settings,
     NoticeList,
     FeedbackThreads,
     FeedbackForm,
-    Settings,
     FavouritePlaces,
     FavouriteJourneys,
     FavouriteLines,
@@ -33,6 +35,25 @@ using Maker = std::function<ViewController*()>;
 void setMaker(Screen screen, Maker maker);
 // A new screen, or none.
 ViewController* make(Screen screen);
+// Pushes a new settings screen, animated, when there is a stack and a maker.
+void pushSettingScreen(NavigationController* nav);
+
+// The error report, given the report's text and titled by its maker.
+using ErrorReportMaker = std::function<ViewController*(const QString& correctError)>;
+void setErrorReportScreenMaker(ErrorReportMaker maker);
+ViewController* makeErrorReportScreen(const QString& correctError);
+
+// The map point picker (shown modally in a stack of its own); it hands the place under its pin,
+// or none, to `done` and dismisses itself.
+using PointPicked = std::function<void(const std::optional<TransferPoi>& poi)>;
+using PointPickerMaker = std::function<ViewController*(PointPicked done)>;
+void setPointPickerMaker(PointPickerMaker maker);
+ViewController* makePointPicker(PointPicked done);
+
+// The walking route between two points on a map.
+using WalkingRouteMaker = std::function<ViewController*(double fromLat, double fromLon, double toLat, double toLon)>;
+void setWalkingRouteMaker(WalkingRouteMaker maker);
+ViewController* makeWalkingRoute(double fromLat, double fromLon, double toLat, double toLon);
 
 // The station search input that names a hub point (mode 0): `done` gets the point with its new
 // name when the rider has chosen a station and the input has returned.
@@ -54,4 +75,4 @@ void setNearbyQuery(NearbyQuery query);
 // Asks; without a query set nothing answers.
 void findNearbyStations(QObject* owner, double lon, double lat, NearbyAnswer answer);
 
-}  // namespace ServiceScreens
+}  // namespace ScreenMakers
