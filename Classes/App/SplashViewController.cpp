@@ -106,8 +106,6 @@ void SplashViewController::viewDidLoad()
     const QString launchPicture = SplashRules::launchPictureName(pixels);
     if (_type == LaunchRules::kSplashNormal) {
         sleepToDissmiss();
-        // The logo table is tidied as well; its picture is not shown.
-        getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
         QString path = getBgLogoWithBgLogoArray(StartScreenDBManager::initWithBG());
         if (path.isEmpty())
             path = pictureFile(UserDefaults::standard().stringForKey(QStringLiteral("def_bg")));
@@ -157,6 +155,12 @@ QString SplashViewController::getBgLogoWithBgLogoArray(const StartScreenDBManage
             QFile::remove(file);
     }
     return pick.chosen < 0 ? QString() : pictureFile(rows.at(pick.chosen).path);
+}
+
+void SplashViewController::tidyLogoTable()
+{
+    if (_type == LaunchRules::kSplashNormal)
+        getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
 }
 
 void SplashViewController::sleepToDissmiss()

@@ -89,8 +89,10 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
     _window->makeKeyAndVisible();
 
     // 7.-10. Map kit, position, handshake, analytics: in this order, once the splash is on
-    // screen. None of them is needed for its first frame.
+    // screen. None of them is needed for its first frame, nor is tidying the logo table.
     _window->afterFirstFrame([this, migrated] {
+        if (_splashViewController)
+            _splashViewController->tidyLogoTable();
         if (!migrated)
             migrateLocalTables();
         startMapViewManager();
