@@ -65,6 +65,21 @@ TEST_F(SplashPictureTest, ExpiredRowsGoWithTheirFilesAndTheFirstCurrentOneIsShow
     EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
 }
 
+TEST_F(SplashPictureTest, APrefetchChoosesAsTheSplashDoesAndRemovesNothing)
+{
+    const QString gone = storedPicture(QStringLiteral("bg30.png"));
+    const QString shown = storedPicture(QStringLiteral("bg10.png"));
+    addBackground(30, QStringLiteral("2015-01-01"), gone);
+    addBackground(10, QStringLiteral("2015-12-31"), shown);
+
+    SplashViewController::prefetchStartScreenPicture();
+    EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 2);
+    EXPECT_TRUE(QFile::exists(gone));
+    EXPECT_EQ(pictureOfNormalLaunch(), shown);
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
+}
+
 TEST_F(SplashPictureTest, TheLogoTableIsTidiedOnlyWhenAskedOnceTheSplashIsShown)
 {
     // Newest id first: 5 has ended, 4 is current.
