@@ -174,8 +174,14 @@ BaseDatabaseUtils::Connection BaseDatabaseUtils::openContactDB() const
     connection._db = takeKeptConnection(_databasePath);
     if (!connection._db) {
         Database db;
-        if (db.open(_databasePath))
+        if (db.open(_databasePath)) {
+            // A commit appends to the write-ahead log and does not wait for the disk: a busy
+            // disk takes tens of milliseconds to sync, longer than a frame on the main thread.
+            // The file stays whole whatever happens; a power cut may undo the last commits.
+            db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
             connection._db = std::move(db);
+        }
     }
     return connection;
 }

@@ -22,7 +22,9 @@ using SqlValues = QList<SqlValue>;
 //    while it waits, and an operation that starts while the thread's connection is lent out
 //    (a manager used inside another's transaction) opens one of its own, as before. A write
 //    that meets another connection's lock waits for it (the busy time-out every Database sets)
-//    instead of failing. A file removed or replaced since is opened afresh.
+//    instead of failing. A file removed or replaced since is opened afresh. The files keep a
+//    write-ahead log, and a commit does not wait for the disk to sync (a power cut may undo
+//    the last commits, never break the file).
 //  - Statement texts are fixed texts in which "%@" stands for the table name and, after it, for
 //    column or table names from the code's constants (sqlText). Values are never pasted into
 //    the text: every value is a "?" bound from SqlValues. A null QString is stored as NULL; the
