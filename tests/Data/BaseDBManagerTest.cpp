@@ -137,8 +137,15 @@ TEST(BaseDBManagerTest, EachThreadKeepsOneConnectionPerFile)
     config.set(Config::kDbPassphrase, QStringLiteral("pa55word"));
     Config::setShared(config);
     const NoteDBManager keyed(QStringLiteral("notes.db"));
+    // Also when it is the file's only connection, whose closing moves the log into the file.
+    const NoteDBManager alone(QStringLiteral("alone.db"));
     Config::setShared(previous);
     EXPECT_FALSE(keyed.connectionMarked());
+    QFile file(alone.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16), QByteArray("SQLite format 3", 16));
+    EXPECT_TRUE(alone.save({1, QStringLiteral("plain")}));
+    EXPECT_EQ(alone.all().size(), 1);
 }
 
 TEST(BaseDBManagerTest, AFileNameWithAPathOpensNothing)
