@@ -1,12 +1,16 @@
 // The process entry of 嵘洲公交: the application's main loop with kavriAppDelegate as its
 // delegate.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "Classes/App/kavriAppDelegate.h"
+#include "Classes/Data/DB/BaseDatabaseUtils.h"
 #include "Classes/Services/AppScreens.h"
 #include "DemoScreenshots.h"
 #include "FirstFrameProbe.h"
@@ -50,12 +54,26 @@ int main(int argc, char* argv[])
     if (Application::handLaunchURLToRunningApp())
         return 0;
 
+    // The font database (the font configuration and its caches) is read on a worker thread
+    // while the app builds its first screen.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    // KAVRI_REPORT_DATABASE_STALL: the longest database operation on the main thread is written
+    // to standard output when the app ends, for the cold-start benchmark.
+    const bool reportDatabaseStall = qEnvironmentVariableIsSet("KAVRI_REPORT_DATABASE_STALL");
+    if (reportDatabaseStall)
+        BaseDatabaseUtils::startRecordingMainThreadCalls();
+
     AppScreens::install();
     int result = 0;
     {
         kavriAppDelegate delegate;
         DemoScreenshots screenshots;
         result = Application::main(&delegate);
+    }
+    if (reportDatabaseStall) {
+        const BaseDatabaseUtils::MainThreadCall longest = BaseDatabaseUtils::longestMainThreadCall();
+        std::printf("longest main-thread database call: %.2f ms (%s)\n", longest.ms, qPrintable(longest.table));
+        std::fflush(stdout);
     }
     return result;
 }

@@ -6,6 +6,10 @@
 //   later_launch  a launch after the first one: the rider's city, its lines and start-screen
 //                 pictures are stored (made once by running the app against the simulator)
 //   first_launch  a new installation: an empty data folder every time
+//
+// Before those, the longest database operation on the app's main thread is taken from a whole
+// first launch (handshake, city list, static data) and a whole later launch
+// (KAVRI_REPORT_DATABASE_STALL): a frame is 16 ms, and the database must never hold one up.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -43,6 +47,10 @@ struct Setup {
 };
 Setup* setup = nullptr;
 
+// A whole launch's longest database operation on the main thread, as the app reported it.
+std::string firstLaunchStall;
+std::string laterLaunchStall;
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -79,6 +87,8 @@ Child spawn(const QString& program, const Launch& launch, bool quitAfterFirstFra
     QList<QPair<QByteArray, QByteArray>> changes{{"QT_QPA_PLATFORM", "offscreen"}};
     if (quitAfterFirstFrame)
         changes.append(qMakePair(QByteArray("KAVRI_QUIT_AFTER_FIRST_FRAME"), QByteArray("1")));
+    else
+        changes.append(qMakePair(QByteArray("KAVRI_REPORT_DATABASE_STALL"), QByteArray("1")));
     if (!launch.home.isEmpty())
         changes.append(qMakePair(QByteArray("KAVRI_HOME"), launch.home.toUtf8()));
     if (!launch.config.isEmpty())
@@ -108,15 +118,30 @@ Child spawn(const QString& program, const Launch& launch, bool quitAfterFirstFra
     return child;
 }
 
-void finish(Child& child)
+// Waits for the program to end; answers what it wrote.
+std::string finish(Child& child)
 {
+    std::string output;
     char buffer[256];
-    while (::read(child.out, buffer, sizeof buffer) > 0) {
-    }
+    ssize_t got = 0;
+    while ((got = ::read(child.out, buffer, sizeof buffer)) > 0)
+        output.append(buffer, size_t(got));
     ::close(child.out);
     int status = 0;
     if (child.pid > 0)
         ::waitpid(child.pid, &status, 0);
+    return output;
+}
+
+// The app's report of its longest main-thread database operation, from what it wrote.
+std::string stallLine(const std::string& output)
+{
+    const std::string lead = "longest main-thread database call: ";
+    const size_t at = output.find(lead);
+    if (at == std::string::npos)
+        return "not reported";
+    const size_t end = output.find('\n', at);
+    return output.substr(at + lead.size(), end == std::string::npos ? std::string::npos : end - at - lead.size());
 }
 
 // Milliseconds from starting `program` to its "first frame" line; -1 when it never came.
@@ -195,8 +220,18 @@ bool prepareLaterLaunch(Setup& s)
     // A moment more for the import to commit, then the app ends as a closed window ends it.
     QThread::msleep(1000);
     ::kill(child.pid, SIGTERM);
-    finish(child);
-    return done;
+    firstLaunchStall = stallLine(finish(child));
+    if (!done)
+        return false;
+
+    // A whole later launch: the splash, the handshake and what its reply stores, the home.
+    Child later = spawn(QStringLiteral(KAVRI_PROGRAM), s.later, false);
+    if (later.pid < 0)
+        return false;
+    QThread::msleep(5000);
+    ::kill(later.pid, SIGTERM);
+    laterLaunchStall = stallLine(finish(later));
+    return true;
 }
 
 }  // namespace
@@ -223,6 +258,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the app's first launch did not finish\n");
         return 1;
     }
+    std::printf("longest main-thread database call (limit 16 ms): first launch %s, later launch %s\n",
+                firstLaunchStall.c_str(), laterLaunchStall.c_str());
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

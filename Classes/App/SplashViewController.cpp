@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QThread>
 #include <atomic>
+#include <utility>
 
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/App/LaunchRules.h"
@@ -58,6 +59,37 @@ QString pictureFile(const QString& stored)
     return SplashRules::storedPictureFile(AppPaths::documentsPath(), stored);
 }
 
+// The table's current picture of a normal launch: its file's path, or the empty text. `expired`
+// receives the indexes of the rows passed over as expired.
+QString currentPicture(const QList<Bg_Logo>& rows, QList<int>* expired = nullptr)
+{
+    QStringList ends;
+    for (const Bg_Logo& row : rows)
+        ends.append(row.end);
+    const SplashRules::StartScreenPick pick = SplashRules::pickStartScreen(ends, Clock::shared().now());
+    if (expired)
+        *expired = pick.expired;
+    return pick.chosen < 0 ? QString() : pictureFile(rows.at(pick.chosen).path);
+}
+
+// The background a normal launch shows: the table's current picture, else the stored default.
+QString backgroundOrDefault(const QString& fromTable)
+{
+    return fromTable.isEmpty() ? pictureFile(UserDefaults::standard().stringForKey(QStringLiteral("def_bg")))
+                               : fromTable;
+}
+
+// A start-screen background decoding since the launch began.
+struct PrefetchedPicture {
+    QString path;
+    Image image;
+};
+PrefetchedPicture& prefetchedSlot()
+{
+    static PrefetchedPicture prefetched;
+    return prefetched;
+}
+
 // How often the splash looks for the edition's city while it waits for it.
 constexpr double kCityCheckSeconds = 0.25;
 
@@ -97,26 +129,31 @@ void SplashViewController::prefetchLaunchPicture()
     Image::named(SplashRules::launchPictureName(pixels));
 }
 
+void SplashViewController::prefetchStartScreenPicture()
+{
+    const QString path = backgroundOrDefault(currentPicture(StartScreenDBManager::initWithBG().getAllRecord()));
+    if (!path.isEmpty())
+        prefetchedSlot() = {path, Image::fromFile(path)};
+}
+
 void SplashViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     _imageView = new ImageView(view()->bounds());
+    // Taken whatever is shown: a background decoded for nothing is let go.
+    const PrefetchedPicture prefetched = std::exchange(prefetchedSlot(), {});
 
     const QSizeF pixels = Device::current().screenSize() * Device::current().screenScale();
     const QString launchPicture = SplashRules::launchPictureName(pixels);
     if (_type == LaunchRules::kSplashNormal) {
         sleepToDissmiss();
-        // The logo table is tidied as well; its picture is not shown.
-        getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
-        QString path = getBgLogoWithBgLogoArray(StartScreenDBManager::initWithBG());
-        if (path.isEmpty())
-            path = pictureFile(UserDefaults::standard().stringForKey(QStringLiteral("def_bg")));
+        const QString path = backgroundOrDefault(getBgLogoWithBgLogoArray(StartScreenDBManager::initWithBG()));
         if (path.isEmpty()) {
             _imageView->setImage(Image::named(launchPicture));
             _shownPicture = launchPicture;
         } else {
             // A stored file that cannot be read leaves the picture empty.
-            _imageView->setImage(Image::fromFile(path));
+            _imageView->setImage(prefetched.path == path ? prefetched.image : Image::fromFile(path));
             _shownPicture = path;
         }
     } else if (_type == LaunchRules::kSplashFirstLaunch || _type == LaunchRules::kSplashNoCity) {
@@ -145,18 +182,22 @@ void SplashViewController::viewDidDisappear(bool animated)
 QString SplashViewController::getBgLogoWithBgLogoArray(const StartScreenDBManager& table)
 {
     const QList<Bg_Logo> rows = table.getAllRecord();
-    QStringList ends;
-    for (const Bg_Logo& row : rows)
-        ends.append(row.end);
-    const SplashRules::StartScreenPick pick = SplashRules::pickStartScreen(ends, Clock::shared().now());
-    for (int index : pick.expired) {
+    QList<int> expired;
+    const QString chosen = currentPicture(rows, &expired);
+    for (int index : expired) {
         const Bg_Logo& row = rows.at(index);
         table.deleteRecordWithID(row._id, QStringLiteral("_ID"));
         const QString file = pictureFile(row.path);
         if (!file.isEmpty())
             QFile::remove(file);
     }
-    return pick.chosen < 0 ? QString() : pictureFile(rows.at(pick.chosen).path);
+    return chosen;
+}
+
+void SplashViewController::tidyLogoTable()
+{
+    if (_type == LaunchRules::kSplashNormal)
+        getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
 }
 
 void SplashViewController::sleepToDissmiss()

@@ -39,10 +39,17 @@ public:
     // Starts decoding the launch picture for this screen's size (a worker thread decodes it),
     // for a launch that is going to show it.
     static void prefetchLaunchPicture();
+    // The same for a launch after the first: the start-screen background it will show (as
+    // chosen then; nothing is removed here). The splash takes the picture when it shows that
+    // file, and decodes its own otherwise.
+    static void prefetchStartScreenPicture();
 
     // The picture to show from a start-screen table: its file's path, or the empty text.
     // Removes the rows passed over as expired, with their files.
     QString getBgLogoWithBgLogoArray(const StartScreenDBManager& table);
+    // A normal launch tidies the logo table as well (its picture is not shown); the launch runs
+    // this once the splash is on screen.
+    void tidyLogoTable();
     // The wait, on a thread of its own; then pushViewController on the main thread.
     void sleepToDissmiss();
     // Moves on: the home screen (normal launch), or the edition's city first.

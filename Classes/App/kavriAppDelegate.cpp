@@ -62,9 +62,12 @@ kavriAppDelegate* kavriAppDelegate::sharedDelegate()
 bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* application, const LaunchOptions& options)
 {
     Q_UNUSED(options);
-    // A first launch shows the launch picture: it decodes on a worker thread meanwhile.
+    // A first launch shows the launch picture, a later one its start-screen background: it
+    // decodes on a worker thread meanwhile.
     if (!UserDefaults::standard().boolForKey(QStringLiteral("isNotfirstTime")))
         SplashViewController::prefetchLaunchPicture();
+    else
+        SplashViewController::prefetchStartScreenPicture();
     // 1. The screen stays on; the location permission is asked for.
     if (Device::current().systemVersion().toFloat() >= 8.0f) {
         application->setIdleTimerDisabled(true);
@@ -89,8 +92,10 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
     _window->makeKeyAndVisible();
 
     // 7.-10. Map kit, position, handshake, analytics: in this order, once the splash is on
-    // screen. None of them is needed for its first frame.
+    // screen. None of them is needed for its first frame, nor is tidying the logo table.
     _window->afterFirstFrame([this, migrated] {
+        if (_splashViewController)
+            _splashViewController->tidyLogoTable();
         if (!migrated)
             migrateLocalTables();
         startMapViewManager();

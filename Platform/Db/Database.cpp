@@ -119,6 +119,17 @@ bool Database::inTransaction() const
     return _db && sqlite3_get_autocommit(_db) == 0;
 }
 
+bool Database::isIdle() const
+{
+    if (!_db || inTransaction())
+        return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(_db, nullptr); st; st = sqlite3_next_stmt(_db, st)) {
+        if (sqlite3_stmt_busy(st))
+            return false;
+    }
+    return true;
+}
+
 bool Database::tableExists(const QString& table)
 {
     Statement st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));

@@ -45,6 +45,9 @@ public:
     bool commit();
     bool rollback();
     bool inTransaction() const;
+    // Open, outside any transaction, and with no statement part-way through its rows: the
+    // connection holds no lock on the file and can be kept for the next piece of work.
+    bool isIdle() const;
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);

@@ -1,19 +1,25 @@
 #include "Platform/Location/PositioningLocationService.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QGeoPositionInfoSource>
-#include <QNmeaPositionInfoSource>
 
+#include "Platform/Core/AppModule.h"
 #include "Platform/Location/NmeaLog.h"
+
+namespace {
+
+PositionSourceFactory sourceFactory()
+{
+    static const auto factory = reinterpret_cast<PositionSourceFactory>(
+        AppModule::entry(QStringLiteral(APP_POSITIONING_MODULE_NAME), QStringLiteral(APP_POSITIONING_MODULE),
+                         APP_POSITION_SOURCE_FACTORY));
+    return factory;
+}
+
+}  // namespace
 
 PositioningLocationService::PositioningLocationService(const QString& nmeaLogPath) : _nmeaLogPath(nmeaLogPath) {}
 
-PositioningLocationService::~PositioningLocationService()
-{
-    if (_source)
-        _source->stopUpdates();
-}
+PositioningLocationService::~PositioningLocationService() = default;
 
 void PositioningLocationService::start()
 {
@@ -23,16 +29,11 @@ void PositioningLocationService::start()
     if (!_sourceMade) {
         _sourceMade = true;
         _source = makeSource();
-        if (_source) {
-            connect(_source, &QGeoPositionInfoSource::positionUpdated, this,
-                    &PositioningLocationService::positionUpdated);
-            connect(_source, &QGeoPositionInfoSource::errorOccurred, this, &PositioningLocationService::sourceFailed);
-        }
     }
     if (_source)
         _source->startUpdates();
     else  // after start() returns, as a real source's answer would come
-        QMetaObject::invokeMethod(this, &PositioningLocationService::sourceFailed, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &PositioningLocationService::positionSourceFailed, Qt::QueuedConnection);
 }
 
 void PositioningLocationService::stop()
@@ -44,10 +45,13 @@ void PositioningLocationService::stop()
         _source->stopUpdates();
 }
 
-QGeoPositionInfoSource* PositioningLocationService::makeSource()
+std::unique_ptr<PositionSource> PositioningLocationService::makeSource()
 {
+    const PositionSourceFactory factory = sourceFactory();
+    if (!factory)
+        return nullptr;
     if (_nmeaLogPath.isEmpty())
-        return QGeoPositionInfoSource::createDefaultSource(this);
+        return std::unique_ptr<PositionSource>(factory(QByteArray(), this));
     // Only what the log holds of real fixes is replayed: a sentence that says it has none or
     // whose position is malformed would be taken as a position. A log with no fix at all
     // (empty, unreadable, or only such sentences) is no source.
@@ -56,31 +60,17 @@ QGeoPositionInfoSource* PositioningLocationService::makeSource()
         return nullptr;
     bool hasFix = false;
     const QByteArray usable = NmeaLog::usableSentences(file.readAll(), &hasFix);
-    if (!hasFix)
+    if (!hasFix || usable.isEmpty())
         return nullptr;
-    auto* log = new QBuffer(this);
-    log->setData(usable);
-    log->open(QIODevice::ReadOnly);
-    _log = log;
-    auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
-    source->setDevice(_log);
-    return source;
+    return std::unique_ptr<PositionSource>(factory(usable, this));
 }
 
-void PositioningLocationService::positionUpdated(const QGeoPositionInfo& info)
+void PositioningLocationService::positionSourceUpdated(const LocationFix& fix)
 {
-    const QGeoCoordinate c = info.coordinate();
-    if (!c.isValid()) {
-        deliver(LocationFix::noFix());
-        return;
-    }
-    LocationFix fix = LocationFix::at(c.latitude(), c.longitude(), info.timestamp());
-    if (info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy))
-        fix.horizontalAccuracy = info.attribute(QGeoPositionInfo::HorizontalAccuracy);
     deliver(fix);
 }
 
-void PositioningLocationService::sourceFailed()
+void PositioningLocationService::positionSourceFailed()
 {
     deliver(LocationFix::noFix());
 }

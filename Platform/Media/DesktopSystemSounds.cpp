@@ -1,18 +1,24 @@
 #include "Platform/Media/DesktopSystemSounds.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
-
+#include "Platform/Core/AppModule.h"
 #include "Platform/Core/AppResources.h"
+#include "Platform/Media/detail/SoundPlayer.h"
+
+namespace {
+
+SoundPlayerFactory playerFactory()
+{
+    static const auto factory = reinterpret_cast<SoundPlayerFactory>(
+        AppModule::entry(QStringLiteral(APP_SOUND_PLAYER_MODULE_NAME), QStringLiteral(APP_SOUND_PLAYER_MODULE),
+                         APP_SOUND_PLAYER_FACTORY));
+    return factory;
+}
+
+}  // namespace
 
 DesktopSystemSounds::DesktopSystemSounds() = default;
 
-DesktopSystemSounds::~DesktopSystemSounds()
-{
-    for (const Player& p : std::as_const(_players))
-        p.player->stop();
-}
+DesktopSystemSounds::~DesktopSystemSounds() = default;
 
 void DesktopSystemSounds::playSystemSound(SystemSoundID sound)
 {
@@ -25,15 +31,16 @@ void DesktopSystemSounds::playSystemSound(SystemSoundID sound)
         _unplayable.append(sound);
         return;
     }
-    Player& p = _players[sound];
-    if (!p.player) {
-        p.player = new QMediaPlayer(this);
-        p.output = new QAudioOutput(this);
-        p.player->setAudioOutput(p.output);
-        p.player->setSource(QUrl::fromLocalFile(path));
+    auto player = _players.find(sound);
+    if (player == _players.end()) {
+        const SoundPlayerFactory factory = playerFactory();
+        if (!factory) {
+            _unplayable.append(sound);
+            return;
+        }
+        player = _players.insert(sound, std::shared_ptr<SoundPlayer>(factory(path)));
     }
-    p.player->stop();  // a repeated reminder starts the sound again instead of overlapping
-    p.player->play();
+    (*player)->playFromStart();  // a repeated reminder starts the sound again instead of overlapping
 }
 
 void DesktopSystemSounds::playAlertSound(SystemSoundID sound)

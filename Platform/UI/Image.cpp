@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
@@ -153,10 +154,15 @@ QSize pngSize(const QString& path)
     return QSize(int(width), int(height));
 }
 
+// A PNG file (as pngSize found it), read as one: no other format's plugin is asked about it (or
+// loaded for it). An opaque picture keeps its 32-bit RGB form, which draws as fast as a
+// premultiplied one; the others are premultiplied once here.
 QImage decodedFile(const QString& path)
 {
-    QImage raster(path);
-    if (!raster.isNull())
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    QImage raster = reader.read();
+    if (!raster.isNull() && raster.format() != QImage::Format_RGB32)
         raster = raster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return raster;
 }

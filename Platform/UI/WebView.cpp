@@ -1,41 +1,22 @@
 #include "Platform/UI/WebView.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
 
+#include "Platform/Core/AppModule.h"
 #include "Platform/UI/detail/WebPage.h"
 
 namespace {
 
-// Loads the engine module once: beside the program first, then where the build put it.
 WebPageFactory engineFactory()
 {
-    static bool tried = false;
-    static WebPageFactory factory = nullptr;
-    if (tried)
-        return factory;
-    tried = true;
-    const QStringList candidates{
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(APP_WEBENGINE_MODULE_NAME)),
-        QStringLiteral(APP_WEBENGINE_MODULE),
-    };
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary library(path);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (auto f = reinterpret_cast<WebPageFactory>(library.resolve(APP_WEB_PAGE_FACTORY))) {
-            factory = f;
-            break;
-        }
-    }
+    static const auto factory = reinterpret_cast<WebPageFactory>(
+        AppModule::entry(QStringLiteral(APP_WEBENGINE_MODULE_NAME), QStringLiteral(APP_WEBENGINE_MODULE),
+                         APP_WEB_PAGE_FACTORY));
     return factory;
 }
 

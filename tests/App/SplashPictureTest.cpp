@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+#include <tuple>
 
 #include "Classes/App/SplashViewController.h"
 #include "Classes/Data/DB/StartScreenDBManager.h"
@@ -62,6 +63,48 @@ TEST_F(SplashPictureTest, ExpiredRowsGoWithTheirFilesAndTheFirstCurrentOneIsShow
     EXPECT_FALSE(QFile::exists(gone2));
     EXPECT_TRUE(QFile::exists(shown));
     EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
+}
+
+TEST_F(SplashPictureTest, APrefetchChoosesAsTheSplashDoesAndRemovesNothing)
+{
+    const QString gone = storedPicture(QStringLiteral("bg30.png"));
+    const QString shown = storedPicture(QStringLiteral("bg10.png"));
+    addBackground(30, QStringLiteral("2015-01-01"), gone);
+    addBackground(10, QStringLiteral("2015-12-31"), shown);
+
+    SplashViewController::prefetchStartScreenPicture();
+    EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 2);
+    EXPECT_TRUE(QFile::exists(gone));
+    EXPECT_EQ(pictureOfNormalLaunch(), shown);
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), 1);
+}
+
+TEST_F(SplashPictureTest, TheLogoTableIsTidiedOnlyWhenAskedOnceTheSplashIsShown)
+{
+    // Newest id first: 5 has ended, 4 is current.
+    const QString expired = storedPicture(QStringLiteral("logo5.png"));
+    const QString current = storedPicture(QStringLiteral("logo4.png"));
+    for (const auto& [id, end, path] : {std::tuple{5, QStringLiteral("2015-01-01"), expired},
+                                        std::tuple{4, QStringLiteral("2015-12-31"), current}}) {
+        Bg_Logo row;
+        row._id = id;
+        row.end = end;
+        row.path = path;
+        StartScreenDBManager::initWithLOGO().saveBglogo(row, QStringLiteral("©"));
+    }
+
+    SplashViewController::setWaitSeconds(0.01);
+    std::unique_ptr<SplashViewController> splash(SplashViewController::initWithType(2));
+    splash->view();
+    SplashViewController::setWaitSeconds(3);
+    EXPECT_EQ(StartScreenDBManager::initWithLOGO().getAllRecord().size(), 2);  // not before the first frame
+    EXPECT_TRUE(QFile::exists(expired));
+
+    splash->tidyLogoTable();
+    EXPECT_EQ(StartScreenDBManager::initWithLOGO().getAllRecord().size(), 1);
+    EXPECT_FALSE(QFile::exists(expired));
+    EXPECT_TRUE(QFile::exists(current));
 }
 
 TEST_F(SplashPictureTest, OneRowIsShownWhateverItsDateThenTheDefaultThenTheLaunchPicture)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <thread>
 
 #include "Classes/Data/DB/BaseDBManager.h"
 #include "Platform/Core/AppPaths.h"
+#include "Platform/Core/Config.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -41,6 +43,25 @@ public:
         });
     }
     QString text(QStringView t, const QStringList& names) const { return sqlText(t, names); }
+
+    // A temporary table lives in one connection only: it shows which connection an operation got.
+    void markConnection() const { exeSqlStmt(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS mark (x)")); }
+    bool connectionMarked() const
+    {
+        return queryOne(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name = 'mark'"), {},
+                        [](const Statement& row) { return row.intValue(0); })
+                   .value_or(0)
+            == 1;
+    }
+    bool connectionMarkedInsideTransaction() const
+    {
+        bool marked = true;
+        runInTransaction([&](Database&) {
+            marked = connectionMarked();
+            return true;
+        });
+        return marked;
+    }
 
 private:
     static Note readRow(const Statement& row) { return {intValue(row, u"ID"), BaseDatabaseUtils::text(row, u"TITLE")}; }
@@ -87,6 +108,44 @@ TEST(BaseDBManagerTest, QueriesReadRowsBindValuesAndFailQuietly)
     EXPECT_EQ(m.all().size(), 2);
     EXPECT_TRUE(m.saveAll({{3, QStringLiteral("three")}, {4, QStringLiteral("four")}}));
     EXPECT_EQ(m.all().size(), 4);
+}
+
+TEST(BaseDBManagerTest, EachThreadKeepsOneConnectionPerFile)
+{
+    TestSupport::ScopedAppHome home;
+    const NoteDBManager m;
+    m.markConnection();
+    EXPECT_TRUE(NoteDBManager().connectionMarked());  // the next operation, another manager
+    // Lent out: an operation inside another's transaction opens its own, as before.
+    EXPECT_FALSE(m.connectionMarkedInsideTransaction());
+    EXPECT_TRUE(m.connectionMarked());
+    bool markedElsewhere = true;
+    std::thread([&] { markedElsewhere = m.connectionMarked(); }).join();
+    EXPECT_FALSE(markedElsewhere);
+
+    // A file removed since is not read through the old connection.
+    ASSERT_TRUE(m.save({1, QStringLiteral("one")}));
+    ASSERT_TRUE(QFile::remove(m.databasePath()));
+    const NoteDBManager fresh;
+    EXPECT_FALSE(fresh.connectionMarked());
+    EXPECT_TRUE(fresh.all().isEmpty());
+
+    // A connection that was given the passphrase is closed, never used again.
+    fresh.markConnection();
+    const Config previous = Config::shared();
+    Config config;
+    config.set(Config::kDbPassphrase, QStringLiteral("pa55word"));
+    Config::setShared(config);
+    const NoteDBManager keyed(QStringLiteral("notes.db"));
+    // Also when it is the file's only connection, whose closing moves the log into the file.
+    const NoteDBManager alone(QStringLiteral("alone.db"));
+    Config::setShared(previous);
+    EXPECT_FALSE(keyed.connectionMarked());
+    QFile file(alone.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16), QByteArray("SQLite format 3", 16));
+    EXPECT_TRUE(alone.save({1, QStringLiteral("plain")}));
+    EXPECT_EQ(alone.all().size(), 1);
 }
 
 TEST(BaseDBManagerTest, AFileNameWithAPathOpensNothing)

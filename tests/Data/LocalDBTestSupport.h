@@ -18,9 +18,15 @@ public:
     CityHome& operator=(const CityHome&) = delete;
 
     static QString cityFile(const QString& code) { return code + QStringLiteral("Local_DB_v5.db.db"); }
+    // The files of the documents folder, less the logs SQLite keeps beside a database.
     QStringList documentFiles() const
     {
-        return QDir(AppPaths::documentsPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList files = QDir(AppPaths::documentsPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeIf([](const QString& name) {
+            return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"))
+                || name.endsWith(QLatin1String("-journal"));
+        });
+        return files;
     }
 
     TestSupport::ScopedAppHome home;

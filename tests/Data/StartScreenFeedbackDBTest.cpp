@@ -193,7 +193,8 @@ TEST(StartScreenDBManagerTest, AWorkerWritesWhileTheMainThreadReads)
 
     EXPECT_EQ(workerSaved, kPictures);
     EXPECT_TRUE(neverShrank);
-    EXPECT_EQ(lastSeen, kPictures);
+    // The last read may have begun before the last save; one after it sees every row.
+    EXPECT_EQ(StartScreenDBManager::initWithBG().getAllRecord().size(), kPictures);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 bool BaseDBManager::exeSqlStmt(const QString& statement, const SqlValues& values) const
 {
-    std::optional<Database> db = openContactDB();
+    Connection db = openContactDB();
     return db && execute(*db, statement, values);
 }
 

@@ -1,9 +1,84 @@
 #include "Classes/Data/DB/BaseDatabaseUtils.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <atomic>
+#include <sys/stat.h>
+#include <vector>
+
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Core/Config.h"
 
 namespace {
+
+// Which file a path names now; `known` false when there is none.
+struct FileIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    static FileIdentity of(const QString& path)
+    {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {};
+        return {true, info.st_dev, info.st_ino};
+    }
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The connections this thread keeps between operations, one per file, the last used last.
+struct KeptConnection {
+    QString path;
+    FileIdentity file;
+    Database db;
+};
+constexpr size_t kMaxKeptConnections = 4;
+thread_local std::vector<KeptConnection> keptConnections;
+
+std::optional<Database> takeKeptConnection(const QString& path)
+{
+    for (auto it = keptConnections.begin(); it != keptConnections.end(); ++it) {
+        if (it->path != path)
+            continue;
+        KeptConnection kept = std::move(*it);
+        keptConnections.erase(it);
+        // The file was removed or replaced since: that connection would read the old one.
+        if (!kept.file.known || !(FileIdentity::of(path) == kept.file))
+            return std::nullopt;
+        return std::move(kept.db);
+    }
+    return std::nullopt;
+}
+
+// The one given back last is kept (one lent inside another's operation comes back first).
+void keepConnection(const QString& path, Database db)
+{
+    std::erase_if(keptConnections, [&path](const KeptConnection& kept) { return kept.path == path; });
+    const FileIdentity file = FileIdentity::of(path);
+    if (!file.known)
+        return;
+    if (keptConnections.size() >= kMaxKeptConnections)
+        keptConnections.erase(keptConnections.begin());
+    keptConnections.push_back({path, file, std::move(db)});
+}
+
+// The main thread's longest operation while recording. Written and read on the main thread.
+std::atomic<bool> recordingMainThread{false};
+BaseDatabaseUtils::MainThreadCall longestOnMainThread;
+QElapsedTimer& recordingClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 bool isPlainFileName(const QString& name)
 {
@@ -35,17 +110,17 @@ BaseDatabaseUtils::BaseDatabaseUtils(const QString& dbName, const QString& table
 
 bool BaseDatabaseUtils::createTableIfSuccess(const QString& statement) const
 {
-    std::optional<Database> db = openContactDB();
+    Connection db = openContactDB();
     if (!db)
         return false;
-    if (execute(*db, statement))
-        handOverPassphrase(*db);
+    if (execute(*db, statement) && handOverPassphrase(*db))
+        db.discard();
     return true;
 }
 
 bool BaseDatabaseUtils::dropTable(const QString& statement) const
 {
-    std::optional<Database> db = openContactDB();
+    Connection db = openContactDB();
     if (!db)
         return false;
     execute(*db, statement);
@@ -75,19 +150,69 @@ QString BaseDatabaseUtils::sqlText(QStringView text, const QStringList& names) c
     return out;
 }
 
-std::optional<Database> BaseDatabaseUtils::openContactDB() const
+void BaseDatabaseUtils::startRecordingMainThreadCalls()
 {
+    longestOnMainThread = {};
+    recordingClock().start();
+    recordingMainThread = true;
+}
+
+BaseDatabaseUtils::MainThreadCall BaseDatabaseUtils::longestMainThreadCall()
+{
+    return longestOnMainThread;
+}
+
+BaseDatabaseUtils::Connection BaseDatabaseUtils::openContactDB() const
+{
+    Connection connection;
     if (_databasePath.isEmpty())
-        return std::nullopt;
-    Database db;
-    if (!db.open(_databasePath))
-        return std::nullopt;
-    return db;
+        return connection;
+    if (recordingMainThread && onMainThread()) {
+        connection._startedNs = recordingClock().nsecsElapsed();
+        connection._table = _tableName.isEmpty() ? _databasePath.section(QLatin1Char('/'), -1) : _tableName;
+    }
+    connection._db = takeKeptConnection(_databasePath);
+    if (!connection._db) {
+        Database db;
+        if (db.open(_databasePath)) {
+            // A commit appends to the write-ahead log and does not wait for the disk: a busy
+            // disk takes tens of milliseconds to sync, longer than a frame on the main thread.
+            // The file stays whole whatever happens; a power cut may undo the last commits.
+            db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            connection._db = std::move(db);
+        }
+    }
+    return connection;
+}
+
+BaseDatabaseUtils::Connection::Connection(Connection&& other) noexcept
+    : _db(std::exchange(other._db, std::nullopt)),
+      _table(std::move(other._table)),
+      _startedNs(std::exchange(other._startedNs, -1)),
+      _keep(other._keep)
+{
+}
+
+BaseDatabaseUtils::Connection::~Connection()
+{
+    if (_db) {
+        if (_keep && _db->isIdle()) {
+            const QString path = _db->path();
+            keepConnection(path, std::move(*_db));
+        }
+        _db.reset();
+    }
+    if (_startedNs >= 0 && recordingMainThread) {
+        const double ms = double(recordingClock().nsecsElapsed() - _startedNs) / 1e6;
+        if (ms > longestOnMainThread.ms)
+            longestOnMainThread = {ms, _table};
+    }
 }
 
 bool BaseDatabaseUtils::runInTransaction(const std::function<bool(Database&)>& work, bool createsTable) const
 {
-    std::optional<Database> db = openContactDB();
+    Connection db = openContactDB();
     if (!db)
         return false;
     {
@@ -95,8 +220,8 @@ bool BaseDatabaseUtils::runInTransaction(const std::function<bool(Database&)>& w
         if (!transaction.isActive() || !work(*db) || !transaction.commit())
             return false;
     }
-    if (createsTable)
-        handOverPassphrase(*db);
+    if (createsTable && handOverPassphrase(*db))
+        db.discard();
     return true;
 }
 
@@ -132,9 +257,11 @@ int BaseDatabaseUtils::intValue(const Statement& row, QStringView column)
     return row.intValue(column.toString());
 }
 
-void BaseDatabaseUtils::handOverPassphrase(Database& db)
+bool BaseDatabaseUtils::handOverPassphrase(Database& db)
 {
     const QString passphrase = Config::shared().value(Config::kDbPassphrase);
-    if (!passphrase.isEmpty())
-        db.setKey(passphrase.toUtf8());
+    if (passphrase.isEmpty())
+        return false;
+    db.setKey(passphrase.toUtf8());
+    return true;
 }

@@ -15,10 +15,16 @@ using SqlValues = QList<SqlValue>;
 // The base of every table manager: one table in one SQLite file of the documents folder.
 //
 // How a manager works, and what a derived one relies on:
-//  - It holds no connection. Each operation opens the file (openContactDB), runs one statement
-//    and closes it again, so managers are cheap, made for one use, and may exist in any number,
-//    on any thread, also on the same table. A write that meets another connection's lock waits
-//    for it (the busy time-out every Database sets) instead of failing.
+//  - It holds no connection. Each operation borrows its thread's connection to the file
+//    (openContactDB), runs one statement and gives it back, so managers are cheap, made for one
+//    use, and may exist in any number, on any thread, also on the same table. Each thread keeps
+//    one connection per file between operations (never one of another thread); it holds no lock
+//    while it waits, and an operation that starts while the thread's connection is lent out
+//    (a manager used inside another's transaction) opens one of its own, as before. A write
+//    that meets another connection's lock waits for it (the busy time-out every Database sets)
+//    instead of failing. A file removed or replaced since is opened afresh. The files keep a
+//    write-ahead log, and a commit does not wait for the disk to sync (a power cut may undo
+//    the last commits, never break the file).
 //  - Statement texts are fixed texts in which "%@" stands for the table name and, after it, for
 //    column or table names from the code's constants (sqlText). Values are never pasted into
 //    the text: every value is a "?" bound from SqlValues. A null QString is stored as NULL; the
@@ -28,7 +34,8 @@ using SqlValues = QList<SqlValue>;
 //  - Failures are quiet: a list query answers an empty list, a single-row query nullopt, a
 //    write false. Nothing is logged or shown.
 //  - The storage engine's passphrase is handed to the connection on which a CREATE has just
-//    succeeded, right before it closes; nothing runs on it afterwards, so the files stay plain.
+//    succeeded, right before it closes; nothing runs on it afterwards (it is closed, never
+//    kept), so the files stay plain.
 //
 // A derived manager, in short:
 //
@@ -68,6 +75,16 @@ public:
 
     // false when the file cannot be opened; otherwise true, whether or not the statement ran.
     bool createTableIfSuccess(const QString& statement) const;
+
+    // The longest database operation run on the main thread since the recording started: the
+    // app's checks see from it whether the database ever holds up a frame (16 ms). Off until
+    // started; starting again begins afresh.
+    struct MainThreadCall {
+        double ms = 0;
+        QString table;  // the table (or file) of that operation
+    };
+    static void startRecordingMainThreadCalls();
+    static MainThreadCall longestMainThreadCall();
     // false when the file cannot be opened; otherwise true after running the statement.
     bool dropTable(const QString& statement) const;
 
@@ -81,8 +98,29 @@ protected:
     // otherwise the answer is an empty text, which no operation runs.
     QString sqlText(QStringView text, const QStringList& names = {}) const;
 
-    // The connection of one operation; nullopt when the file cannot be opened.
-    std::optional<Database> openContactDB() const;
+    // The connection of one operation, lent by the thread until the Connection ends. Tests
+    // false when the file cannot be opened.
+    class Connection {
+    public:
+        Connection() = default;
+        Connection(Connection&& other) noexcept;
+        Connection& operator=(Connection&&) = delete;
+        ~Connection();
+
+        explicit operator bool() const { return _db.has_value(); }
+        Database& operator*() { return *_db; }
+        Database* operator->() { return &*_db; }
+        // Closed when the operation ends instead of being kept (a passphrase was handed to it).
+        void discard() { _keep = false; }
+
+    private:
+        friend class BaseDatabaseUtils;
+        std::optional<Database> _db;
+        QString _table;
+        qint64 _startedNs = -1;  // when recording on the main thread
+        bool _keep = true;
+    };
+    Connection openContactDB() const;
 
     template <class Reader>
     using RecordOf = std::decay_t<std::invoke_result_t<Reader&, const Statement&>>;
@@ -92,7 +130,7 @@ protected:
     template <class Reader>
     QList<RecordOf<Reader>> queryList(const QString& sql, const SqlValues& values, Reader&& reader) const
     {
-        std::optional<Database> db = openContactDB();
+        Connection db = openContactDB();
         if (!db)
             return {};
         return tryQuery(*db, sql, values, std::forward<Reader>(reader)).value_or(QList<RecordOf<Reader>>());
@@ -102,7 +140,7 @@ protected:
     template <class Reader>
     std::optional<RecordOf<Reader>> queryOne(const QString& sql, const SqlValues& values, Reader&& reader) const
     {
-        std::optional<Database> db = openContactDB();
+        Connection db = openContactDB();
         if (!db)
             return std::nullopt;
         Statement st = prepareBound(*db, sql, values);
@@ -143,8 +181,9 @@ protected:
     static QString text(const Statement& row, QStringView column);
     static int intValue(const Statement& row, QStringView column);
 
-    // Hands the storage engine its passphrase (Config kDbPassphrase) when one is configured.
-    static void handOverPassphrase(Database& db);
+    // Hands the storage engine its passphrase (Config kDbPassphrase) when one is configured;
+    // true when it did. Nothing may run on that connection afterwards.
+    static bool handOverPassphrase(Database& db);
 
 private:
     QString _databasePath;

@@ -1,0 +1,24 @@
+#include "Platform/Core/AppModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace AppModule {
+
+QFunctionPointer entry(const QString& fileName, const QString& builtPath, const char* entry)
+{
+    const QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(fileName), builtPath};
+    for (const QString& path : candidates) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (QFunctionPointer f = library.resolve(entry))
+            return f;
+    }
+    return nullptr;
+}
+
+}  // namespace AppModule

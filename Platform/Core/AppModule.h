@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QString>
+
+// The app's own modules: shared libraries built beside the program that wrap a large library
+// (a browser engine, Qt Multimedia, Qt Positioning) behind a pure interface, so that the
+// program loads them on first use instead of at its start.
+namespace AppModule {
+
+// The function `entry` of the module file `fileName`, looked for beside the program first and
+// then at `builtPath` (where the build put it). The module stays loaded. Null when neither file
+// is there or it has no such function.
+QFunctionPointer entry(const QString& fileName, const QString& builtPath, const char* entry);
+
+}  // namespace AppModule
