@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/Map/CalloutView.h"
+#include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/Mercator.h"
 #include "Platform/Map/PixelImage.h"
 #include "Platform/Map/TileSources.h"
@@ -29,6 +30,13 @@ double roundToPixel(double v)
 {
     const double s = Screen::scale();
     return std::round(v * s) / s;
+}
+
+// The maps alive now, for the kit's location service (main thread only).
+std::vector<MapView*>& liveMaps()
+{
+    static std::vector<MapView*> maps;
+    return maps;
 }
 
 GeoCoordinate normalised(GeoCoordinate c)
@@ -67,6 +75,7 @@ private:
 MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, HttpClient* tileClient)
     : View(frame), _tiles(std::make_unique<TileLoader>(std::move(sources), tileClient))
 {
+    liveMaps().push_back(this);
     setClipsToBounds(true);
     // No background: the tiles (or the empty grid) cover every point, and a full fill a frame costs.
     _tiles->onTileReady = [this](const TileId& tile) {
@@ -98,6 +107,7 @@ MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, Http
 
 MapView::~MapView()
 {
+    std::erase(liveMaps(), this);
     ++_animationId;
     if (_animation)
         _animation->stop();
@@ -733,8 +743,14 @@ void MapView::drawUserLocation(QPainter& painter)
 
 void MapView::setShowsUserLocation(bool shows)
 {
+    const bool started = shows && !_showsUserLocation;
     _showsUserLocation = shows;
     setNeedsDisplay();
+    if (!started)
+        return;
+    if (const MapLocationService* service = MapLocationService::current())
+        if (service->userLocation().location.valid)
+            updateLocationData(service->userLocation());
 }
 
 void MapView::updateLocationData(const UserLocation& location)
@@ -742,6 +758,19 @@ void MapView::updateLocationData(const UserLocation& location)
     _userLocation = location;
     if (_showsUserLocation)
         setNeedsDisplay();
+    if (auto* d = _delegate.get())
+        d->didUpdateUserLocation(this, location);
+}
+
+void MapView::deliverUserLocation(const UserLocation& location)
+{
+    // A delegate may close a screen and with it a map: each map is checked before it is told.
+    QList<QPointer<MapView>> maps;
+    for (MapView* map : liveMaps())
+        maps.append(map);
+    for (const QPointer<MapView>& map : maps)
+        if (map && map->_showsUserLocation)
+            map->updateLocationData(location);
 }
 
 // ---------------------------------------------------------------- geometry and appearance
@@ -998,8 +1027,9 @@ void MapView::placeCallout()
     AnnotationView* view = _callout->annotationView();
     if (!view || _callout->isHidden())
         return;
-    const QRectF pin = view->frame();
-    _callout->setOrigin(QPointF(pin.center().x() - _callout->width() / 2, pin.top() - _callout->height() + 2));
+    const CalloutPlacement place = calloutPlacement(view->frame(), _callout->size(), width());
+    _callout->setOrigin(place.origin);
+    _callout->setTailX(place.tailX);
 }
 
 void MapView::calloutTapped()

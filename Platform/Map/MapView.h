@@ -65,9 +65,14 @@ public:
     GeoCoordinate convertPointToCoordinate(const QPointF& point, const View* fromView = nullptr) const;
 
     // ---- the user's position
+    // While it shows the position, the map takes every location the kit's location service
+    // delivers (and, when it starts showing, the service's last one).
     bool showsUserLocation() const { return _showsUserLocation; }
     void setShowsUserLocation(bool shows);
+    // Takes a location and tells the delegate.
     void updateLocationData(const UserLocation& location);
+    // The kit's location service hands each location to every map that shows the position.
+    static void deliverUserLocation(const UserLocation& location);
     UserLocation userLocation() const { return _userLocation; }
 
     // ---- pins
