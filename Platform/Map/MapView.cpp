@@ -23,7 +23,7 @@ constexpr int kWheelSettleMs = 250;
 constexpr double kDoubleTapMs = 350;
 constexpr int kAncestorLevels = 6;
 constexpr double kPinMargin = 60;
-constexpr int kLayerBlock = 64;  // device pixels
+constexpr int kLayerBlock = 32;  // device pixels
 constexpr qsizetype kLayerPins = 16;  // from this many pins on, they go into the map's layer  // pins this far outside still get placed (their callouts reach in)
 
 double roundToPixel(double v)
@@ -37,6 +37,29 @@ std::vector<MapView*>& liveMaps()
 {
     static std::vector<MapView*> maps;
     return maps;
+}
+
+// Calls `run` with each run of marked blocks (kLayerBlock device pixels square, row by row)
+// within `area`, cut to it.
+template <typename Run>
+void forEachBlockRun(const std::vector<char>& blocks, int columns, const QRect& area, Run run)
+{
+    if (columns <= 0 || area.isEmpty())
+        return;
+    const int rows = int(blocks.size()) / columns;
+    for (int y = std::max(0, area.top() / kLayerBlock); y < rows && y * kLayerBlock <= area.bottom(); ++y) {
+        for (int x = std::max(0, area.left() / kLayerBlock); x < columns && x * kLayerBlock <= area.right();) {
+            if (!blocks[size_t(y) * size_t(columns) + size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < columns && end * kLayerBlock <= area.right() && blocks[size_t(y) * size_t(columns) + size_t(end)])
+                ++end;
+            run(QRect(x * kLayerBlock, y * kLayerBlock, (end - x) * kLayerBlock, kLayerBlock).intersected(area));
+            x = end;
+        }
+    }
 }
 
 GeoCoordinate normalised(GeoCoordinate c)
@@ -502,9 +525,22 @@ static QPolygonF simplified(const QPolygonF& line, double tolerance)
 void MapView::renderContentLayer(const QRectF& worldRect, const QPointF& viewTopLeft)
 {
     // In device pixels (no pixel ratio of its own), so that every frame copies it as it is.
+    // The last layer's pixels are taken again when the size allows: only what it held is
+    // cleared (in bands of one block, which the painter does at once, unlike a whole image).
     const double scale = Screen::scale();
-    QImage image((worldRect.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    const QSize pixels = (worldRect.size() * scale).toSize();
+    QImage image;
+    if (_layer.size() == pixels) {
+        image = std::move(_layer);
+        _layer = QImage();
+        QPainter clear(&image);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        forEachBlockRun(_layerBlocks, _layerBlockColumns, image.rect(),
+                        [&](const QRect& run) { clear.fillRect(run, Qt::transparent); });
+    } else {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
     struct Drawn {
         const Polyline* line;
         QColor colour;
@@ -532,7 +568,7 @@ void MapView::renderContentLayer(const QRectF& worldRect, const QPointF& viewTop
     const bool oneAlpha = std::all_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.alpha == drawn.front().alpha; });
     const double zoomScale = std::exp2(_zoom);
     const QRectF visible = QRectF(QPointF(), worldRect.size()).adjusted(-20, -20, 20, 20);
-    // Which blocks of the layer a line reaches: a frame copies only those.
+    // Which blocks of the layer hold something: a frame copies only those.
     const int columns = (image.width() + kLayerBlock - 1) / kLayerBlock;
     const int rows = (image.height() + kLayerBlock - 1) / kLayerBlock;
     std::vector<char> blocks(size_t(columns) * size_t(rows), 0);
@@ -599,7 +635,8 @@ void MapView::renderContentLayer(const QRectF& worldRect, const QPointF& viewTop
         // The shared alpha goes into the pixels once, not into every frame's copy.
         painter.resetTransform();
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.fillRect(image.rect(), QColor(0, 0, 0, std::clamp(int(std::lround(drawn.front().alpha * 255)), 0, 255)));
+        const QColor alpha(0, 0, 0, std::clamp(int(std::lround(drawn.front().alpha * 255)), 0, 255));
+        forEachBlockRun(blocks, columns, image.rect(), [&](const QRect& run) { painter.fillRect(run, alpha); });
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     // Over the lines, the user's position and then the pins, in the view's own points.
@@ -686,29 +723,15 @@ void MapView::drawContentLayer(QPainter& painter)
         painter.drawImage(rect, _layer);
         return;
     }
-    // In device pixels: the runs of blocks the lines reach, row by row, within the view.
+    // In device pixels: the runs of blocks that hold something, row by row, within the view.
     const QPoint origin(int(std::lround(target.x())), int(std::lround(target.y())));
     const QRect view = device.mapRect(bounds()).toAlignedRect().translated(-origin).intersected(_layer.rect());
     const QTransform kept = painter.worldTransform();
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setWorldTransform(device.inverted() * kept);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const int columns = _layerBlockColumns;
-    const int rows = columns > 0 ? int(_layerBlocks.size()) / columns : 0;
-    for (int y = std::max(0, view.top() / kLayerBlock); y < rows && y * kLayerBlock <= view.bottom(); ++y) {
-        for (int x = std::max(0, view.left() / kLayerBlock); x < columns && x * kLayerBlock <= view.right();) {
-            if (!_layerBlocks[size_t(y) * size_t(columns) + size_t(x)]) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < columns && end * kLayerBlock <= view.right() && _layerBlocks[size_t(y) * size_t(columns) + size_t(end)])
-                ++end;
-            const QRect source = QRect(x * kLayerBlock, y * kLayerBlock, (end - x) * kLayerBlock, kLayerBlock).intersected(view);
-            painter.drawImage(origin + source.topLeft(), _layer, source);
-            x = end;
-        }
-    }
+    forEachBlockRun(_layerBlocks, _layerBlockColumns, view,
+                    [&](const QRect& run) { painter.drawImage(origin + run.topLeft(), _layer, run); });
     painter.setWorldTransform(kept);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
