@@ -822,6 +822,8 @@ void MapView::viewWillDisappear()
 {
     _appeared = false;
     updateWantedTiles();
+    // The layer is drawn again when the map shows; out of sight it would only hold memory.
+    _layer = QImage();
 }
 
 // ---------------------------------------------------------------- pins
