@@ -169,3 +169,17 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+namespace {
+// A frame of a zoom: the zoom changes by a hair every frame, so the lines and pins are laid out again.
+void BM_MapFrameWhileZooming(benchmark::State& state)
+{
+    Scene scene(true);
+    int i = 0;
+    for (auto _ : state) {
+        scene.map->setZoomLevel(16 + 0.001 * (++i % 2));
+        scene.paint();
+        benchmark::DoNotOptimize(scene.frame.constBits());
+    }
+}
+BENCHMARK(BM_MapFrameWhileZooming)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace

@@ -63,14 +63,12 @@ void EstaionMapViewController::viewDidAppear(bool animated)
     zoomBtnStatusCheck();
 }
 
-void EstaionMapViewController::didUpdateUserLocation(const UserLocation& location)
+void EstaionMapViewController::didUpdateUserLocation(MapView*, const UserLocation& location)
 {
     if (!location.location.valid)
         return;
     _lat = location.latitude();
     _lon = location.longitude();
-    if (_mapView)
-        _mapView->updateLocationData(location);
 }
 
 void EstaionMapViewController::locAction()

@@ -35,8 +35,6 @@ public:
 
     // New bus positions: kept, and drawn at once while the drawer is open.
     void setBusesAndDrawPoint(const QList<Status>& newBuses);
-    // The rider's position as the map kit reports it.
-    void didUpdateUserLocation(const UserLocation& location);
 
     void locAction();
     void zoomInAction();
@@ -44,6 +42,8 @@ public:
     void zoomBtnStatusCheck();
 
     AnnotationView* viewForAnnotation(MapView* map, const std::shared_ptr<PointAnnotation>& annotation) override;
+    // The map's position callback: keeps the rider's position (when it has one).
+    void didUpdateUserLocation(MapView* map, const UserLocation& location) override;
 
     // The screen that embeds the drawer passes its own appearance on.
     void viewDidAppear(bool animated) override;

@@ -29,6 +29,7 @@ void AnnotationView::setAnnotation(std::shared_ptr<PointAnnotation> annotation)
 void AnnotationView::setImage(const Image& image)
 {
     _image = image;
+    _pixels = QImage();
     if (_image.isNull()) {
         setSize(defaultPinSize());
     } else {
@@ -114,14 +115,28 @@ QImage renderDefaultPin(bool selected)
 
 }  // namespace
 
+const QImage& AnnotationView::devicePixels() const
+{
+    if (_image.isNull()) {
+        static const QImage normal = renderDefaultPin(false);
+        static const QImage selected = renderDefaultPin(true);
+        return _selected ? selected : normal;
+    }
+    const double scale = Screen::scale();
+    if (_pixels.isNull() || _pixelsScale != scale) {
+        // An SVG is rendered here once, not on every frame; a picture is scaled here once.
+        _pixels = _image.toQImage(scale).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        _pixels.setDevicePixelRatio(1);
+        _pixelsScale = scale;
+    }
+    return _pixels;
+}
+
 void AnnotationView::drawContent(QPainter& painter)
 {
-    const QRectF r = bounds();
-    if (!_image.isNull()) {
-        _image.draw(painter, r);
+    if (!_image.isNull() && size() != _image.size()) {
+        _image.draw(painter, bounds());  // sized by hand: stretched by the image's caps
         return;
     }
-    static const QImage normal = renderDefaultPin(false);
-    static const QImage selected = renderDefaultPin(true);
-    drawImagePixelAligned(painter, r, _selected ? selected : normal);
+    drawImagePixelAligned(painter, bounds(), devicePixels());
 }

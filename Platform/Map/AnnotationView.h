@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <memory>
 
@@ -54,10 +55,14 @@ protected:
 private:
     friend class MapView;
     void takeAccessory(View*& slot, View* view);
+    // What the pin shows, rendered once at the screen's scale (the image, or the kit's pin).
+    const QImage& devicePixels() const;
 
     std::shared_ptr<PointAnnotation> _annotation;
     QString _reuseIdentifier;
     Image _image;
+    mutable QImage _pixels;  // _image at _pixelsScale pixels per point
+    mutable double _pixelsScale = 0;
     QPointF _centerOffset;
     bool _canShowCallout = false;
     bool _animatesDrop = false;

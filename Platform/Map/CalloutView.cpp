@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/MapView.h"
@@ -13,6 +14,23 @@ constexpr double kPad = 8;
 constexpr double kMaxWidth = 280;
 constexpr double kGap = 6;
 }  // namespace
+
+CalloutPlacement calloutPlacement(const QRectF& pin, const QSizeF& size, double mapWidth)
+{
+    const double w = size.width();
+    const double centre = pin.center().x();
+    const double lowest = CalloutView::kCorner + CalloutView::kTail;  // the pointer stays off the rounded corners
+    const double highest = std::max(lowest, w - lowest);
+    double x = centre - w / 2;
+    if (w + 2 * kCalloutEdgeMargin <= mapWidth)
+        x = std::clamp(x, kCalloutEdgeMargin, mapWidth - kCalloutEdgeMargin - w);
+    else
+        x = (mapWidth - w) / 2;
+    const double tail = std::clamp(centre - x, lowest, highest);
+    // A pin right at the edge: the bubble goes as far as the pointer must to stay over it.
+    x = centre - tail;
+    return {QPointF(x, pin.top() - size.height() + 2), tail};
+}
 
 CalloutView::CalloutView(MapView* map) : _map(map)
 {
@@ -38,6 +56,7 @@ void CalloutView::showFor(AnnotationView* view)
     textWidth = std::min(textWidth + 1, kMaxWidth - 2 * kPad - leftWidth - rightWidth);
     const double width = std::max(60.0, 2 * kPad + leftWidth + textWidth + rightWidth);
     setSize(QSizeF(width, bodyHeight + kTail));
+    _tailX = width / 2;
     _textRect = QRectF(kPad + leftWidth, 0, textWidth, bodyHeight);
     for (View* accessory : {_left.data(), _right.data()}) {
         if (!accessory)
@@ -50,6 +69,14 @@ void CalloutView::showFor(AnnotationView* view)
     if (_right)
         _right->setOrigin(QPointF(width - kPad - _right->width(), (bodyHeight - _right->height()) / 2));
     setHidden(false);
+    setNeedsDisplay();
+}
+
+void CalloutView::setTailX(double x)
+{
+    if (x == _tailX)
+        return;
+    _tailX = x;
     setNeedsDisplay();
 }
 
@@ -79,7 +106,7 @@ void CalloutView::drawContent(QPainter& painter)
     QPainterPath path;
     path.addRoundedRect(body, 7, 7);
     QPainterPath tail;
-    const double cx = width() / 2;
+    const double cx = _tailX;
     tail.moveTo(cx - kTail, body.bottom() - 1);
     tail.lineTo(cx, height() - 0.5);
     tail.lineTo(cx + kTail, body.bottom() - 1);

@@ -7,6 +7,17 @@
 class MapView;
 class AnnotationView;
 
+// Where a callout of `size` stands over a pin whose frame is `pin`, in a map `mapWidth` points
+// wide: centred above the pin, moved sideways to stay `kCalloutEdgeMargin` inside the map's
+// edges; `tailX` (in the callout) keeps its pointer over the pin's centre. Only a pin closer to
+// an edge than the pointer can reach pushes the bubble past that margin.
+struct CalloutPlacement {
+    QPointF origin;
+    double tailX = 0;
+};
+constexpr double kCalloutEdgeMargin = 4;
+CalloutPlacement calloutPlacement(const QRectF& pin, const QSizeF& size, double mapWidth);
+
 // The bubble over a selected pin: its title (and subtitle) between the pin view's left and
 // right accessory views, with a tail pointing down at the pin. Part of the map's own view tree.
 class CalloutView : public MapTapView {
@@ -20,8 +31,12 @@ public:
     void release();
     AnnotationView* annotationView() const { return _owner; }
     QString title() const { return _title; }
+    // Where the pointer meets the pin, from the callout's left edge.
+    double tailX() const { return _tailX; }
+    void setTailX(double x);
 
     static constexpr double kTail = 8;
+    static constexpr double kCorner = 7;
 
 protected:
     void drawContent(QPainter& painter) override;
@@ -35,4 +50,5 @@ private:
     QString _title;
     QString _subtitle;
     QRectF _textRect;
+    double _tailX = 0;
 };

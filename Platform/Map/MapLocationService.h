@@ -25,6 +25,10 @@ public:
     // The last location delivered (no fix until the first).
     UserLocation userLocation() const { return _userLocation; }
 
+    // The service the launch made (the latest one alive), or nullptr. Maps that show the
+    // position take its locations.
+    static const MapLocationService* current();
+
 private:
     void locationServiceDidUpdate(LocationService*, const LocationFix& fix) override;
 

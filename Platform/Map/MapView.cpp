@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Platform/Map/CalloutView.h"
+#include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/Mercator.h"
 #include "Platform/Map/PixelImage.h"
 #include "Platform/Map/TileSources.h"
@@ -21,12 +22,44 @@ constexpr double kWheelPointsPerLevel = 60;  // two notches of the wheel zoom on
 constexpr int kWheelSettleMs = 250;
 constexpr double kDoubleTapMs = 350;
 constexpr int kAncestorLevels = 6;
-constexpr double kPinMargin = 60;  // pins this far outside still get placed (their callouts reach in)
+constexpr double kPinMargin = 60;
+constexpr int kLayerBlock = 32;  // device pixels
+constexpr qsizetype kLayerPins = 16;  // from this many pins on, they go into the map's layer  // pins this far outside still get placed (their callouts reach in)
 
 double roundToPixel(double v)
 {
     const double s = Screen::scale();
     return std::round(v * s) / s;
+}
+
+// The maps alive now, for the kit's location service (main thread only).
+std::vector<MapView*>& liveMaps()
+{
+    static std::vector<MapView*> maps;
+    return maps;
+}
+
+// Calls `run` with each run of marked blocks (kLayerBlock device pixels square, row by row)
+// within `area`, cut to it.
+template <typename Run>
+void forEachBlockRun(const std::vector<char>& blocks, int columns, const QRect& area, Run run)
+{
+    if (columns <= 0 || area.isEmpty())
+        return;
+    const int rows = int(blocks.size()) / columns;
+    for (int y = std::max(0, area.top() / kLayerBlock); y < rows && y * kLayerBlock <= area.bottom(); ++y) {
+        for (int x = std::max(0, area.left() / kLayerBlock); x < columns && x * kLayerBlock <= area.right();) {
+            if (!blocks[size_t(y) * size_t(columns) + size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < columns && end * kLayerBlock <= area.right() && blocks[size_t(y) * size_t(columns) + size_t(end)])
+                ++end;
+            run(QRect(x * kLayerBlock, y * kLayerBlock, (end - x) * kLayerBlock, kLayerBlock).intersected(area));
+            x = end;
+        }
+    }
 }
 
 GeoCoordinate normalised(GeoCoordinate c)
@@ -39,9 +72,33 @@ GeoCoordinate normalised(GeoCoordinate c)
 
 }  // namespace
 
+// Holds the pins. Drawn in the map's own pass, all pins at once; it takes no touch of its own,
+// so a touch between pins reaches the map.
+class MapPinLayer : public View {
+public:
+    explicit MapPinLayer(MapView* map) : _map(map) { setDrawnBySuperview(true); }
+
+    View* hitTest(const QPointF& point) override
+    {
+        View* hit = View::hitTest(point);
+        return hit == this ? nullptr : hit;
+    }
+
+protected:
+    void drawContent(QPainter& painter) override
+    {
+        if (!_map->usesContentLayer())
+            _map->drawAnnotations(painter, bounds());
+    }
+
+private:
+    MapView* _map;
+};
+
 MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, HttpClient* tileClient)
     : View(frame), _tiles(std::make_unique<TileLoader>(std::move(sources), tileClient))
 {
+    liveMaps().push_back(this);
     setClipsToBounds(true);
     // No background: the tiles (or the empty grid) cover every point, and a full fill a frame costs.
     _tiles->onTileReady = [this](const TileId& tile) {
@@ -55,6 +112,9 @@ MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, Http
     auto* tap = new TapGestureRecognizer();
     tap->addTarget(this, &MapView::handleTap);
     addGestureRecognizer(tap);
+    _annotationLayer = new MapPinLayer(this);
+    _annotationLayer->setFrame(bounds());
+    addSubview(_annotationLayer);
     _callout = new CalloutView(this);
     addSubview(_callout);
     _wheelSettle = new QTimer(this);
@@ -70,6 +130,7 @@ MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, Http
 
 MapView::~MapView()
 {
+    std::erase(liveMaps(), this);
     ++_animationId;
     if (_animation)
         _animation->stop();
@@ -398,10 +459,21 @@ void MapView::drawTiles(QPainter& painter)
 
 // ---------------------------------------------------------------- drawing
 
+bool MapView::usesContentLayer() const
+{
+    return !_overlays.isEmpty() || _annotations.size() >= kLayerPins;
+}
+
 void MapView::drawContent(QPainter& painter)
 {
     drawTiles(painter);
-    drawOverlays(painter);
+    if (usesContentLayer()) {
+        drawContentLayer(painter);
+        return;
+    }
+    if (!_layer.isNull())
+        _layer = QImage();
+    // A few pins: the pin layer draws them straight onto the map, over the user's position.
     drawUserLocation(painter);
 }
 
@@ -450,41 +522,93 @@ static QPolygonF simplified(const QPolygonF& line, double tolerance)
     return out;
 }
 
-void MapView::renderOverlayLayer(const QRectF& worldRect)
+void MapView::renderContentLayer(const QRectF& worldRect, const QPointF& viewTopLeft)
 {
+    // In device pixels (no pixel ratio of its own), so that every frame copies it as it is.
+    // The last layer's pixels are taken again when the size allows: only what it held is
+    // cleared (in bands of one block, which the painter does at once, unlike a whole image).
     const double scale = Screen::scale();
-    QImage image((worldRect.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double zoomScale = std::exp2(_zoom);
-    const QRectF visible = QRectF(QPointF(), worldRect.size()).adjusted(-20, -20, 20, 20);
+    const QSize pixels = (worldRect.size() * scale).toSize();
+    QImage image;
+    if (_layer.size() == pixels) {
+        image = std::move(_layer);
+        _layer = QImage();
+        QPainter clear(&image);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        forEachBlockRun(_layerBlocks, _layerBlockColumns, image.rect(),
+                        [&](const QRect& run) { clear.fillRect(run, Qt::transparent); });
+    } else {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    struct Drawn {
+        const Polyline* line;
+        QColor colour;
+        double width;
+        double alpha;
+    };
+    std::vector<Drawn> drawn;
     for (const auto& overlay : std::as_const(_overlays)) {
         auto style = _overlayStyles.find(overlay.get());
         if (style == _overlayStyles.end()) {
             PolylineView view;
-            const bool drawn = _delegate.get() ? _delegate->viewForOverlay(this, overlay, &view) : true;
-            style = _overlayStyles.insert(overlay.get(), std::make_pair(drawn, view));
+            const bool shown = _delegate.get() ? _delegate->viewForOverlay(this, overlay, &view) : true;
+            style = _overlayStyles.insert(overlay.get(), std::make_pair(shown, view));
         }
         if (!style->first)
             continue;
         const PolylineView& look = style->second;
         const Color colour = look.strokeColor.a > 0 ? look.strokeColor : look.fillColor;
-        // Drawn opaque, then laid over the map at the colour's alpha: the line never darkens
-        // where it crosses itself.
-        QImage line(image.size(), QImage::Format_ARGB32_Premultiplied);
-        line.setDevicePixelRatio(scale);
-        line.fill(Qt::transparent);
-        QPainter linePainter(&line);
-        linePainter.setRenderHint(QPainter::Antialiasing);
-        linePainter.setPen(QPen(colour.withAlpha(1).toQColor(), look.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const std::vector<double>& w = overlay->worldPoints();
+        drawn.push_back({overlay.get(), colour.withAlpha(1).toQColor(), look.lineWidth, colour.a});
+    }
+    // Each line is stroked opaque and laid over the map at its colour's alpha, so that it never
+    // darkens where it crosses itself. Lines of one alpha (the usual case: the legs of one route)
+    // share the layer and the layer takes the alpha when it is drawn; otherwise each line goes
+    // through a layer of its own.
+    const bool oneAlpha = std::all_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.alpha == drawn.front().alpha; });
+    const double zoomScale = std::exp2(_zoom);
+    const QRectF visible = QRectF(QPointF(), worldRect.size()).adjusted(-20, -20, 20, 20);
+    // Which blocks of the layer hold something: a frame copies only those.
+    const int columns = (image.width() + kLayerBlock - 1) / kLayerBlock;
+    const int rows = (image.height() + kLayerBlock - 1) / kLayerBlock;
+    std::vector<char> blocks(size_t(columns) * size_t(rows), 0);
+    auto markBlocks = [&](const QRectF& points) {
+        const QRectF px(points.topLeft() * scale, points.bottomRight() * scale);
+        const int x0 = std::max(0, int(std::floor(px.left() / kLayerBlock)));
+        const int x1 = std::min(columns - 1, int(std::floor(px.right() / kLayerBlock)));
+        const int y0 = std::max(0, int(std::floor(px.top() / kLayerBlock)));
+        const int y1 = std::min(rows - 1, int(std::floor(px.bottom() / kLayerBlock)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                blocks[size_t(y) * size_t(columns) + size_t(x)] = 1;
+    };
+    QPainter painter(&image);
+    QImage single;
+    for (const Drawn& d : drawn) {
+        QPainter* linePainter = &painter;
+        QPainter own;
+        if (!oneAlpha) {
+            if (single.isNull())
+                single = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+            single.fill(Qt::transparent);
+            own.begin(&single);
+            linePainter = &own;
+        }
+        linePainter->setRenderHint(QPainter::Antialiasing);
+        linePainter->resetTransform();
+        linePainter->scale(scale, scale);
+        linePainter->setPen(QPen(d.colour, d.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const std::vector<double>& w = d.line->worldPoints();
         QPolygonF run;
         run.reserve(qsizetype(w.size() / 2));
+        const double reach = d.width / 2 + 1;
         auto flush = [&] {
-            if (run.size() > 1)
-                linePainter.drawPolyline(simplified(run, 0.25));
+            if (run.size() > 1) {
+                const QPolygonF line = simplified(run, 0.25);
+                linePainter->drawPolyline(line);
+                for (qsizetype i = 1; i < line.size(); ++i)
+                    markBlocks(QRectF(line[i - 1], line[i]).normalized().adjusted(-reach, -reach, reach, reach));
+            }
             run.clear();
         };
         QPointF last;
@@ -500,32 +624,116 @@ void MapView::renderOverlayLayer(const QRectF& worldRect)
             lastInside = inside;
         }
         flush();
-        linePainter.end();
-        painter.setOpacity(colour.a);
-        painter.drawImage(QPointF(), line);
-        painter.setOpacity(1);
+        if (!oneAlpha) {
+            own.end();
+            painter.setOpacity(d.alpha);
+            painter.drawImage(QPoint(), single);
+            painter.setOpacity(1);
+        }
     }
+    if (oneAlpha && !drawn.empty() && drawn.front().alpha < 1) {
+        // The shared alpha goes into the pixels once, not into every frame's copy.
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        const QColor alpha(0, 0, 0, std::clamp(int(std::lround(drawn.front().alpha * 255)), 0, 255));
+        forEachBlockRun(blocks, columns, image.rect(), [&](const QRect& run) { painter.fillRect(run, alpha); });
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    // Over the lines, the user's position and then the pins, in the view's own points.
+    const QPointF shift = viewTopLeft - worldRect.topLeft();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    painter.translate(shift);
+    if (_layerDot.shown) {
+        drawUserLocation(painter);
+        const double r = std::max(10.0, _layerDot.ringRadius + 1);
+        markBlocks(QRectF(_layerDot.point - QPointF(r, r), QSizeF(2 * r, 2 * r)).translated(shift));
+    }
+    drawAnnotations(painter, QRectF(worldRect.topLeft() - viewTopLeft, worldRect.size()));
+    for (const LayerPin& pin : _layerPins)
+        markBlocks(pin.frame.translated(shift).adjusted(-1, -1, 1, 1));
     painter.end();
-    _overlayLayer = image;
-    _overlayLayerRect = worldRect;
-    _overlayLayerZoom = _zoom;
-    _overlayLayerGeneration = _overlayGeneration;
+    _layer = image;
+    _layerBlocks = std::move(blocks);
+    _layerBlockColumns = columns;
+    _layerRect = worldRect;
+    _layerZoom = _zoom;
+    _layerGeneration = _overlayGeneration;
 }
 
-void MapView::drawOverlays(QPainter& painter)
+void MapView::collectLayerState(const QRectF& worldRect, const QPointF& viewTopLeft, std::vector<LayerPin>& pins,
+                                LayerDot& dot)
 {
-    if (_overlays.isEmpty() || width() <= 0 || height() <= 0)
+    // Everything the layer's picture depends on besides the lines: a frame whose state equals the
+    // layer's copies the layer, any change draws it again.
+    pins.clear();
+    const QRectF inView(worldRect.topLeft() - viewTopLeft, worldRect.size());
+    for (View* sub : _annotationLayer->subviews()) {
+        auto* view = qobject_cast<AnnotationView*>(sub);
+        if (!view || view->isHidden() || view->alpha() <= 0.001 || !view->frame().intersects(inView))
+            continue;
+        const QRectF frame = view->frame();
+        const QRectF world = frame.translated(viewTopLeft);
+        auto milli = [](double v) { return qint64(std::llround(v * 1000)); };
+        pins.push_back({view, frame, milli(world.x()), milli(world.y()), milli(world.width()), milli(world.height()),
+                        view->devicePixels().cacheKey(), milli(view->alpha())});
+    }
+    dot = LayerDot();
+    if (_showsUserLocation && _userLocation.location.valid) {
+        dot.shown = true;
+        dot.latitude = _userLocation.latitude();
+        dot.longitude = _userLocation.longitude();
+        dot.accuracy = _userLocation.location.horizontalAccuracy;
+        dot.point = convertCoordinateToPoint({dot.latitude, dot.longitude});
+        dot.ringRadius = dot.accuracy > 0 ? dot.accuracy / Mercator::metresPerPoint(dot.latitude, _zoom) : 0;
+        if (dot.ringRadius >= 4000)
+            dot.ringRadius = 0;
+    }
+}
+
+void MapView::drawContentLayer(QPainter& painter)
+{
+    if (width() <= 0 || height() <= 0)
         return;
-    // The lines are drawn into a layer larger than the view and kept while only the centre moves:
-    // a drag costs one copy a frame, not a new stroke of every line.
+    // Lines, the user's position and the pins go into a layer larger than the view, kept while
+    // only the centre moves and nothing on it changes: a frame costs one copy of the parts of it
+    // that hold something, not a stroke of every line and a copy of every pin.
     const QPointF topLeft = centerWorld() - QPointF(width() / 2, height() / 2);
     const QRectF need(topLeft, size());
-    if (_overlayLayerZoom != _zoom || _overlayLayerGeneration != _overlayGeneration || !_overlayLayerRect.contains(need)) {
-        const QPointF origin(std::floor(topLeft.x() - width() / 2), std::floor(topLeft.y() - height() / 2));
-        renderOverlayLayer(QRectF(origin, QSizeF(std::ceil(width() * 2), std::ceil(height() * 2))));
+    bool valid = !_layer.isNull() && _layerZoom == _zoom && _layerGeneration == _overlayGeneration && _layerRect.contains(need);
+    if (valid) {
+        LayerDot dot;
+        collectLayerState(_layerRect, topLeft, _pinScratch, dot);
+        valid = _pinScratch == _layerPins && dot.sameAs(_layerDot);
     }
-    const QPointF at = _overlayLayerRect.topLeft() - topLeft;
-    painter.drawImage(QPointF(roundToPixel(at.x()), roundToPixel(at.y())), _overlayLayer);
+    if (!valid) {
+        const QRectF rect(QPointF(std::floor(topLeft.x() - width() / 2), std::floor(topLeft.y() - height() / 2)),
+                          QSizeF(std::ceil(width() * 2), std::ceil(height() * 2)));
+        collectLayerState(rect, topLeft, _layerPins, _layerDot);
+        renderContentLayer(rect, topLeft);
+    }
+    const QPointF at = _layerRect.topLeft() - topLeft;
+    const QRectF rect(QPointF(roundToPixel(at.x()), roundToPixel(at.y())), _layerRect.size());
+    const QTransform device = painter.deviceTransform();
+    const QRectF target = device.mapRect(rect);
+    if (device.type() > QTransform::TxScale || std::abs(target.width() - _layer.width()) > 0.01
+        || std::abs(target.height() - _layer.height()) > 0.01) {
+        painter.drawImage(rect, _layer);
+        return;
+    }
+    // In device pixels: the runs of blocks that hold something, row by row, within the view.
+    const QPoint origin(int(std::lround(target.x())), int(std::lround(target.y())));
+    const QRect view = device.mapRect(bounds()).toAlignedRect().translated(-origin).intersected(_layer.rect());
+    const QTransform kept = painter.worldTransform();
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setWorldTransform(device.inverted() * kept);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    forEachBlockRun(_layerBlocks, _layerBlockColumns, view,
+                    [&](const QRect& run) { painter.drawImage(origin + run.topLeft(), _layer, run); });
+    painter.setWorldTransform(kept);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 void MapView::drawUserLocation(QPainter& painter)
@@ -558,8 +766,14 @@ void MapView::drawUserLocation(QPainter& painter)
 
 void MapView::setShowsUserLocation(bool shows)
 {
+    const bool started = shows && !_showsUserLocation;
     _showsUserLocation = shows;
     setNeedsDisplay();
+    if (!started)
+        return;
+    if (const MapLocationService* service = MapLocationService::current())
+        if (service->userLocation().location.valid)
+            updateLocationData(service->userLocation());
 }
 
 void MapView::updateLocationData(const UserLocation& location)
@@ -567,6 +781,19 @@ void MapView::updateLocationData(const UserLocation& location)
     _userLocation = location;
     if (_showsUserLocation)
         setNeedsDisplay();
+    if (auto* d = _delegate.get())
+        d->didUpdateUserLocation(this, location);
+}
+
+void MapView::deliverUserLocation(const UserLocation& location)
+{
+    // A delegate may close a screen and with it a map: each map is checked before it is told.
+    QList<QPointer<MapView>> maps;
+    for (MapView* map : liveMaps())
+        maps.append(map);
+    for (const QPointer<MapView>& map : maps)
+        if (map && map->_showsUserLocation)
+            map->updateLocationData(location);
 }
 
 // ---------------------------------------------------------------- geometry and appearance
@@ -574,11 +801,13 @@ void MapView::updateLocationData(const UserLocation& location)
 void MapView::setFrame(const QRectF& frame)
 {
     View::setFrame(frame);
+    _annotationLayer->setFrame(bounds());
     cameraChanged();
 }
 
 void MapView::layoutSubviews()
 {
+    _annotationLayer->setFrame(bounds());
     placeAnnotationViews();
 }
 
@@ -593,6 +822,8 @@ void MapView::viewWillDisappear()
 {
     _appeared = false;
     updateWantedTiles();
+    // The layer is drawn again when the map shows; out of sight it would only hold memory.
+    _layer = QImage();
 }
 
 // ---------------------------------------------------------------- pins
@@ -625,7 +856,7 @@ void MapView::addAnnotations(const QList<std::shared_ptr<PointAnnotation>>& anno
         _annotations.append(annotation);
         AnnotationView* view = makeView(annotation);
         _views.insert(annotation.get(), view);
-        insertSubviewBelowSubview(view, _callout);
+        _annotationLayer->addSubview(view);
         placeAnnotationView(view);
     }
 }
@@ -693,15 +924,13 @@ void MapView::placeAnnotationView(AnnotationView* view)
     const QPointF p = convertCoordinateToPoint(annotation->coordinate) + view->centerOffset();
     const QSizeF size = view->size();
     const QRectF frame(QPointF(p.x() - size.width() / 2, p.y() - size.height() / 2), size);
+    // Pins far outside are placed but not drawn (the map draws only what meets the view); one
+    // that drops falls when it first comes near.
     const bool near = bounds().adjusted(-kPinMargin, -kPinMargin, kPinMargin, kPinMargin).intersects(frame);
     if (!near) {
-        if (!view->isHidden())
-            view->setHidden(true);
         view->setFrame(frame);
         return;
     }
-    if (view->isHidden())
-        view->setHidden(false);
     if (view->animatesDrop() && !view->_dropped) {
         view->_dropped = true;
         view->setFrame(frame.translated(0, -(frame.bottom() + 10)));
@@ -709,6 +938,53 @@ void MapView::placeAnnotationView(AnnotationView* view)
         return;
     }
     view->setFrame(frame);
+}
+
+void MapView::drawAnnotations(QPainter& painter, const QRectF& visible)
+{
+    // A pin whose picture covers its frame pixel for pixel is copied in device pixels; the
+    // painter is switched to them once for a run of such pins, not once per pin.
+    const QTransform device = painter.deviceTransform();
+    const bool scalesOnly = device.type() <= QTransform::TxScale;
+    const QTransform kept = painter.worldTransform();
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    bool inPixels = false;
+    auto leavePixels = [&] {
+        if (!inPixels)
+            return;
+        painter.setWorldTransform(kept);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        inPixels = false;
+    };
+    for (View* sub : _annotationLayer->subviews()) {
+        auto* view = qobject_cast<AnnotationView*>(sub);
+        if (!view || view->isHidden() || view->alpha() <= 0.001)
+            continue;
+        const QRectF frame = view->frame();
+        if (!frame.intersects(visible))
+            continue;
+        if (scalesOnly && view->alpha() >= 1 && (view->_image.isNull() || view->size() == view->_image.size())) {
+            const QImage& pixels = view->devicePixels();
+            const QRectF target = device.mapRect(frame);
+            if (pixels.devicePixelRatio() == 1 && std::abs(target.width() - pixels.width()) < 0.01
+                && std::abs(target.height() - pixels.height()) < 0.01) {
+                if (!inPixels) {
+                    painter.setWorldTransform(device.inverted() * kept);
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+                    inPixels = true;
+                }
+                painter.drawImage(QPoint(int(std::lround(target.x())), int(std::lround(target.y()))), pixels);
+                continue;
+            }
+        }
+        leavePixels();
+        painter.save();
+        painter.translate(frame.topLeft() - view->bounds().topLeft());
+        painter.setOpacity(painter.opacity() * view->alpha());
+        view->drawContent(painter);
+        painter.restore();
+    }
+    leavePixels();
 }
 
 void MapView::annotationViewTapped(AnnotationView* view)
@@ -776,8 +1052,9 @@ void MapView::placeCallout()
     AnnotationView* view = _callout->annotationView();
     if (!view || _callout->isHidden())
         return;
-    const QRectF pin = view->frame();
-    _callout->setOrigin(QPointF(pin.center().x() - _callout->width() / 2, pin.top() - _callout->height() + 2));
+    const CalloutPlacement place = calloutPlacement(view->frame(), _callout->size(), width());
+    _callout->setOrigin(place.origin);
+    _callout->setTailX(place.tailX);
 }
 
 void MapView::calloutTapped()
@@ -811,7 +1088,5 @@ void MapView::removeOverlays(const QList<std::shared_ptr<Polyline>>& overlays)
             _overlayStyles.remove(overlay.get());
     }
     ++_overlayGeneration;
-    if (_overlays.isEmpty())
-        _overlayLayer = QImage();
     setNeedsDisplay();
 }

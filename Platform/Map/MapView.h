@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "Platform/Core/DelegatePointer.h"
 #include "Platform/Map/AnnotationView.h"
@@ -64,9 +65,14 @@ public:
     GeoCoordinate convertPointToCoordinate(const QPointF& point, const View* fromView = nullptr) const;
 
     // ---- the user's position
+    // While it shows the position, the map takes every location the kit's location service
+    // delivers (and, when it starts showing, the service's last one).
     bool showsUserLocation() const { return _showsUserLocation; }
     void setShowsUserLocation(bool shows);
+    // Takes a location and tells the delegate.
     void updateLocationData(const UserLocation& location);
+    // The kit's location service hands each location to every map that shows the position.
+    static void deliverUserLocation(const UserLocation& location);
     UserLocation userLocation() const { return _userLocation; }
 
     // ---- pins
@@ -112,6 +118,7 @@ protected:
 private:
     friend class AnnotationView;
     friend class CalloutView;
+    friend class MapPinLayer;
 
     QPointF centerWorld() const;
     QPointF worldToView(const QPointF& world) const;
@@ -121,8 +128,11 @@ private:
     void placeAnnotationViews();
     void placeAnnotationView(AnnotationView* view);
     void placeCallout();
-    void drawOverlays(QPainter& painter);
-    void renderOverlayLayer(const QRectF& worldRect);
+    // Draws the pin views whose frames meet `visible` (view points), in their order.
+    void drawAnnotations(QPainter& painter, const QRectF& visible);
+    bool usesContentLayer() const;
+    void drawContentLayer(QPainter& painter);
+    void renderContentLayer(const QRectF& worldRect, const QPointF& viewTopLeft);
     void drawUserLocation(QPainter& painter);
     void drawEmptyTile(QPainter& painter, const QRectF& rect);
 
@@ -164,11 +174,40 @@ private:
     QList<std::shared_ptr<Polyline>> _overlays;
     QHash<const Polyline*, std::pair<bool, PolylineView>> _overlayStyles;
     bool _appeared = true;
-    QImage _overlayLayer;  // the lines, over _overlayLayerRect (world points at _overlayLayerZoom)
-    QRectF _overlayLayerRect;
-    double _overlayLayerZoom = -1;
+    // The lines, the user's position and the pins in device pixels, over _layerRect (world
+    // points at _layerZoom), drawn for the pins and position in _layerPins and _layerDot.
+    struct LayerPin {
+        const AnnotationView* view;
+        QRectF frame;  // in the view, when the state was taken
+        qint64 x, y, w, h;  // in world thousandths of a point
+        qint64 image;
+        qint64 alpha;
+        bool operator==(const LayerPin& o) const
+        {
+            return view == o.view && x == o.x && y == o.y && w == o.w && h == o.h && image == o.image && alpha == o.alpha;
+        }
+    };
+    struct LayerDot {
+        bool shown = false;
+        double latitude = 0, longitude = 0, accuracy = 0;
+        QPointF point;  // in the view, when the state was taken
+        double ringRadius = 0;
+        bool sameAs(const LayerDot& o) const
+        {
+            return shown == o.shown && latitude == o.latitude && longitude == o.longitude && accuracy == o.accuracy;
+        }
+    };
+    void collectLayerState(const QRectF& worldRect, const QPointF& viewTopLeft, std::vector<LayerPin>& pins, LayerDot& dot);
+    QImage _layer;
+    QRectF _layerRect;
+    std::vector<char> _layerBlocks;  // blocks of the layer that hold something, row by row
+    int _layerBlockColumns = 0;
+    double _layerZoom = -1;
+    quint64 _layerGeneration = 0;
+    std::vector<LayerPin> _layerPins;
+    std::vector<LayerPin> _pinScratch;
+    LayerDot _layerDot;
     quint64 _overlayGeneration = 0;
-    quint64 _overlayLayerGeneration = 0;
 
     int _moveDepth = 0;        // gestures and animations in progress
     bool _moveStarted = false;  // regionWillChange sent for the current move

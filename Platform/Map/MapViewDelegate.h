@@ -8,6 +8,7 @@
 class MapView;
 class AnnotationView;
 class PointAnnotation;
+struct UserLocation;
 
 // Hears a map view, on the main thread. Every method does nothing by default.
 class MapViewDelegate {
@@ -32,4 +33,7 @@ public:
     virtual void annotationViewForBubble(MapView*, AnnotationView*) {}
     // A tap on the map away from any pin.
     virtual void onClickedMapBlank(MapView*, const GeoCoordinate&) {}
+    // The map took the rider's position: from the kit's location service while it shows the
+    // position, or from updateLocationData. A location without a fix comes too.
+    virtual void didUpdateUserLocation(MapView*, const UserLocation&) {}
 };

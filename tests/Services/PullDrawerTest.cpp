@@ -5,7 +5,9 @@
 #include "Classes/Services/EstaionMapViewController.h"
 #include "Classes/Services/PullDrawerGeometry.h"
 #include "MapScreensSupport.h"
+#include "Platform/Location/testing/FakeLocationService.h"
 #include "Platform/Map/AnnotationView.h"
+#include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/PointAnnotation.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
@@ -152,14 +154,18 @@ TEST_F(LineMapTest, ZoomButtonsStopAtTheEnds)
     EXPECT_TRUE(drawer->zoomOutButton()->isSelected());
 }
 
-TEST_F(LineMapTest, LocateCentresOnTheKeptPositionOnly)
+TEST_F(LineMapTest, LocateCentresOnThePositionTheKitDeliveredOnly)
 {
+    FakeLocationService::Install install;
+    MapLocationService service;
+    service.startUserLocationService();
     drawer->mapView()->setCenterCoordinate({30.0, 120.0});
     drawer->locAction();
     EXPECT_EQ(drawer->mapView()->centerCoordinate(), GeoCoordinate(30.0, 120.0));
-    UserLocation me;
-    me.location = LocationFix::at(30.27, 120.15);
-    drawer->didUpdateUserLocation(me);
+    // The kit's position reaches the map that shows it, and the map tells the screen; a
+    // report without a fix keeps the last position.
+    install.last()->deliverFix(30.27, 120.15);
+    install.last()->deliverNoFix();
     drawer->locAction();
     ui->pumpUntil([&] { return !drawer->mapView()->isMoving(); });
     EXPECT_NEAR(drawer->mapView()->centerCoordinate().latitude, 30.27, 1e-6);

@@ -2,6 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include "Platform/Location/testing/FakeLocationService.h"
+#include "Platform/Map/CalloutView.h"
+#include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/TileSources.h"
 #include "Platform/Map/testing/SampleTiles.h"
@@ -21,6 +24,7 @@ public:
     QList<AnnotationView*> selected;
     QList<AnnotationView*> bubbles;
     int blanks = 0;
+    QList<UserLocation> positions;
     bool styleLines = true;
     void regionWillChangeAnimated(MapView*, bool) override { ++willChange; }
     void regionDidChangeAnimated(MapView*, bool) override { ++didChange; }
@@ -44,6 +48,7 @@ public:
     void didSelectAnnotationView(MapView*, AnnotationView* v) override { selected.append(v); }
     void annotationViewForBubble(MapView*, AnnotationView* v) override { bubbles.append(v); }
     void onClickedMapBlank(MapView*, const GeoCoordinate&) override { ++blanks; }
+    void didUpdateUserLocation(MapView*, const UserLocation& location) override { positions.append(location); }
 };
 
 class MapViewTest : public ::testing::Test {
@@ -169,6 +174,132 @@ TEST_F(MapViewTest, PinsReuseTheirViewsAndShowCalloutsWhenTapped)
     map->addAnnotation(b);
     EXPECT_EQ(map->viewForAnnotation(b.get()), view);  // the view came back from the reuse queue
     EXPECT_EQ(view->annotation(), b);
+}
+
+TEST(CalloutPlacementTest, StaysInsideTheMapWithItsPointerOverThePin)
+{
+    // A 320-point map, a 22 x 34 pin at `pinX` (its left edge), a callout 200 wide.
+    struct Case {
+        double pinX;
+        double calloutX;  // where the callout's left edge goes
+        double tailX;     // where its pointer meets the pin, from that edge
+    };
+    const Case cases[] = {
+        {149, 60, 100},      // mid-map: centred over the pin
+        {80, 4, 87},         // near the left edge: moved right, pointer still over the pin
+        {-11, -15, 15},      // the pin's centre on the edge: the pointer goes no further than its corner
+        {260, 116, 155},     // near the right edge: moved left
+        {290, 116, 185},     // as far right as the pointer goes with the bubble inside
+        {298, 124, 185},     // nearer still: the bubble follows the pin out
+    };
+    for (const Case& c : cases) {
+        const QRectF pin(c.pinX, 300, 22, 34);
+        const CalloutPlacement place = calloutPlacement(pin, QSizeF(200, 48), 320);
+        EXPECT_DOUBLE_EQ(place.origin.x(), c.calloutX) << "pin at " << c.pinX;
+        EXPECT_DOUBLE_EQ(place.tailX, c.tailX) << "pin at " << c.pinX;
+        EXPECT_DOUBLE_EQ(place.origin.x() + place.tailX, pin.center().x()) << "pin at " << c.pinX;
+        EXPECT_DOUBLE_EQ(place.origin.y(), 300 - 48 + 2);
+    }
+    // Wider than the map: centred on the map, the pointer over the pin.
+    const CalloutPlacement wide = calloutPlacement(QRectF(100, 300, 22, 34), QSizeF(316, 48), 320);
+    EXPECT_DOUBLE_EQ(wide.origin.x(), 2);
+    EXPECT_DOUBLE_EQ(wide.tailX, 109);
+}
+
+TEST_F(MapViewTest, ACalloutNearTheEdgeStaysOnTheMap)
+{
+    auto a = std::make_shared<PointAnnotation>();
+    a->coordinate = map->convertPointToCoordinate(QPointF(24, 250));
+    a->title = "沿中山东路向东步行300米，到达望江路口后右转";
+    map->addAnnotation(a);
+    map->selectAnnotation(a, false);
+    View* callout = map->calloutView();
+    ASSERT_NE(callout, nullptr);
+    const auto* bubble = static_cast<CalloutView*>(callout);
+    EXPECT_GE(callout->frame().left(), 0);
+    EXPECT_LE(callout->frame().right(), map->width());
+    EXPECT_NEAR(callout->frame().left() + bubble->tailX(), 24, 1e-6);
+    // Following the pin as the map moves: at the right edge it moves left.
+    map->setCenterCoordinate(map->convertPointToCoordinate(QPointF(160 - 272, 252)));
+    EXPECT_LE(callout->frame().right(), map->width() - kCalloutEdgeMargin + 1e-9);
+    EXPECT_GE(callout->frame().left(), 0);
+    EXPECT_NEAR(callout->frame().left() + bubble->tailX(), 296, 1e-6);
+}
+
+TEST_F(MapViewTest, TheKitsPositionReachesMapsThatShowItAndTheirDelegates)
+{
+    FakeLocationService::Install install;
+    MapLocationService service;
+    service.startUserLocationService();
+    Recorder other;
+    auto* hidden = new MapView(QRectF(0, 0, 100, 100), sources, &http);
+    window.addSubview(hidden);
+    hidden->setDelegate(&other);
+
+    map->setShowsUserLocation(true);
+    EXPECT_TRUE(recorder.positions.isEmpty());  // nothing known yet
+    install.last()->deliverFix(30.2712, 120.1531);
+    ASSERT_EQ(recorder.positions.size(), 1);
+    EXPECT_EQ(recorder.positions.first().latitude(), 30.2712);
+    EXPECT_EQ(map->userLocation().longitude(), 120.1531);
+    EXPECT_TRUE(other.positions.isEmpty());  // that map does not show the position
+
+    // A map that starts showing the position takes the last one at once; a lost fix reaches both.
+    hidden->setShowsUserLocation(true);
+    ASSERT_EQ(other.positions.size(), 1);
+    EXPECT_EQ(other.positions.first().longitude(), 120.1531);
+    install.last()->deliverNoFix();
+    EXPECT_EQ(recorder.positions.size(), 2);
+    EXPECT_EQ(other.positions.size(), 2);
+    EXPECT_FALSE(map->userLocation().location.valid);
+
+    // A delegate that closes its map while hearing the position: the next map is still told.
+    QPointer<MapView> closing = hidden;
+    struct Closer : public MapViewDelegate {
+        void didUpdateUserLocation(MapView* m, const UserLocation&) override { delete m; }
+    } closer;
+    hidden->setDelegate(&closer);
+    install.last()->deliverFix(30.27, 120.15);
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_EQ(recorder.positions.size(), 3);
+}
+
+TEST_F(MapViewTest, ThePictureFollowsWhatChangesOnTheMap)
+{
+    for (const TileId& t : map->visibleTiles())
+        map->tileLoader().insertImage(t, SampleTiles::render(t));
+    // Enough pins and a line for the map to keep them in its layer.
+    QList<std::shared_ptr<PointAnnotation>> pins;
+    for (int i = 0; i < 20; ++i) {
+        auto pin = std::make_shared<PointAnnotation>();
+        pin->coordinate = map->convertPointToCoordinate(QPointF(30 + (i % 5) * 60, 80 + (i / 5) * 100));
+        pins.append(pin);
+    }
+    map->addAnnotations(pins);
+    map->addOverlay(Polyline::polylineWithCoordinates(
+        {map->convertPointToCoordinate(QPointF(10, 480)), map->convertPointToCoordinate(QPointF(310, 480))}));
+    const QPointF head(30, 80 - 17);  // the first pin's head, beside its white dot
+    auto colourAt = [&](const QPointF& p) { return ui.snapshot(map, 2).pixelColor((p * 2).toPoint()); };
+    const QColor pinRed = colourAt(head);
+    EXPECT_GT(pinRed.red(), 150);
+    EXPECT_LT(pinRed.green(), 90);
+    EXPECT_GT(colourAt(QPointF(160, 480)).blue(), 150);  // the line
+
+    map->selectAnnotation(pins.first(), false);  // the selected pin is lighter
+    EXPECT_NE(colourAt(head), pinRed);
+    map->removeAnnotation(pins.first());
+    EXPECT_LT(colourAt(head).red() - colourAt(head).green(), 60);  // the map shows through
+    UserLocation me;
+    me.location = LocationFix::at(map->convertPointToCoordinate(QPointF(100, 300)).latitude,
+                                  map->convertPointToCoordinate(QPointF(100, 300)).longitude);
+    map->setShowsUserLocation(true);
+    map->updateLocationData(me);
+    EXPECT_GT(colourAt(QPointF(100, 300)).blue(), 180);  // the position's dot
+    // A drag within the layer keeps the pins in their places.
+    map->setCenterCoordinate(map->convertPointToCoordinate(QPointF(160 + 40, 252)));
+    const QColor moved = colourAt(QPointF(90 - 40, 80 - 17));
+    EXPECT_GT(moved.red(), 150);
+    EXPECT_LT(moved.green(), 90);
 }
 
 TEST_F(MapViewTest, APolylineNeedsTwoPoints)
