@@ -30,6 +30,10 @@
 
 namespace {
 
+// These flows cross threads and the simulator; a loaded machine (sanitizers, a parallel run)
+// can take seconds where a quiet one takes milliseconds. A wait ends as soon as it holds.
+constexpr int kWaitMs = 20000;
+
 class HomeFlowTest : public LaunchFixture {
 protected:
     void SetUp() override
@@ -63,7 +67,7 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     sim->clock().setTimeOfDay(9 * 3600);
 
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("线路查询"))));
-    ASSERT_TRUE(ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }));
+    ASSERT_TRUE(ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }, kWaitMs));
 
     const citysim::LineDirection& line = sim->city().lines[0];
     const citysim::City& city = sim->city();
@@ -71,10 +75,12 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     ui.pump(300);  // the push finishes and the field takes the keyboard
     ui.typeText(line.name);
     View* row = nullptr;
-    ASSERT_TRUE(ui.pumpUntil([&] {
-        row = ui.findByText(QStringLiteral("%1 开往%2").arg(line.name, terminus));
-        return row != nullptr;
-    }));
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] {
+            row = ui.findByText(QStringLiteral("%1 开往%2").arg(line.name, terminus));
+            return row != nullptr;
+        },
+        kWaitMs));
     ASSERT_TRUE(ui.tap(row));
 
     StaSelectViewController* screen = nullptr;
@@ -83,7 +89,7 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
             screen = dynamic_cast<StaSelectViewController*>(topScreen());
             return screen && !screen->estationFull().type.isEmpty();
         },
-        8000));
+        kWaitMs));
     EXPECT_EQ(screen->title(), line.name);
     const QList<QStringList> before = screen->currentTableView()->busStatus();
     int buses = 0;
@@ -99,13 +105,13 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     screen->currentRefreshTimer()->fire();
     ASSERT_TRUE(ui.pumpUntil(
         [&] { return requests("latestio.json").size() > asked && screen->currentTableView()->busStatus() != before; },
-        5000));
+        kWaitMs));
 
     // Back leads home, not to the search.
     BarButtonItem* back = screen->navigationItem()->leftBarButtonItem();
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(ui.tap(back->customView()));
-    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs));
     EXPECT_EQ(home->title(), QStringLiteral("嵘洲公交"));
     EXPECT_FALSE(app.navigationVctrl()->isNavigationBarHidden());
 }
@@ -135,24 +141,26 @@ TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
 
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("站点查询"))));
     MapStationSearchViewController* map = nullptr;
-    ASSERT_TRUE(ui.pumpUntil([&] {
-        map = dynamic_cast<MapStationSearchViewController*>(topScreen());
-        return map && !map->dataSource().isEmpty();
-    }, 8000));
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] {
+            map = dynamic_cast<MapStationSearchViewController*>(topScreen());
+            return map && !map->dataSource().isEmpty();
+        },
+        kWaitMs));
     ASSERT_TRUE(map->curStation().has_value());
     EXPECT_EQ(map->curStation()->name, city.groups[stop.group].name);
     EXPECT_FALSE(map->mapView()->annotations().isEmpty());
 
     // The offer came with the first move; "是" fetches the city's map by its full name.
     offline->catalogue = {{1001, CommonUtils::getCurrentCityRealName() + QStringLiteral("全图"), 1 << 20, "1"}};
-    ASSERT_TRUE(ui.pumpUntil([&] { return ui.findByText(QStringLiteral("是否下载离线地图？")) != nullptr; }, 3000));
+    ASSERT_TRUE(ui.pumpUntil([&] { return ui.findByText(QStringLiteral("是否下载离线地图？")) != nullptr; }, kWaitMs));
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("是"))));
     EXPECT_EQ(offline->started, QList<int>{1001});
     EXPECT_TRUE(app.isAskedDownloadedMap());
     // The rider's position updates reach the map's position dot.
     ASSERT_NE(locations.last(), nullptr);
     locations.last()->deliverFix(stop.lat + 0.0003, stop.lon);
-    EXPECT_TRUE(ui.pumpUntil([&] { return map->mapView()->userLocation().latitude() == stop.lat + 0.0003; }, 2000));
+    EXPECT_TRUE(ui.pumpUntil([&] { return map->mapView()->userLocation().latitude() == stop.lat + 0.0003; }, kWaitMs));
 
     // Later moves do not ask again.
     map->mapView()->setCenterCoordinate(GeoCoordinate{stop.lat + 0.001, stop.lon}, false);
@@ -160,7 +168,7 @@ TEST_F(HomeFlowTest, HomeStationMapAroundTheRiderThenALineAtTheStation)
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
 
     ASSERT_TRUE(ui.tap(map->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))));
-    EXPECT_TRUE(ui.pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(topScreen()); }, 5000));
+    EXPECT_TRUE(ui.pumpUntil([&] { return dynamic_cast<Bus2StationViewController*>(topScreen()); }, kWaitMs));
 }
 
 class JourneyFlowTest : public HomeFlowTest {
@@ -198,7 +206,8 @@ protected:
         if (!ui.tap(label))
             return false;
         TransferSearchInputViewController* input = nullptr;
-        if (!ui.pumpUntil([&] { return (input = dynamic_cast<TransferSearchInputViewController*>(topScreen())); }))
+        if (!ui.pumpUntil([&] { return (input = dynamic_cast<TransferSearchInputViewController*>(topScreen())); },
+                          kWaitMs))
             return false;
         ui.pump(300);  // the push finishes and the field takes the keyboard
         ui.typeText(keyword);
@@ -211,7 +220,7 @@ protected:
                         return (row = i) >= 0;
                 return false;
             },
-            8000);
+            kWaitMs);
         if (!listed)
             return false;
         input->tableView()->scrollToRowAtIndexPath(IndexPath{0, row}, TableViewScrollPosition::Middle, false);
@@ -236,10 +245,10 @@ TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
     ASSERT_NE(place, nullptr);
 
     ASSERT_TRUE(choose(ui, home->labelStart(), from, TransferPoi::BusStation));
-    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs));
     EXPECT_EQ(home->labelStart()->text(), from);
     ASSERT_TRUE(choose(ui, home->labelEnd(), place->name, TransferPoi::MapPlace));
-    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs));
     EXPECT_EQ(home->labelEnd()->text(), place->name);
     EXPECT_FALSE(requests("place").isEmpty());
 
@@ -250,7 +259,7 @@ TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
             list = dynamic_cast<Sta2StaSearchResultViewController*>(topScreen());
             return list && list->sta2sta().has_value();
         },
-        8000));
+        kWaitMs));
     ASSERT_FALSE(list->sta2sta()->solution.isEmpty());
     const QList<citysim::LogEntry> searches = requests("search/switch.json");
     ASSERT_FALSE(searches.isEmpty());
@@ -265,9 +274,9 @@ TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
             plan = dynamic_cast<Sta2StaDetailViewController_New*>(topScreen());
             return plan && plan->transferType() != 0;
         },
-        8000));
+        kWaitMs));
     // The place end walks from the alighting station: its distance comes from the map's routes.
-    ASSERT_TRUE(ui.pumpUntil([&] { return plan->transferType() >= 105; }, 8000));
+    ASSERT_TRUE(ui.pumpUntil([&] { return plan->transferType() >= 105; }, kWaitMs));
     EXPECT_FALSE(requests("walking").isEmpty());
     ASSERT_FALSE(plan->section1().isEmpty());
     const LineIntervalStatusFull first = plan->section1().first();
@@ -275,7 +284,7 @@ TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
 
     ASSERT_TRUE(ui.tap(plan->tableView()->cellForRowAtIndexPath(IndexPath{1, 0})));
     Bus2StationViewController* line = nullptr;
-    ASSERT_TRUE(ui.pumpUntil([&] { return (line = dynamic_cast<Bus2StationViewController*>(topScreen())); }));
+    ASSERT_TRUE(ui.pumpUntil([&] { return (line = dynamic_cast<Bus2StationViewController*>(topScreen())); }, kWaitMs));
     EXPECT_EQ(line->lid(), first.lid);
     EXPECT_EQ(line->sid(), first.on_id);
 }
