@@ -259,4 +259,18 @@ TEST_F(LaunchFlowTest, DataLayerMessagesShowAsToasts)
     EXPECT_EQ(Toast::current()->text(), QStringLiteral("异常啦＋＋＋＋＋＋＋＋"));
 }
 
+// The splash of a new installation, as the rider sees it while the launch's work runs.
+using GallerySplash = LaunchFixture;
+
+TEST_F(GallerySplash, Picture)
+{
+    SplashViewController::setWaitSeconds(30);  // held on screen for the picture
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_NE(app.splashViewController(), nullptr);
+    ui.pump(300);
+    ASSERT_TRUE(app.navigationVctrl()->isNavigationBarHidden());
+    ui.saveScreenshot(QStringLiteral("splash"));
+}
+
 }  // namespace
