@@ -348,10 +348,23 @@ void Image::drawRaster(QPainter& painter, const QRectF& target) const
 {
     const QImage& full = _d->pixels();
     const QImage sized = _d->sizedPixels();
-    if (!sized.isNull() && painter.deviceTransform().mapRect(target).size().toSize() == sized.size())
-        painter.drawImage(target, sized);
-    else
+    const QTransform device = painter.deviceTransform();
+    const QRectF onDevice = device.mapRect(target);
+    if (sized.isNull() || onDevice.size().toSize() != sized.size()) {
         painter.drawImage(target, full);
+        return;
+    }
+    if (device.type() > QTransform::TxScale || sized.devicePixelRatio() != 1) {
+        painter.drawImage(target, sized);
+        return;
+    }
+    // Pixel for pixel on the device: copied, not resampled (resampling a large picture costs
+    // milliseconds and blurs it by a fraction of a pixel).
+    painter.save();
+    painter.setWorldTransform(device.inverted() * painter.worldTransform());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPoint(int(std::lround(onDevice.x())), int(std::lround(onDevice.y()))), sized);
+    painter.restore();
 }
 
 void Image::draw(QPainter& painter, const QRectF& target, double opacity, bool darkened) const
