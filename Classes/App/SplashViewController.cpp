@@ -90,6 +90,13 @@ PrefetchedPicture& prefetchedSlot()
     return prefetched;
 }
 
+// The start-screen background's pixels as the last launch drew them: a later launch reads them
+// instead of decoding and scaling the picture's file while its first frame waits.
+QString drawnBackgroundCache()
+{
+    return AppPaths::cachesFile(QStringLiteral("start_screen_background.pixels"));
+}
+
 // How often the splash looks for the edition's city while it waits for it.
 constexpr double kCityCheckSeconds = 0.25;
 
@@ -133,7 +140,7 @@ void SplashViewController::prefetchStartScreenPicture()
 {
     const QString path = backgroundOrDefault(currentPicture(StartScreenDBManager::initWithBG().getAllRecord()));
     if (!path.isEmpty())
-        prefetchedSlot() = {path, Image::fromFile(path)};
+        prefetchedSlot() = {path, Image::fromFile(path, drawnBackgroundCache())};
 }
 
 void SplashViewController::viewDidLoad()
@@ -153,7 +160,7 @@ void SplashViewController::viewDidLoad()
             _shownPicture = launchPicture;
         } else {
             // A stored file that cannot be read leaves the picture empty.
-            _imageView->setImage(prefetched.path == path ? prefetched.image : Image::fromFile(path));
+            _imageView->setImage(prefetched.path == path ? prefetched.image : Image::fromFile(path, drawnBackgroundCache()));
             _shownPicture = path;
         }
     } else if (_type == LaunchRules::kSplashFirstLaunch || _type == LaunchRules::kSplashNoCity) {
@@ -196,8 +203,12 @@ QString SplashViewController::getBgLogoWithBgLogoArray(const StartScreenDBManage
 
 void SplashViewController::tidyLogoTable()
 {
-    if (_type == LaunchRules::kSplashNormal)
+    if (_type == LaunchRules::kSplashNormal) {
         getBgLogoWithBgLogoArray(StartScreenDBManager::initWithLOGO());
+        // The background as drawn, for the next launch (nothing when it came from there).
+        if (_imageView)
+            _imageView->image().saveDrawnPixels();
+    }
 }
 
 void SplashViewController::sleepToDissmiss()

@@ -47,8 +47,8 @@ public:
     // The picture to show from a start-screen table: its file's path, or the empty text.
     // Removes the rows passed over as expired, with their files.
     QString getBgLogoWithBgLogoArray(const StartScreenDBManager& table);
-    // A normal launch tidies the logo table as well (its picture is not shown); the launch runs
-    // this once the splash is on screen.
+    // A normal launch tidies the logo table as well (its picture is not shown) and keeps its
+    // background as drawn for the next launch; the launch runs this once the splash is on screen.
     void tidyLogoTable();
     // The wait, on a thread of its own; then pushViewController on the main thread.
     void sleepToDissmiss();

@@ -1,7 +1,9 @@
 #include "Classes/App/kavriAppDelegate.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QSaveFile>
 #include <QSemaphore>
@@ -139,8 +141,20 @@ QString kavriAppDelegate::filePathWithLoadBgLogoAndSaveWithUrl(const QString& ur
     const QImage image = QImage::fromData(*bytes);
     if (image.isNull())
         return QString();
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return QString();
+    }
+    // The same picture fetched again leaves its file as it is: the launch keeps the background
+    // as it drew it for as long as the file stays the same.
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadOnly) && stored.size() == png.size() && stored.readAll() == png)
+        return name;
+    stored.close();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
         return QString();
     return name;
 }

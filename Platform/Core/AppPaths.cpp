@@ -36,6 +36,13 @@ QString libraryFile(const QString& fileName)
     return QDir(dir).filePath(fileName);
 }
 
+QString cachesFile(const QString& fileName)
+{
+    const QString dir = QDir(dataRoot()).filePath(QStringLiteral("Library/Caches"));
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(fileName);
+}
+
 QString userDefaultsFile()
 {
     const QString dir = QDir(dataRoot()).filePath(QStringLiteral("Preferences"));

@@ -14,6 +14,10 @@ QString documentsPath();
 // analytics record. The folder is created when missing.
 QString libraryFile(const QString& fileName);
 
+// A file in the app's caches folder ("Library/Caches"): what can be made again from other files
+// and may be lost at any time. The folder is created when missing.
+QString cachesFile(const QString& fileName);
+
 // The file behind UserDefaults.
 QString userDefaultsFile();
 

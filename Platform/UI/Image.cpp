@@ -16,6 +16,7 @@
 #include <future>
 
 #include "Platform/Core/AppResources.h"
+#include "Platform/UI/DrawnPictureCache.h"
 
 struct Image::Data {
     QString name;
@@ -25,22 +26,22 @@ struct Image::Data {
     mutable QImage svgRaster;
     mutable QMutex mutex;
 
-    // For bitmaps: the pixels, waiting for a decode still under way.
+    // For bitmaps: the pixels, waiting for a decode still under way. Pixels that came from the
+    // drawn-picture cache at another size than the file's are not the whole picture: the file
+    // is decoded then, here.
     const QImage& pixels() const
     {
+        takeDecoded();
         QMutexLocker lock(&pixelMutex);
-        if (job) {
-            const Decoded done = job->result();
-            raster = done.full;
-            sized = done.sized;
-            job.reset();
-        }
+        if (raster.isNull() && !sized.isNull() && !path.isEmpty())
+            raster = decodedFile(path);
         return raster;
     }
-    // The pixels already scaled to the size asked for while they were decoding, if any.
+    // The pixels already scaled to the size asked for while they were decoding (or as they were
+    // kept in the cache), if any.
     QImage sizedPixels() const
     {
-        pixels();
+        takeDecoded();
         QMutexLocker lock(&pixelMutex);
         return sized;
     }
@@ -48,24 +49,54 @@ struct Image::Data {
     void sharePixelsOf(const Data& other)
     {
         QMutexLocker lock(&other.pixelMutex);
+        path = other.path;
+        cacheFile = other.cacheFile;
         raster = other.raster;
         sized = other.sized;
+        fromCache = other.fromCache;
         job = other.job;
     }
-    void decodeInBackground(const QString& path);
+    void decodeInBackground(const QString& file, const QSize& filePixels, const QString& cache);
     void askForSize(const QSize& devicePixels) const;
+    void noteDrawnAt(const QSize& devicePixels) const
+    {
+        QMutexLocker lock(&pixelMutex);
+        drawnSize = devicePixels;
+    }
+    void saveDrawnPixels() const;
+
+    // The file a big picture decodes from, and where its pixels as drawn are kept.
+    QString path;
+    QString cacheFile;
 
 private:
+    static QImage decodedFile(const QString& file);
+    void takeDecoded() const
+    {
+        QMutexLocker lock(&pixelMutex);
+        if (job) {
+            const Decoded done = job->result();
+            raster = done.full;
+            sized = done.sized;
+            fromCache = done.fromCache;
+            job.reset();
+        }
+    }
+
     struct Decoded {
         QImage full;
-        QImage sized;  // at the size asked for while it decoded
+        QImage sized;  // at the size asked for while it decoded, or as kept in the cache
+        bool fromCache = false;
     };
     // A decode handed to a worker thread. Whoever comes first runs it: the worker, or a caller
     // that needs the pixels before any worker was free (on a busy machine the caller does not
     // wait for one).
     class DecodeJob {
     public:
-        explicit DecodeJob(const QString& path) : _path(path) {}
+        DecodeJob(const QString& path, const QSize& filePixels, const QString& cacheFile)
+            : _path(path), _filePixels(filePixels), _cacheFile(cacheFile)
+        {
+        }
         void runUnlessTaken()
         {
             if (!_taken.exchange(true))
@@ -86,6 +117,8 @@ private:
         Decoded decode();
 
         QString _path;
+        QSize _filePixels;
+        QString _cacheFile;
         QMutex _mutex;
         QSize _wanted;
         std::atomic<bool> _taken{false};
@@ -96,6 +129,8 @@ private:
     mutable QMutex pixelMutex;
     mutable QImage raster;
     mutable QImage sized;
+    mutable bool fromCache = false;
+    mutable QSize drawnSize;  // in device pixels, when it was last drawn whole
     mutable std::shared_ptr<DecodeJob> job;
 };
 
@@ -154,12 +189,14 @@ QSize pngSize(const QString& path)
     return QSize(int(width), int(height));
 }
 
+}  // namespace
+
 // A PNG file (as pngSize found it), read as one: no other format's plugin is asked about it (or
 // loaded for it). An opaque picture keeps its 32-bit RGB form, which draws as fast as a
 // premultiplied one; the others are premultiplied once here.
-QImage decodedFile(const QString& path)
+QImage Image::Data::decodedFile(const QString& file)
 {
-    QImageReader reader(path, QByteArrayLiteral("png"));
+    QImageReader reader(file, QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
     QImage raster = reader.read();
     if (!raster.isNull() && raster.format() != QImage::Format_RGB32)
@@ -167,13 +204,26 @@ QImage decodedFile(const QString& path)
     return raster;
 }
 
-}  // namespace
-
 Image::Data::Decoded Image::Data::DecodeJob::decode()
 {
     Decoded done;
-    done.full = decodedFile(_path);
     QSize wanted;
+    {
+        QMutexLocker lock(&_mutex);
+        wanted = _wanted;
+    }
+    // The pixels as they were last drawn, when the file is still the one they came from (and
+    // they are of the size asked for, if one was asked for already).
+    if (!_cacheFile.isEmpty()) {
+        done.sized = DrawnPictureCache::read(_cacheFile, _path, wanted.isEmpty() ? QSize() : wanted);
+        if (!done.sized.isNull()) {
+            done.fromCache = true;
+            if (done.sized.size() == _filePixels)
+                done.full = done.sized;
+            return done;
+        }
+    }
+    done.full = decodedFile(_path);
     {
         QMutexLocker lock(&_mutex);
         wanted = _wanted;
@@ -184,10 +234,51 @@ Image::Data::Decoded Image::Data::DecodeJob::decode()
     return done;
 }
 
-void Image::Data::decodeInBackground(const QString& path)
+void Image::Data::decodeInBackground(const QString& file, const QSize& filePixels, const QString& cache)
 {
-    job = std::make_shared<DecodeJob>(path);
+    path = file;
+    cacheFile = cache;
+    job = std::make_shared<DecodeJob>(file, filePixels, cache);
     QThreadPool::globalInstance()->start([job = job] { job->runUnlessTaken(); });
+}
+
+void Image::Data::saveDrawnPixels() const
+{
+    if (cacheFile.isEmpty())
+        return;
+    QSize drawn;
+    {
+        QMutexLocker lock(&pixelMutex);
+        drawn = drawnSize;
+    }
+    if (drawn.isEmpty())
+        return;
+    const QImage kept = sizedPixels();
+    bool keptAlready = false;
+    {
+        QMutexLocker lock(&pixelMutex);
+        keptAlready = fromCache && kept.size() == drawn;
+    }
+    if (keptAlready)
+        return;
+    const QImage source = kept.size() == drawn ? kept : pixels();
+    if (source.isNull())
+        return;
+    // Scaled and written on a worker thread: the screen showing it goes on meanwhile.
+    QThreadPool::globalInstance()->start([source, drawn, file = path, cache = cacheFile] {
+        QImage pixels = source.size() == drawn
+            ? source
+            : source.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (pixels.format() != QImage::Format_RGB32)
+            pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        DrawnPictureCache::write(cache, file, pixels);
+    });
+}
+
+void Image::saveDrawnPixels() const
+{
+    if (_d && !_d->svg)
+        _d->saveDrawnPixels();
 }
 
 void Image::Data::askForSize(const QSize& devicePixels) const
@@ -248,6 +339,11 @@ Image Image::named(const QString& name)
 
 Image Image::fromFile(const QString& path)
 {
+    return fromFile(path, QString());
+}
+
+Image Image::fromFile(const QString& path, const QString& cacheFile)
+{
     const double scale = QFileInfo(path).fileName().contains(QLatin1String("@2x")) ? 2.0 : 1.0;
     const QSize pixels = pngSize(path);
     if (pixels.isValid() && qint64(pixels.width()) * pixels.height() >= kBackgroundDecodePixels) {
@@ -255,7 +351,7 @@ Image Image::fromFile(const QString& path)
         d->name = QFileInfo(path).fileName();
         d->scale = scale;
         d->size = QSizeF(pixels.width() / scale, pixels.height() / scale);
-        d->decodeInBackground(path);
+        d->decodeInBackground(path, pixels, cacheFile);
         Image image;
         image._d = d;
         return image;
@@ -346,12 +442,12 @@ QImage Image::toQImage(double scale) const
 
 void Image::drawRaster(QPainter& painter, const QRectF& target) const
 {
-    const QImage& full = _d->pixels();
-    const QImage sized = _d->sizedPixels();
     const QTransform device = painter.deviceTransform();
     const QRectF onDevice = device.mapRect(target);
+    _d->noteDrawnAt(onDevice.size().toSize());
+    const QImage sized = _d->sizedPixels();
     if (sized.isNull() || onDevice.size().toSize() != sized.size()) {
-        painter.drawImage(target, full);
+        painter.drawImage(target, _d->pixels());
         return;
     }
     if (device.type() > QTransform::TxScale || sized.devicePixelRatio() != 1) {

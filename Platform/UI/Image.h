@@ -22,6 +22,9 @@ public:
     // An image file on disk (a stored download). Its scale is 2 when the name holds "@2x". A
     // full-screen picture decodes on a worker thread; drawing it first waits for its pixels.
     static Image fromFile(const QString& path);
+    // The same; a full-screen picture first looks in `cacheFile` for its pixels as they were
+    // last drawn (see DrawnPictureCache), and decodes its file only when they are not there.
+    static Image fromFile(const QString& path, const QString& cacheFile);
     static Image fromQImage(const QImage& image, double scale, const QString& name = QString());
 
     bool isNull() const { return !_d; }
@@ -47,6 +50,9 @@ public:
     // Tells a picture still decoding on its worker thread the size in device pixels it is going
     // to be drawn at: it is scaled there too, and drawing it then is a copy. Nothing else changes.
     void prepareToDraw(const QSizeF& devicePixels) const;
+    // For a picture made with a cache file: keeps its pixels at the size it was last drawn at in
+    // that file (on a worker thread), unless they came from there. Nothing for any other image.
+    void saveDrawnPixels() const;
 
     bool operator==(const Image& other) const { return _d == other._d && capInsets() == other.capInsets(); }
 

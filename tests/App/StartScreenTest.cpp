@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <memory>
 
@@ -25,10 +27,10 @@ Bg_Logo picture(int id, const QString& url, const QString& end)
     return p;
 }
 
-QByteArray jpeg()
+QByteArray jpeg(const QColor& colour = Qt::darkCyan)
 {
     QImage image(40, 60, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -94,6 +96,15 @@ TEST_F(StartScreenTest, APictureFetchedAgainRewritesItsRowAndAFailedFetchKeepsIt
     StartScreen first;
     first.bg = {picture(6, server.url(QStringLiteral("/reply")), QStringLiteral("2099-12-31"))};
     store(first, false);
+    // The same picture again leaves its file as it was (the launch keeps the background as it
+    // drew it while the file stays the same); another picture replaces it.
+    const QString bg6 = AppPaths::documentFile(QStringLiteral("bg6.png"));
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    {
+        QFile file(bg6);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
     StartScreen again;
     again.bg = {picture(6, server.url(QStringLiteral("/reply")), QStringLiteral("2100-06-30"))};
     store(again, false);
@@ -101,6 +112,11 @@ TEST_F(StartScreenTest, APictureFetchedAgainRewritesItsRowAndAFailedFetchKeepsIt
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().end, QStringLiteral("2100-06-30"));
     EXPECT_EQ(rows.first().path, QStringLiteral("bg6.png"));
+    EXPECT_EQ(QFileInfo(bg6).lastModified().toUTC(), earlier);
+    server.setReply(jpeg(Qt::darkRed), "image/jpeg");
+    store(again, false);
+    EXPECT_NE(QFileInfo(bg6).lastModified().toUTC(), earlier);
+    EXPECT_EQ(QImage(bg6).pixelColor(20, 30).red(), QColor(Qt::darkRed).red());
 
     StartScreen broken;
     broken.bg = {picture(6, server.url(QStringLiteral("/broken.png")), QStringLiteral("2101-01-01"))};
