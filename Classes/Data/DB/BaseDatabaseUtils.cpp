@@ -178,8 +178,9 @@ BaseDatabaseUtils::Connection BaseDatabaseUtils::openContactDB() const
             // A commit appends to the write-ahead log and does not wait for the disk: a busy
             // disk takes tens of milliseconds to sync, longer than a frame on the main thread.
             // The file stays whole whatever happens; a power cut may undo the last commits.
-            db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            // (The level first: a new file's switch to the log is itself a commit.)
             db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
             connection._db = std::move(db);
         }
     }
