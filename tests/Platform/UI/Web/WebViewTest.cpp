@@ -230,7 +230,20 @@ TEST_F(WebViewFixture, onlyHttpAndHttpsAreEverLoadedOrOpened)
     web->loadRequest(server.url("/links"));
     ASSERT_TRUE(ui.pumpUntil([&] { return log.finished == 1; }, 20000));
     const QString page = web->currentURL();
-    ui.pump(500);  // the page is laid out a moment after it has loaded
+    // The page is laid out and drawn a moment after it has loaded (longer on a loaded machine):
+    // every link shows ink before any is tapped.
+    ASSERT_TRUE(ui.pumpUntil([&] {
+        const QImage shot = ui.snapshot(web, 1.0);
+        for (int row = 0; row < 4; ++row) {
+            bool ink = false;
+            for (int y = 60 * row + 15; y < 60 * row + 45 && !ink; ++y)
+                for (int x = 12; x < 100 && !ink; ++x)
+                    ink = y < shot.height() && x < shot.width() && qGray(shot.pixel(x, y)) < 160;
+            if (!ink)
+                return false;
+        }
+        return true;
+    }, 20000));
     // Followed from the page: the mail and app links are refused and reported; the engine
     // itself stops a web page from opening a file, and the script link does nothing. None of
     // them reaches another program.
