@@ -100,13 +100,12 @@ void LineSearchInputViewController::pushViewController(const QString& text)
 void LineSearchInputViewController::commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
                                                        const IndexPath& indexPath)
 {
-    if (style != TableViewCellEditingStyle::Delete)
-        return;
-    setSelectedItem(indexPath);
+    // The stored row goes first; the base takes the row off the list.
     const InputDisplayItem* item = itemAt(indexPath);
-    if (!item || item->inputItemType != 0)
-        return;
-    FMDBUserData().deleteLineHistoryWithlid(item->itemId);
-    _historyItems.removeIf([&](const InputDisplayItem& h) { return h.itemId == item->itemId; });
+    if (style == TableViewCellEditingStyle::Delete && item && item->inputItemType == 0) {
+        const QString lid = item->itemId;
+        FMDBUserData().deleteLineHistoryWithlid(lid);
+        _historyItems.removeIf([&](const InputDisplayItem& h) { return h.itemId == lid; });
+    }
     BusBaseInputViewController::commitEditingStyle(tableView, style, indexPath);
 }
