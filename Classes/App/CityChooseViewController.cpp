@@ -35,6 +35,11 @@ const QString kHotCellId = QStringLiteral("cell2");
 
 CityChooseViewController::CityChooseViewController(bool isFirstRun) : _isFirstRun(isFirstRun) {}
 
+CityChooseViewController::~CityChooseViewController()
+{
+    _cityFileMade.wait();
+}
+
 CityChooseViewController* CityChooseViewController::initWithIsFirstRun(bool isFirstRun)
 {
     auto* chooser = new CityChooseViewController(isFirstRun);
@@ -387,6 +392,14 @@ void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode
                                                       Config::shared().value(Config::kSignSalt));
     loadDataWithUrlStr(QUrl(url), &CityChooseViewController::didFinishSingleArea,
                        &CityChooseViewController::didFailSingleArea);
+    // The reply writes the city's sources and place categories into the city's own file. A city
+    // chosen for the first time has none: making it waits for the disk several times, longer
+    // than a frame when the disk is busy, so it is made on a worker while the request is out.
+    BaseDatabaseUtils::waitOnWorker(_cityFileMade, QString::fromLatin1(DataSourceDBManager::kTableName));
+    _cityFileMade = Dispatch::PendingJob([cityCode] {
+        DataSourceDBManager::initWithCityCode(cityCode);
+        const PoiCategoryDBManager categories(cityCode);
+    });
 }
 
 void CityChooseViewController::didFailSingleArea(const NetworkRequest& request)
@@ -403,6 +416,7 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
     const std::optional<SingleArea> area = SingleArea::initWithDictionary(*reply);
     if (!area)
         return;
+    BaseDatabaseUtils::waitOnWorker(_cityFileMade, QString::fromLatin1(DataSourceDBManager::kTableName));
     // Only what the reply gives with the right type is stored. A reply without a city code is
     // no city to choose: nothing of it is stored, as if the request had failed.
     const QJsonObject result = Json::object(*reply, QLatin1StringView("result"));

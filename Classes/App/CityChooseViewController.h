@@ -13,6 +13,7 @@
 #include "Classes/Data/Model/City.h"
 #include "Classes/Data/NetworkUtils.h"
 #include "Platform/Core/DelegatePointer.h"
+#include "Platform/Core/Dispatch.h"
 #include "Platform/UI/SearchBarDelegate.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
@@ -44,6 +45,7 @@ public:
     static constexpr double kHeaderHeight = 20;
 
     static CityChooseViewController* initWithIsFirstRun(bool isFirstRun);
+    ~CityChooseViewController() override;
 
     void getSingleCityWithCityCode(const QString& cityCode);
     void refreshCityChooseAction();
@@ -125,4 +127,5 @@ private:
     CustomSearchBar* _searchBar = nullptr;
     View* _backView = nullptr;
     TableView* _tableView = nullptr;
+    Dispatch::PendingJob _cityFileMade;  // the asked city's own database file, made on a worker
 };

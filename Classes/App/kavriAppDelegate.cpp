@@ -21,6 +21,14 @@
 
 namespace {
 constexpr int kImportGraceMs = 5000;
+
+// Creates "current_city" when missing and migrates the local tables by their layout version;
+// answers the current city's code when the migration found one. Any thread.
+QString madeAndMigratedLocalTables()
+{
+    const CurrenCityDBManager cities;
+    return LocalTablesMigration::run();
+}
 }  // namespace
 
 // The launch and the application's state. The handshake, the start-screen pictures, the
@@ -41,6 +49,7 @@ kavriAppDelegate::~kavriAppDelegate()
     // Picture jobs still waiting for an answer give up; the queue then ends. An import that is
     // under way is given a moment to commit; one cut off is rolled back by the database.
     _stopping->stop();
+    _localFileMade.wait();
     stopKeepAlive();
     waitForStaticDataImport(kImportGraceMs);
     ToastHook::install(nullptr);
@@ -96,17 +105,35 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
     _window->afterFirstFrame([this, migrated] {
         if (_splashViewController)
             _splashViewController->tidyLogoTable();
-        if (!migrated)
-            migrateLocalTables();
-        startMapViewManager();
-        startLocating();
-        launchInterface();
-        AnalyticsClient& analytics = AnalyticsClient::shared();
-        analytics.startWithAppkey(Config::shared().value(Config::kAnalyticsKey),
-                                  AnalyticsClient::kReportPolicySendInterval, QString());
-        analytics.setAppVersion(Device::current().appVersion());
+        if (migrated) {
+            startLaunchServices();
+            return;
+        }
+        // A new installation has no local database file yet. Making it (the file, its switch
+        // to the write-ahead log, its tables) waits for the disk several times, longer than a
+        // frame when the disk is busy: it is made on a worker, and the launch goes on once it
+        // is there. Nothing on screen reads it meanwhile.
+        _localFileMade = Dispatch::PendingJob([this] {
+            const QString migratedCode = madeAndMigratedLocalTables();
+            Dispatch::toMainThread(this, [this, migratedCode] {
+                if (!migratedCode.isEmpty())
+                    setCurrentCityCode(migratedCode);
+                startLaunchServices();
+            });
+        });
     });
     return true;
+}
+
+void kavriAppDelegate::startLaunchServices()
+{
+    startMapViewManager();
+    startLocating();
+    launchInterface();
+    AnalyticsClient& analytics = AnalyticsClient::shared();
+    analytics.startWithAppkey(Config::shared().value(Config::kAnalyticsKey), AnalyticsClient::kReportPolicySendInterval,
+                              QString());
+    analytics.setAppVersion(Device::current().appVersion());
 }
 
 bool kavriAppDelegate::migrateAndPickSplash(int& splashType)
@@ -132,8 +159,7 @@ bool kavriAppDelegate::migrateAndPickSplash(int& splashType)
 
 void kavriAppDelegate::migrateLocalTables()
 {
-    const CurrenCityDBManager cities;  // creates "current_city" when missing
-    const QString migratedCode = LocalTablesMigration::run();
+    const QString migratedCode = madeAndMigratedLocalTables();
     if (!migratedCode.isEmpty())
         setCurrentCityCode(migratedCode);
 }

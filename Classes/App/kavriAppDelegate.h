@@ -22,10 +22,11 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/ApplicationDelegate.h"
 #include "Platform/Core/DelegatePointer.h"
+#include "Platform/Core/Dispatch.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/Map/MapGeneralDelegate.h"
-#include "Platform/Map/MapSearchTypes.h"
 #include "Platform/Map/MapLocationServiceDelegate.h"
+#include "Platform/Map/MapSearchTypes.h"
 #include "Platform/Map/UserLocation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
@@ -213,6 +214,9 @@ private:
     // False when the tables are left for migrateLocalTables() after the first frame.
     bool migrateAndPickSplash(int& splashType);
     void migrateLocalTables();
+    // Map kit, position, handshake, analytics: once the splash is on screen and the local
+    // tables are there.
+    void startLaunchServices();
     void locationChanged();
     void useCityCentreForMissingFix();
     void didGeocodeLocatedCity(const ReverseGeoCodeResult& result, int errorCode);
@@ -224,6 +228,7 @@ private:
     Window* _window = nullptr;  // owned; deleted at teardown
     QPointer<NavigationController> _navigationVctrl;
     QPointer<SplashViewController> _splashViewController;
+    Dispatch::PendingJob _localFileMade;  // a new installation's local tables, made on a worker
     std::unique_ptr<LocationManager> _locationManager;
     std::unique_ptr<MapManager> _mapManager;
     std::unique_ptr<MapLocationService> _bmkLocation;

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
+#include <future>
 #include <thread>
 
 namespace Dispatch {
@@ -37,6 +39,39 @@ void toWorkerPool(std::function<void()> job)
 {
     if (job)
         QThreadPool::globalInstance()->start(std::move(job));
+}
+
+struct PendingJob::State {
+    std::function<void()> job;
+    std::atomic<bool> taken{false};
+    std::promise<void> done;
+    std::shared_future<void> finished = done.get_future().share();
+
+    void runUnlessTaken()
+    {
+        if (taken.exchange(true))
+            return;
+        job();
+        job = nullptr;
+        done.set_value();
+    }
+};
+
+PendingJob::PendingJob(std::function<void()> job)
+{
+    if (!job)
+        return;
+    _state = std::make_shared<State>();
+    _state->job = std::move(job);
+    QThreadPool::globalInstance()->start([state = _state] { state->runUnlessTaken(); });
+}
+
+void PendingJob::wait() const
+{
+    if (!_state)
+        return;
+    _state->runUnlessTaken();
+    _state->finished.wait();
 }
 
 void detachThread(std::function<void()> job)

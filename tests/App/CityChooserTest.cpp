@@ -2,10 +2,13 @@
 
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
+#include "Classes/Data/DB/CityLocalDBName.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/DataSourceDBManager.h"
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "LaunchFixture.h"
+#include "Platform/Core/AppPaths.h"
+#include "Platform/Db/Database.h"
 #include "Platform/UI/Toast.h"
 
 namespace {
@@ -51,6 +54,45 @@ TEST_F(CityChooserTest, ChoosingTheCurrentCityAgainRefreshesWithoutDownloading)
     EXPECT_EQ(PoiCategoryDBManager(code).getAllRecord().size(), sim->city().placeCategories.size());
     // The first-run chooser is never shown, so it does not go away after a choice.
     EXPECT_EQ(delegate->navigationVctrl()->presentedViewController(), nullptr);
+}
+
+TEST_F(CityChooserTest, ACityAskedForHasItsOwnFileMadeWhileTheRequestIsOut)
+{
+    CityChooseViewController* chooser = chooserOfCompleteCity();
+    ASSERT_NE(chooser, nullptr);
+    const QString code = sim->city().code;
+    const QString path = AppPaths::documentFile(CityLocalDBName::fileName(code));
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    ASSERT_FALSE(QFile::exists(path));
+
+    citysim::Fault slowReply;
+    slowReply.delayMs = 3000;
+    sim->faults().set(QStringLiteral("SingleArea.ashx"), slowReply);
+    int chosen = 0;
+    chooser->selectedCityCallback = [&] { ++chosen; };
+    chooser->getSingleCityWithCityCode(code);
+    // Both of the city's tables are there before the reply comes.
+    auto tables = [&path] {
+        Database db;
+        QStringList names;
+        if (!db.open(path))
+            return names;
+        Statement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (st.isValid() && st.next())
+            names << st.text(0);
+        return names;
+    };
+    const QStringList expected{QString::fromLatin1(DataSourceDBManager::kTableName),
+                               QString::fromLatin1(PoiCategoryDBManager::kTableName)};
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tables() == expected; }, 2500));
+    EXPECT_EQ(chosen, 0);
+
+    // The reply is stored into it as before.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 1; }));
+    EXPECT_EQ(DataSourceDBManager::initWithCityCode(code).getAllRecord().size(), 1);
+    EXPECT_EQ(PoiCategoryDBManager(code).getAllRecord().size(), sim->city().placeCategories.size());
 }
 
 TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)

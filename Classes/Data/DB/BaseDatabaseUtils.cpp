@@ -80,6 +80,13 @@ bool onMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+void noteMainThreadCall(qint64 startedNs, const QString& table)
+{
+    const double ms = double(recordingClock().nsecsElapsed() - startedNs) / 1e6;
+    if (ms > longestOnMainThread.ms)
+        longestOnMainThread = {ms, table};
+}
+
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -162,6 +169,17 @@ BaseDatabaseUtils::MainThreadCall BaseDatabaseUtils::longestMainThreadCall()
     return longestOnMainThread;
 }
 
+void BaseDatabaseUtils::waitOnWorker(const Dispatch::PendingJob& job, const QString& table)
+{
+    if (!recordingMainThread || !onMainThread()) {
+        job.wait();
+        return;
+    }
+    const qint64 startedNs = recordingClock().nsecsElapsed();
+    job.wait();
+    noteMainThreadCall(startedNs, table);
+}
+
 BaseDatabaseUtils::Connection BaseDatabaseUtils::openContactDB() const
 {
     Connection connection;
@@ -204,11 +222,8 @@ BaseDatabaseUtils::Connection::~Connection()
         }
         _db.reset();
     }
-    if (_startedNs >= 0 && recordingMainThread) {
-        const double ms = double(recordingClock().nsecsElapsed() - _startedNs) / 1e6;
-        if (ms > longestOnMainThread.ms)
-            longestOnMainThread = {ms, _table};
-    }
+    if (_startedNs >= 0 && recordingMainThread)
+        noteMainThreadCall(_startedNs, _table);
 }
 
 bool BaseDatabaseUtils::runInTransaction(const std::function<bool(Database&)>& work, bool createsTable) const

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Platform/Core/Dispatch.h"
 #include "Platform/Db/Database.h"
 
 using SqlValues = QList<SqlValue>;
@@ -85,6 +86,10 @@ public:
     };
     static void startRecordingMainThreadCalls();
     static MainThreadCall longestMainThreadCall();
+
+    // Waits for database work handed to a worker (a file made ahead of its first use). On the
+    // main thread the wait counts as an operation on `table` in the figure above.
+    static void waitOnWorker(const Dispatch::PendingJob& job, const QString& table);
     // false when the file cannot be opened; otherwise true after running the statement.
     bool dropTable(const QString& statement) const;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 
 #include "Platform/Core/Dispatch.h"
@@ -45,6 +46,48 @@ TEST(DispatchTest, WorkForAReceiverThatWentAwayIsDropped)
     receiver.reset();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return keptRan; }));
     EXPECT_FALSE(ran);
+}
+
+TEST(DispatchTest, PendingJobRunsOnceAndAWaitNeverNeedsAFreeWorker)
+{
+    // Taken by a worker: the wait returns once it has run there.
+    std::atomic<int> runs{0};
+    std::atomic<bool> onMain{true};
+    const Dispatch::PendingJob pooled([&] {
+        onMain = Dispatch::isMainThread();
+        ++runs;
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return runs.load() == 1; }));
+    pooled.wait();
+    pooled.wait();
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_FALSE(onMain.load());
+
+    // Every worker busy: the waiting thread runs it, and the worker that comes later does not.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    std::atomic<bool> release{false};
+    std::atomic<int> blocked{0};
+    const int workers = pool.maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        pool.start([&] {
+            ++blocked;
+            while (!release.load())
+                QThread::msleep(1);
+        });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return blocked.load() == workers; }));
+    std::atomic<int> queuedRuns{0};
+    QThread* ranOn = nullptr;
+    const Dispatch::PendingJob queued([&] {
+        ranOn = QThread::currentThread();
+        ++queuedRuns;
+    });
+    queued.wait();
+    EXPECT_EQ(ranOn, QThread::currentThread());
+    release = true;
+    pool.waitForDone();
+    EXPECT_EQ(queuedRuns.load(), 1);
+
+    Dispatch::PendingJob().wait();  // nothing to wait for
 }
 
 TEST(WorkerThreadTest, TimerFiresOnTheWorkersOwnThreadUntilStopped)
