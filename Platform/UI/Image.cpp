@@ -17,6 +17,7 @@
 
 #include "Platform/Core/AppResources.h"
 #include "Platform/UI/DrawnPictureCache.h"
+#include "Platform/UI/detail/PictureScaling.h"
 
 struct Image::Data {
     QString name;
@@ -230,7 +231,7 @@ Image::Data::Decoded Image::Data::DecodeJob::decode()
     }
     // Scaled here, the picture is only copied when it is first drawn.
     if (!done.full.isNull() && !wanted.isEmpty() && wanted != done.full.size())
-        done.sized = done.full.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        done.sized = PictureScaling::scaled(done.full, wanted);
     return done;
 }
 
@@ -266,9 +267,7 @@ void Image::Data::saveDrawnPixels() const
         return;
     // Scaled and written on a worker thread: the screen showing it goes on meanwhile.
     QThreadPool::globalInstance()->start([source, drawn, file = path, cache = cacheFile] {
-        QImage pixels = source.size() == drawn
-            ? source
-            : source.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage pixels = source.size() == drawn ? source : PictureScaling::scaled(source, drawn);
         if (pixels.format() != QImage::Format_RGB32)
             pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         DrawnPictureCache::write(cache, file, pixels);
@@ -431,7 +430,7 @@ QImage Image::toQImage(double scale) const
     const QSize pixels(std::max(1, static_cast<int>(std::lround(_d->size.width() * scale))),
                        std::max(1, static_cast<int>(std::lround(_d->size.height() * scale))));
     if (!_d->svg)
-        return _d->pixels().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return PictureScaling::scaled(_d->pixels(), pixels);
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
