@@ -4,8 +4,8 @@
 #include <QString>
 
 // The app's own modules: shared libraries built beside the program that wrap a large library
-// (a browser engine, Qt Multimedia, Qt Positioning) behind a pure interface, so that the
-// program loads them on first use instead of at its start.
+// (a browser engine, Qt Multimedia, Qt Positioning, Qt Network) behind a pure interface, so that
+// the program loads them on first use instead of at its start.
 namespace AppModule {
 
 // The function `entry` of the module file `fileName`, looked for beside the program first and

@@ -1,25 +1,30 @@
 #include "Platform/Core/Reachability.h"
 
+#include "Platform/Core/AppModule.h"
 #include "Platform/Core/ServiceSlot.h"
 
 namespace {
 
-// QNetworkInformation's default backend (NetworkManager on a Linux desktop).
+// The system's network information, through the network module (loaded when first asked).
+// Without the module nothing is known, which is NotReachable.
 class SystemReachability : public Reachability {
 public:
     SystemReachability()
+        : _entry(reinterpret_cast<NetworkInformationEntry>(AppModule::entry(
+            QStringLiteral(APP_NET_MODULE_NAME), QStringLiteral(APP_NET_MODULE), APP_NETWORK_INFORMATION_ENTRY)))
     {
-        if (!QNetworkInformation::instance())
-            QNetworkInformation::loadDefaultBackend();
     }
 
     NetworkStatus currentReachabilityStatus() const override
     {
-        const QNetworkInformation* info = QNetworkInformation::instance();
-        if (!info)
+        NetworkInformation::State state;
+        if (!_entry || !_entry(&state))
             return NotReachable;
-        return statusFor(info->reachability(), info->transportMedium(), info->isMetered());
+        return statusFor(state.link, state.medium, state.metered);
     }
+
+private:
+    NetworkInformationEntry _entry;
 };
 
 ServiceSlot<Reachability>& slot()
@@ -41,12 +46,11 @@ void Reachability::setShared(Reachability* replacement)
     slot().replace(replacement);
 }
 
-Reachability::NetworkStatus Reachability::statusFor(QNetworkInformation::Reachability reachability,
-                                                    QNetworkInformation::TransportMedium medium, bool metered)
+Reachability::NetworkStatus Reachability::statusFor(NetworkInformation::Link link, NetworkInformation::Medium medium,
+                                                    bool metered)
 {
-    using R = QNetworkInformation::Reachability;
-    using M = QNetworkInformation::TransportMedium;
-    if (reachability != R::Online)
+    using M = NetworkInformation::Medium;
+    if (link != NetworkInformation::Link::Online)
         return NotReachable;
     switch (medium) {
     case M::WiFi:

@@ -4,12 +4,13 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running app per installation, as on a phone: a second process started with a URL
 // ("kavri kavri://wakeupid=x", as the desktop's scheme handler starts it) hands the URL to the
 // running one over a local socket and ends. The socket is private to the user and named after
-// the installation's data folder, so runs with another KAVRI_HOME stay apart.
+// the installation's data folder, so runs with another KAVRI_HOME stay apart. The running app
+// takes URLs only from processes of its own user, and never waits on a peer.
 class UrlHandoff : public QObject {
 public:
     static constexpr int kMaxUrlBytes = 8192;
@@ -18,7 +19,7 @@ public:
     static QString serverName();
 
     // In the second process: hands `url` over; answers true once the running one has taken it,
-    // false when none runs (or it did not answer within `timeoutMs`).
+    // false when none runs (or it did not answer within `timeoutMs` at any step).
     static bool handToRunningInstance(const QString& url, int timeoutMs = 3000, const QString& name = serverName());
 
     UrlHandoff();
@@ -32,6 +33,8 @@ public:
 private:
     void acceptConnections();
 
-    QLocalServer* _server = nullptr;
+    int _listener = -1;
+    QString _path;
+    QSocketNotifier* _notifier = nullptr;
     std::function<void(const QString&)> _handler;
 };

@@ -5,10 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <utility>
 
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Map/MBTilesPackage.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+constexpr double kTransferTimeoutSeconds = 30.0;  // of silence
 constexpr qint64 kMaxCatalogueBytes = 1024 * 1024;
 
 QString fileSha256(const QString& path)
@@ -44,11 +43,9 @@ qint64 rangeStart(const QByteArray& contentRange)
 HttpOfflineMapManager::HttpOfflineMapManager(QUrl base, QString folder, std::shared_ptr<TileSources> sources)
     : _base(base.isEmpty() ? MapEndpoints::baseUrl() : std::move(base)),
       _folder(folder.isEmpty() ? AppPaths::libraryFile(QStringLiteral("OfflineMaps")) : std::move(folder)),
-      _sources(sources ? std::move(sources) : TileSources::shared()),
-      _network(new QNetworkAccessManager(this))
+      _sources(sources ? std::move(sources) : TileSources::shared())
 {
     QDir().mkpath(_folder);
-    _network->setTransferTimeout(kTransferTimeoutMs);
     load();
     for (Local& local : _locals)
         if (local.element.status == OfflineStatusFinished || local.element.status == OfflineStatusUpdatable)
@@ -58,10 +55,10 @@ HttpOfflineMapManager::HttpOfflineMapManager(QUrl base, QString folder, std::sha
 
 HttpOfflineMapManager::~HttpOfflineMapManager()
 {
-    if (_reply)
-        _reply->abort();
-    if (_catalogueReply)
-        _catalogueReply->abort();
+    if (_request != 0)
+        HttpClient::shared().cancel(_request);
+    if (_catalogueRequest != 0)
+        HttpClient::shared().cancel(_catalogueRequest);
 }
 
 QString HttpOfflineMapManager::packagePath(int cityId) const
@@ -74,20 +71,22 @@ QString HttpOfflineMapManager::packagePath(int cityId) const
 void HttpOfflineMapManager::refreshCatalogue()
 {
     const QUrl url = MapEndpoints::url(_base, QStringLiteral("offline/cities"));
-    if (url.isEmpty() || _catalogueReply)
+    if (url.isEmpty() || _catalogueRequest != 0)
         return;
-    QNetworkRequest request(url);
-    _catalogueReply = _network->get(request);
-    QNetworkReply* reply = _catalogueReply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxCatalogueBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        const bool ok = reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        catalogueArrived(ok ? reply->readAll() : QByteArray(), ok);
+    HttpRequest request = HttpRequest::get(url);
+    request.timeoutSeconds = kTransferTimeoutSeconds;
+    _catalogueBody.clear();
+    HttpStreamReceiver receiver;
+    receiver.body = [this](QByteArrayView data) {
+        _catalogueBody.append(data);
+        return _catalogueBody.size() <= kMaxCatalogueBytes;
+    };
+    _catalogueRequest = HttpClient::shared().sendStreamed(request, receiver, [this](const HttpResponse& response) {
+        _catalogueRequest = 0;
+        const bool ok = !response.failed && response.statusCode == 200;
+        const QByteArray body = ok ? std::exchange(_catalogueBody, {}) : QByteArray();
+        _catalogueBody.clear();
+        catalogueArrived(body, ok);
     });
 }
 
@@ -224,14 +223,9 @@ bool HttpOfflineMapManager::pause(int cityId)
     }
     if (_running != cityId)
         return false;
-    QNetworkReply* reply = _reply;
-    _reply = nullptr;
+    if (_request != 0)
+        HttpClient::shared().cancel(std::exchange(_request, 0));
     _running = 0;
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
     _part.reset();
     if (Local* l = localOf(cityId))
         l->element.status = OfflineStatusSuspended;
@@ -286,46 +280,47 @@ void HttpOfflineMapManager::begin(int cityId)
         finished();
         return;
     }
-    QNetworkRequest request(MapEndpoints::url(_base, c->url));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // The client streams on the package's own server only, as it does for any streamed request.
+    HttpRequest request = HttpRequest::get(MapEndpoints::url(_base, c->url));
+    request.timeoutSeconds = kTransferTimeoutSeconds;
     if (_offset > 0) {
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(_offset) + "-");
-        request.setRawHeader("If-Range", "\"" + c->sha256.toLatin1() + "\"");
+        request.headers.append({"Range", "bytes=" + QByteArray::number(_offset) + "-"});
+        request.headers.append({"If-Range", "\"" + c->sha256.toLatin1() + "\""});
     }
-    _reply = _network->get(request);
-    connect(_reply, &QNetworkReply::readyRead, this, &HttpOfflineMapManager::readMore);
-    connect(_reply, &QNetworkReply::finished, this, &HttpOfflineMapManager::finished);
+    HttpStreamReceiver receiver;
+    receiver.head = [this](const HttpReplyHead& head) { return headArrived(head); };
+    receiver.body = [this](QByteArrayView data) { return bodyArrived(data); };
+    _request = HttpClient::shared().sendStreamed(request, receiver, [this](const HttpResponse&) {
+        _request = 0;
+        finished();
+    });
 }
 
-void HttpOfflineMapManager::readMore()
+bool HttpOfflineMapManager::headArrived(const HttpReplyHead& head)
 {
-    QNetworkReply* reply = _reply;
+    if (!_part || _headerSeen)
+        return false;
+    _headerSeen = true;
+    if (head.statusCode == 200) {
+        // The whole package (a server without ranges, or a new version): start over.
+        _offset = 0;
+        _part->resize(0);
+        _part->seek(0);
+        return true;
+    }
+    return head.statusCode == 206 && rangeStart(head.header("Content-Range")) == _offset;
+}
+
+bool HttpOfflineMapManager::bodyArrived(QByteArrayView data)
+{
     Local* local = localOf(_running);
     const Catalogued* c = catalogued(_running);
-    if (!reply || !_part || !local || !c)
-        return;
-    if (!_headerSeen) {
-        _headerSeen = true;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 200) {
-            // The whole package (a server without ranges, or a new version): start over.
-            _offset = 0;
-            _part->resize(0);
-            _part->seek(0);
-        } else if (status != 206 || rangeStart(reply->rawHeader("Content-Range")) != _offset) {
-            reply->abort();
-            return;
-        }
-    }
-    const QByteArray data = reply->readAll();
-    if (_offset + data.size() > c->record.size) {
-        reply->abort();  // more than the catalogue announced: not the package we asked for
-        return;
-    }
-    if (_part->write(data) != data.size()) {
-        reply->abort();
-        return;
-    }
+    if (!_part || !local || !c)
+        return false;
+    if (_offset + data.size() > c->record.size)
+        return false;  // more than the catalogue announced: not the package we asked for
+    if (_part->write(data.data(), data.size()) != data.size())
+        return false;
     _offset += data.size();
     local->element.size = _offset;
     const int ratio = int(std::min<qint64>(99, _offset * 100 / c->record.size));
@@ -333,17 +328,12 @@ void HttpOfflineMapManager::readMore()
         local->element.ratio = ratio;
         report(OfflineReportProgress, _running);
     }
+    return true;
 }
 
 void HttpOfflineMapManager::finished()
 {
     const int cityId = _running;
-    QNetworkReply* reply = _reply;
-    if (reply) {
-        readMore();
-        reply->deleteLater();
-    }
-    _reply = nullptr;
     Local* local = localOf(cityId);
     const Catalogued* c = catalogued(cityId);
     if (_part) {

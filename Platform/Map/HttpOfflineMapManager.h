@@ -2,16 +2,14 @@
 
 #include <QFile>
 #include <QHash>
-#include <QPointer>
 #include <QUrl>
 #include <memory>
 #include <optional>
 
 #include "Platform/Map/OfflineMapManager.h"
+#include "Platform/Net/HttpClient.h"
 
 class QJsonObject;
-class QNetworkAccessManager;
-class QNetworkReply;
 class TileSources;
 
 // The offline maps of the map server: the catalogue ("offline/cities"), one MBTiles package a
@@ -20,6 +18,8 @@ class TileSources;
 // it stopped; once whole, its size and SHA-256 must equal the catalogue's and it must open as a
 // package before it replaces the city's map and the map views use it. One download runs at a
 // time; others wait their turn. The list of local maps is kept in "offline.json" beside them.
+// Both the catalogue and the packages stream through the app's HTTP client; a transfer fails
+// after 30 s without a byte.
 class HttpOfflineMapManager : public OfflineMapManager {
 public:
     explicit HttpOfflineMapManager(QUrl base = QUrl(), QString folder = QString(),
@@ -54,7 +54,8 @@ private:
     void applyCatalogueToLocals();
     void next();
     void begin(int cityId);
-    void readMore();
+    bool headArrived(const HttpReplyHead& head);
+    bool bodyArrived(QByteArrayView data);
     void finished();
     void fail(int cityId, OfflineMapError error, int status);
     bool checkAndInstall(Local& local);
@@ -67,14 +68,14 @@ private:
     QUrl _base;
     QString _folder;
     std::shared_ptr<TileSources> _sources;
-    QNetworkAccessManager* _network = nullptr;
-    QPointer<QNetworkReply> _catalogueReply;
+    HttpClient::RequestId _catalogueRequest = 0;
+    QByteArray _catalogueBody;
     QList<Catalogued> _catalogue;
     QList<Local> _locals;  // in the order first started
     QHash<int, OfflineMapError> _errors;
     QList<int> _queue;
     int _running = 0;  // city id being fetched
-    QPointer<QNetworkReply> _reply;
+    HttpClient::RequestId _request = 0;  // of the running download
     std::unique_ptr<QFile> _part;
     qint64 _offset = 0;
     bool _headerSeen = false;

@@ -1,54 +1,36 @@
 #include "Platform/Net/HttpClient.h"
 
-#include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QPointer>
-
-#include "Platform/Net/QtHttpClient.h"
-
-namespace {
-
-QMutex& sharedMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-HttpClient*& replacement()
-{
-    static HttpClient* client = nullptr;
-    return client;
-}
-QPointer<QtHttpClient>& realClient()
-{
-    static QPointer<QtHttpClient> client;
-    return client;
-}
-
-}  // namespace
-
 HttpClient::~HttpClient() = default;
 
-HttpClient& HttpClient::shared()
+QByteArray HttpReplyHead::header(QByteArrayView name) const
 {
-    QMutexLocker lock(&sharedMutex());
-    if (HttpClient* fake = replacement())
-        return *fake;
-    QPointer<QtHttpClient>& real = realClient();
-    if (!real) {
-        // Owned by the application object so it goes away with it, on the main thread.
-        real = new QtHttpClient();
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app) {
-            real->moveToThread(app->thread());
-            real->setParent(app);
-        }
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
     }
-    return *real;
+    return {};
 }
 
-void HttpClient::setShared(HttpClient* client)
+HttpClient::RequestId HttpClient::sendStreamed(const HttpRequest& request, HttpStreamReceiver receiver,
+                                               Completion done)
 {
-    QMutexLocker lock(&sharedMutex());
-    replacement() = client;
+    return send(request, [receiver = std::move(receiver), done = std::move(done)](const HttpResponse& whole) {
+        HttpResponse response = whole;
+        response.responseData.clear();
+        response.responseString.clear();
+        if (!whole.failed) {
+            HttpReplyHead head;
+            head.statusCode = whole.statusCode;
+            if (!whole.contentType.isEmpty())
+                head.headers.append({QByteArrayLiteral("Content-Type"), whole.contentType});
+            const bool goOn = (!receiver.head || receiver.head(head))
+                && (whole.responseData.isEmpty() || !receiver.body || receiver.body(whole.responseData));
+            if (!goOn) {
+                response.failed = true;
+                response.errorString = QStringLiteral("The transfer was stopped");
+            }
+        }
+        if (done)
+            done(response);
+    });
 }

@@ -5,7 +5,7 @@
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/UserDefaults.h"
-#include "Platform/Net/QtHttpClient.h"
+#include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/UI/Toast.h"
 
 // The splash of a launch without a current city waits for the edition's city and asks again

@@ -7,7 +7,7 @@
 #include "Classes/Data/SystemPoisSink.h"
 #include "Classes/Data/TripleDES.h"
 #include "Platform/Core/Config.h"
-#include "Platform/Net/QtHttpClient.h"
+#include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/Net/UrlQuery.h"
 #include "tests/support/TestSupport.h"
 #include "tools/citysim/CitySim.h"

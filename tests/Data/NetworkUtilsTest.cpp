@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "Classes/Data/NetworkUtils.h"
-#include "Platform/Net/QtHttpClient.h"
+#include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/Net/testing/FakeHttpClient.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"

@@ -8,6 +8,7 @@
 //                      sending a single byte of the body
 //   /chunked?bytes=N   sends N bytes chunked, with no Content-Length, then holds until
 //                      released before ending the body
+//   /trickle?pieces=N&ms=M  sends N pieces of 100 bytes chunked, one every M ms, then ends
 //   anything   answers "ok" as text/plain
 // Header-only: link PkgConfig::HTTPLIB into the test binary that includes it.
 
@@ -91,6 +92,21 @@ public:
                                                  return true;
                                              });
         };
+        auto trickle = [record](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            const size_t pieces = std::stoul(req.get_param_value("pieces"));
+            const int ms = std::stoi(req.get_param_value("ms"));
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [pieces, ms](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= pieces * 100) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                                 const std::string piece(100, 'x');
+                                                 return sink.write(piece.data(), piece.size());
+                                             });
+        };
         auto reply = [this, record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             std::lock_guard lock(_mutex);
@@ -105,6 +121,7 @@ public:
         _server.Get("/reply", reply);
         _server.Get("/declared", declared);
         _server.Get("/chunked", chunked);
+        _server.Get("/trickle", trickle);
         _server.Post("/reply", reply);
         _server.Get(".*", plain);
         _server.Post(".*", plain);

@@ -154,8 +154,8 @@ TEST(UrlOpenerTest, AMailProgramIsThereWhenTheDesktopListsAnInstalledHandler)
 
 TEST(ReachabilityTest, StatusFromTheSystemsNetworkInformation)
 {
-    using R = QNetworkInformation::Reachability;
-    using M = QNetworkInformation::TransportMedium;
+    using R = NetworkInformation::Link;
+    using M = NetworkInformation::Medium;
     const struct {
         R reachability;
         M medium;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocalSocket>
+#include <cstring>
 #include <QStringList>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UrlHandoff.h"
@@ -58,6 +64,48 @@ TEST(UrlHandoffTest, BytesThatAreNoURLReachNobody)
     flood.flush();
     TestSupport::waitUntil([] { return false; }, 200);
     EXPECT_TRUE(received.isEmpty());
+}
+
+TEST(UrlHandoffTest, TheSocketIsPrivateAndOnlyAStaleOneIsReplaced)
+{
+    TestSupport::ScopedAppHome home;
+    const QByteArray path = QFile::encodeName(UrlHandoff::serverName());
+    // A socket file left by a process that has gone: bound, never listened on, closed.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(stale);
+
+    {
+        UrlHandoff running;
+        QStringList received;
+        ASSERT_TRUE(running.listen([&](const QString& url) { received << url; }));
+        struct stat info;
+        ASSERT_EQ(::lstat(path.constData(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+        // A peer that connects and says nothing holds up neither the app nor the next one.
+        QLocalSocket silent;
+        silent.connectToServer(UrlHandoff::serverName());
+        ASSERT_TRUE(silent.waitForConnected(1000));
+        bool taken = false;
+        std::thread sender([&] { taken = UrlHandoff::handToRunningInstance(QStringLiteral("kavri://b"), 2000); });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !received.isEmpty(); }));
+        sender.join();
+        EXPECT_TRUE(taken);
+    }
+    // Gone with the app that listened on it; a file that is no socket is never taken over.
+    EXPECT_NE(::access(path.constData(), F_OK), 0);
+    QFile plain(QFile::decodeName(path));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    UrlHandoff other;
+    EXPECT_FALSE(other.listen([](const QString&) {}));
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(path)));
+    QFile::remove(QFile::decodeName(path));
 }
 
 TEST(LauncherBadgeTest, TheIconNumberReachesTheLauncherOnlyWhenItChanges)

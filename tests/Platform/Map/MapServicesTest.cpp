@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "Platform/Map/HttpMapSearches.h"
@@ -283,20 +284,41 @@ TEST_F(OfflineMapTest, ACutDownloadResumesWithRangeAndEndsByteForByte)
     EXPECT_EQ(again->getAllUpdateInfo().size(), 1);
 }
 
-TEST_F(OfflineMapTest, APackageThatFailsItsCheckIsNeverUsed)
+TEST_F(OfflineMapTest, APackageOtherThanTheCatalogueNamesIsNeverUsed)
 {
     QByteArray damaged = package;
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
-    server.setPackage(1001, damaged);  // the catalogue still names the good one's checksum
-    auto manager = make();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !manager->getOfflineCityList().isEmpty(); }));
-    ASSERT_TRUE(manager->start(1001));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.offline.contains({OfflineReportError, 1001}); }, 10000));
-    EXPECT_EQ(manager->errorOf(1001), OfflineMapError::Damaged);
-    EXPECT_EQ(manager->getUpdateInfo(1001).status, OfflineStatusFailed);
-    EXPECT_TRUE(sources->packages().isEmpty());
-    EXPECT_FALSE(QFile::exists(manager->packagePath(1001)));
-    EXPECT_FALSE(QFile::exists(manager->packagePath(1001) + ".part"));
+    // The catalogue still names the good package's size and checksum.
+    const struct {
+        const char* what;
+        QByteArray served;
+        OfflineMapError error;
+        int status;
+        qint64 maxPartBytes;  // what may stay to resume from; -1: nothing at all
+    } cases[] = {
+        {"damaged", damaged, OfflineMapError::Damaged, OfflineStatusFailed, -1},
+        {"longer than announced", package + QByteArray(256 * 1024, 'x'), OfflineMapError::Network,
+         OfflineStatusSuspended, package.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.setPackage(1001, c.served);
+        heard.offline.clear();
+        auto manager = make();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !manager->getOfflineCityList().isEmpty(); }));
+        ASSERT_TRUE(manager->start(1001));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.offline.contains({OfflineReportError, 1001}); }, 10000));
+        EXPECT_EQ(manager->errorOf(1001), c.error);
+        EXPECT_EQ(manager->getUpdateInfo(1001).status, c.status);
+        EXPECT_TRUE(sources->packages().isEmpty());
+        EXPECT_FALSE(QFile::exists(manager->packagePath(1001)));
+        const QFileInfo part(manager->packagePath(1001) + ".part");
+        if (c.maxPartBytes < 0)
+            EXPECT_FALSE(part.exists());
+        else
+            EXPECT_LE(part.size(), c.maxPartBytes);
+        manager->remove(1001);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <memory>
 #include <thread>
 
-#include "Platform/Net/QtHttpClient.h"
+#include "Platform/Net/qt/QtHttpClient.h"
+#include "Platform/Net/testing/FakeHttpClient.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -382,6 +383,162 @@ TEST(QtHttpClientTest, ClientDestroyedMidRequestDeliversNothing)
     server.releaseOne();
     pump(200);
     EXPECT_EQ(outcome.calls, 0);
+}
+
+// Collects what a streamed request hands on, in order.
+struct Stream {
+    QList<HttpReplyHead> heads;
+    QByteArray body;
+    int pieces = 0;
+    bool headBeforeBody = true;
+    Outcome outcome;
+    std::function<bool(const HttpReplyHead&)> onHead = [](const HttpReplyHead&) { return true; };
+    std::function<bool(QByteArrayView)> onBody = [](QByteArrayView) { return true; };
+
+    HttpClient::RequestId send(HttpClient& client, const HttpRequest& request)
+    {
+        HttpStreamReceiver receiver;
+        receiver.head = [this](const HttpReplyHead& head) {
+            heads.append(head);
+            return onHead(head);
+        };
+        receiver.body = [this](QByteArrayView piece) {
+            headBeforeBody = headBeforeBody && heads.size() == 1;
+            body.append(piece);
+            ++pieces;
+            return onBody(piece);
+        };
+        return client.sendStreamed(request, receiver, outcome.completion());
+    }
+};
+
+TEST(QtHttpClientStreamTest, TheHeadThenTheBodyAsItArrives)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Stream stream;
+    stream.send(client, HttpRequest::get(QUrl(server.url(QStringLiteral("/chunked?bytes=%1").arg(4 * kLimit)))));
+    // The body is on its way while the server still holds the end of the reply.
+    ASSERT_TRUE(waitUntil([&] { return stream.body.size() == 4 * kLimit; }));
+    EXPECT_EQ(stream.outcome.calls, 0);
+    server.releaseOne();
+    ASSERT_TRUE(waitUntil([&] { return stream.outcome.calls == 1; }));
+
+    ASSERT_EQ(stream.heads.size(), 1);
+    EXPECT_EQ(stream.heads[0].statusCode, 200);
+    EXPECT_EQ(stream.heads[0].header("content-TYPE"), "application/octet-stream");
+    EXPECT_TRUE(stream.headBeforeBody);
+    EXPECT_EQ(stream.body, QByteArray(4 * kLimit, 'x'));
+    EXPECT_FALSE(stream.outcome.response.failed);
+    EXPECT_EQ(stream.outcome.response.statusCode, 200);
+    EXPECT_TRUE(stream.outcome.response.responseData.isEmpty());
+    EXPECT_TRUE(stream.outcome.onMainThread);
+}
+
+TEST(QtHttpClientStreamTest, TheTimeOutCountsSilenceNotTheWholeExchange)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    const QUrl slow(server.url(QStringLiteral("/trickle?pieces=8&ms=100")));  // ~0.8 s, never 0.3 s silent
+    HttpRequest streamed = HttpRequest::get(slow);
+    streamed.timeoutSeconds = 0.3;
+    Stream trickled;
+    Outcome whole;
+    trickled.send(client, streamed);
+    client.send(streamed, whole.completion());
+    ASSERT_TRUE(waitUntil([&] { return trickled.outcome.calls == 1 && whole.calls == 1; }));
+    EXPECT_FALSE(trickled.outcome.response.failed);
+    EXPECT_EQ(trickled.body.size(), 800);
+    EXPECT_TRUE(whole.response.timedOut);  // the same exchange, timed whole
+
+    HttpRequest silent = HttpRequest::get(QUrl(server.url(QStringLiteral("/chunked?bytes=1000"))));
+    silent.timeoutSeconds = 0.3;
+    Stream held;
+    QElapsedTimer clock;
+    clock.start();
+    held.send(client, silent);
+    ASSERT_TRUE(waitUntil([&] { return held.outcome.calls == 1; }));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_EQ(held.body.size(), 1000);
+    EXPECT_TRUE(held.outcome.response.failed);
+    EXPECT_TRUE(held.outcome.response.timedOut);
+}
+
+TEST(QtHttpClientStreamTest, TheReceiverStopsOrCancelsTheTransfer)
+{
+    LoopbackServer server;
+    server.setReply("missing", "text/plain", 404);
+    QtHttpClient client(std::chrono::milliseconds(5000));
+    Stream refused, enough, cancelled;
+    refused.onHead = [](const HttpReplyHead& head) { return head.statusCode == 206; };
+    refused.send(client, HttpRequest::get(QUrl(server.url(QStringLiteral("/reply")))));
+    // A body that never ends: only the receiver can end it before the time-out.
+    const QUrl endless(server.url(QStringLiteral("/chunked?bytes=%1").arg(qint64(1) << 40)));
+    enough.onBody = [&](QByteArrayView) { return enough.body.size() < kLimit; };
+    enough.send(client, HttpRequest::get(endless));
+    HttpClient::RequestId id = 0;
+    cancelled.onBody = [&](QByteArrayView) {
+        client.cancel(id);
+        return true;
+    };
+    id = cancelled.send(client, HttpRequest::get(endless));
+
+    ASSERT_TRUE(waitUntil([&] { return refused.outcome.calls == 1 && enough.outcome.calls == 1; }));
+    EXPECT_EQ(refused.heads.size(), 1);
+    EXPECT_TRUE(refused.body.isEmpty());
+    EXPECT_TRUE(refused.outcome.response.failed);
+    EXPECT_EQ(refused.outcome.response.statusCode, 404);
+    EXPECT_TRUE(enough.outcome.response.failed);
+    EXPECT_FALSE(enough.outcome.response.timedOut);
+    ASSERT_TRUE(waitUntil([&] { return cancelled.pieces > 0 && client.inFlightCount() == 0; }));
+    pump(200);
+    EXPECT_EQ(cancelled.pieces, 1);
+    EXPECT_EQ(cancelled.outcome.calls, 0);
+}
+
+TEST(QtHttpClientStreamTest, AStreamIsRedirectedOnlyOnItsOwnServer)
+{
+    LoopbackServer elsewhere;
+    Redirector redirector(elsewhere.url(QStringLiteral("/landed")).toStdString());
+    QtHttpClient client;
+    Stream away, moved;
+    away.send(client, HttpRequest::get(QUrl(redirector.url())));
+    moved.send(client, HttpRequest::get(QUrl(redirector.url("/moved"))));
+    ASSERT_TRUE(waitUntil([&] { return away.outcome.calls == 1 && moved.outcome.calls == 1; }));
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+    EXPECT_TRUE(away.outcome.response.failed);
+    EXPECT_TRUE(away.body.isEmpty());
+    EXPECT_FALSE(moved.outcome.response.failed);
+    EXPECT_EQ(moved.heads.value(0).statusCode, 200);
+}
+
+TEST(HttpClientStreamTest, AClientThatCannotStreamHandsOnTheWholeBodyAtItsEnd)
+{
+    FakeHttpClient fake;
+    Stream whole, stopped, failed, empty;
+    stopped.onBody = [](QByteArrayView) { return false; };
+    const QUrl url(QStringLiteral("http://127.0.0.1:1/p"));
+    const auto wholeId = whole.send(fake, HttpRequest::get(url));
+    const auto stoppedId = stopped.send(fake, HttpRequest::get(url));
+    const auto failedId = failed.send(fake, HttpRequest::get(url));
+    const auto emptyId = empty.send(fake, HttpRequest::get(url));
+    fake.respond(wholeId, "package", 206);
+    fake.respond(stoppedId, "package");
+    fake.fail(failedId, true);
+    fake.respond(emptyId, "", 404);
+
+    ASSERT_EQ(whole.heads.size(), 1);
+    EXPECT_EQ(whole.heads[0].statusCode, 206);
+    EXPECT_EQ(whole.body, "package");
+    EXPECT_EQ(whole.pieces, 1);
+    EXPECT_FALSE(whole.outcome.response.failed);
+    EXPECT_TRUE(whole.outcome.response.responseData.isEmpty());
+    EXPECT_TRUE(stopped.outcome.response.failed);
+    EXPECT_TRUE(failed.heads.isEmpty());
+    EXPECT_TRUE(failed.outcome.response.timedOut);
+    EXPECT_EQ(empty.heads.value(0).statusCode, 404);
+    EXPECT_EQ(empty.pieces, 0);
+    EXPECT_FALSE(empty.outcome.response.failed);
 }
 
 }  // namespace

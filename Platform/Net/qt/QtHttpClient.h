@@ -16,7 +16,8 @@ class QTimer;
 
 // HttpClient on Qt's network stack. Lives on the main thread; requests beyond the in-flight
 // limit wait in order. The time-out is the whole exchange from the moment it starts (Qt's own
-// transfer time-out only watches for silence).
+// transfer time-out only watches for silence), except for a streamed request, where it is the
+// silence. Built into the network module, which the app loads on first use.
 class QtHttpClient final : public QObject, public HttpClient {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
     ~QtHttpClient() override;
 
     RequestId send(const HttpRequest& request, Completion done) override;
+    RequestId sendStreamed(const HttpRequest& request, HttpStreamReceiver receiver, Completion done) override;
     void cancel(RequestId id) override;
 
     int inFlightCount() const { return int(_active.size()); }
@@ -41,14 +43,21 @@ private:
         QTimer* timer = nullptr;
         bool timedOut = false;
         bool tooLarge = false;
+        bool streamed = false;
+        HttpStreamReceiver receiver;  // streamed only
+        bool headPassed = false;
+        bool stopped = false;  // by its receiver
     };
 
+    RequestId submit(std::unique_ptr<Job> job);
     void enqueue(std::unique_ptr<Job> job);
     void cancelHere(RequestId id);
     void startWaiting();
     void start(Job& job);
     void timeOut(RequestId id);
     void checkBodySize(RequestId id);
+    void streamArrived(RequestId id);
+    bool passOn(RequestId id);
     void finished(RequestId id);
     void discard(Job& job);
 

@@ -1,4 +1,4 @@
-#include "Platform/Net/QtHttpClient.h"
+#include "Platform/Net/qt/QtHttpClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -35,9 +35,25 @@ QtHttpClient::~QtHttpClient()
 HttpClient::RequestId QtHttpClient::send(const HttpRequest& request, Completion done)
 {
     auto job = std::make_unique<Job>();
-    job->id = _nextId.fetch_add(1);
     job->request = request;
     job->done = std::move(done);
+    return submit(std::move(job));
+}
+
+HttpClient::RequestId QtHttpClient::sendStreamed(const HttpRequest& request, HttpStreamReceiver receiver,
+                                                 Completion done)
+{
+    auto job = std::make_unique<Job>();
+    job->request = request;
+    job->done = std::move(done);
+    job->streamed = true;
+    job->receiver = std::move(receiver);
+    return submit(std::move(job));
+}
+
+HttpClient::RequestId QtHttpClient::submit(std::unique_ptr<Job> job)
+{
+    job->id = _nextId.fetch_add(1);
     const RequestId id = job->id;
     if (QThread::currentThread() == thread()) {
         enqueue(std::move(job));
@@ -119,7 +135,8 @@ void QtHttpClient::start(Job& job)
         request.setRawHeader(name, value);
     // Qt copies our headers onto a redirected request, whatever its host: a credential meant
     // for one server must not be handed to whichever server that one points at.
-    if (!job.request.headers.isEmpty())
+    // A streamed request (a big download, resumed with ranges) stays with its server as well.
+    if (!job.request.headers.isEmpty() || job.streamed)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     // QTimer counts in int milliseconds: anything beyond that is as good as no limit.
@@ -137,7 +154,10 @@ void QtHttpClient::start(Job& job)
         job.reply = _manager->get(request);
     }
     connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
-    if (job.request.maxBodyBytes > 0) {
+    if (job.streamed) {
+        connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { streamArrived(id); });
+        connect(job.reply, &QNetworkReply::metaDataChanged, job.timer, qOverload<>(&QTimer::start));
+    } else if (job.request.maxBodyBytes > 0) {
         connect(job.reply, &QNetworkReply::metaDataChanged, this, [this, id] { checkBodySize(id); });
         connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { checkBodySize(id); });
     }
@@ -174,11 +194,67 @@ void QtHttpClient::checkBodySize(RequestId id)
     reply->abort();  // emits finished, which delivers the failure
 }
 
-void QtHttpClient::finished(RequestId id)
+void QtHttpClient::streamArrived(RequestId id)
 {
     const auto it = _active.find(id);
+    if (it == _active.end() || !it->second->reply)
+        return;
+    it->second->timer->start();  // the time-out of a stream is its silence
+    if (passOn(id))
+        return;
+    const auto stopped = _active.find(id);
+    if (stopped != _active.end() && stopped->second->reply)
+        stopped->second->reply->abort();  // emits finished, which delivers the failure
+}
+
+// Hands what has arrived of a streamed reply to its receiver: the head once, then the body read
+// so far. Answers false when the receiver stopped the transfer or cancelled the request.
+bool QtHttpClient::passOn(RequestId id)
+{
+    auto it = _active.find(id);
+    QNetworkReply* reply = it->second->reply;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!it->second->headPassed && status != 0) {
+        it->second->headPassed = true;
+        HttpReplyHead head;
+        head.statusCode = status;
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            head.headers.append({name, value});
+        const auto& onHead = it->second->receiver.head;
+        const bool goOn = !onHead || onHead(head);
+        it = _active.find(id);  // the receiver may have cancelled it
+        if (it == _active.end())
+            return false;
+        if (!goOn) {
+            it->second->stopped = true;
+            return false;
+        }
+    }
+    if (!it->second->headPassed)
+        return true;
+    const QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty() || !it->second->receiver.body)
+        return true;
+    const bool goOn = it->second->receiver.body(chunk);
+    it = _active.find(id);
+    if (it == _active.end())
+        return false;
+    it->second->stopped = !goOn;
+    return goOn;
+}
+
+void QtHttpClient::finished(RequestId id)
+{
+    auto it = _active.find(id);
     if (it == _active.end())
         return;
+    if (it->second->streamed && it->second->reply && !it->second->stopped && !it->second->timedOut) {
+        // The last bytes may come with the end of the reply, without a readyRead of their own.
+        passOn(id);
+        it = _active.find(id);
+        if (it == _active.end())
+            return;  // cancelled by its receiver
+    }
     std::unique_ptr<Job> job = std::move(it->second);
     _active.erase(it);
     if (job->timer) {
@@ -191,7 +267,7 @@ void QtHttpClient::finished(RequestId id)
     if (QNetworkReply* reply = job->reply) {
         response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (!job->tooLarge) {
+        if (!job->tooLarge && !job->streamed) {
             response.responseData = reply->readAll();
             // The last bytes may come with the end of the reply, without a readyRead of their own.
             const qint64 limit = job->request.maxBodyBytes;
@@ -200,13 +276,15 @@ void QtHttpClient::finished(RequestId id)
         // Whatever came of a body past the limit is dropped, not handed on.
         if (job->tooLarge)
             response.responseData.clear();
-        response.failed
-            = job->timedOut || job->tooLarge || isTransportError(reply->error()) || response.statusCode == 0;
+        response.failed = job->timedOut || job->tooLarge || job->stopped || isTransportError(reply->error())
+            || response.statusCode == 0;
         response.timedOut = job->timedOut;
         if (job->timedOut)
             response.errorString = QStringLiteral("The request timed out");
         else if (job->tooLarge)
             response.errorString = QStringLiteral("The response is too large");
+        else if (job->stopped)
+            response.errorString = QStringLiteral("The transfer was stopped");
         else if (response.failed)
             response.errorString = reply->errorString();
         reply->disconnect(this);
