@@ -118,7 +118,8 @@ struct Descriptor {
 class HandoffPeer : public QObject {
 public:
     HandoffPeer(int fd, std::function<void(const QString&)> handler, QObject* parent)
-        : QObject(parent), _fd(fd), _handler(std::move(handler)), _notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+        : QObject(parent), _fd(fd), _handler(std::move(handler)),
+          _notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
     {
         connect(_notifier, &QSocketNotifier::activated, this, [this] { readMore(); });
     }
@@ -141,7 +142,7 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                return;  // more may come
+                return;    // more may come
             return end();  // the peer went, or the connection broke
         }
     }
@@ -297,6 +298,12 @@ void UrlHandoff::acceptConnections()
             ::close(fd);
             continue;
         }
-        new HandoffPeer(fd, [this](const QString& url) { if (_handler) _handler(url); }, this);
+        new HandoffPeer(
+            fd,
+            [this](const QString& url) {
+                if (_handler)
+                    _handler(url);
+            },
+            this);
     }
 }

@@ -11,8 +11,7 @@ QByteArray HttpReplyHead::header(QByteArrayView name) const
     return {};
 }
 
-HttpClient::RequestId HttpClient::sendStreamed(const HttpRequest& request, HttpStreamReceiver receiver,
-                                               Completion done)
+HttpClient::RequestId HttpClient::sendStreamed(const HttpRequest& request, HttpStreamReceiver receiver, Completion done)
 {
     return send(request, [receiver = std::move(receiver), done = std::move(done)](const HttpResponse& whole) {
         HttpResponse response = whole;

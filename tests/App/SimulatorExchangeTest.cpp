@@ -7,8 +7,8 @@
 #include "Classes/Data/SystemPoisSink.h"
 #include "Classes/Data/TripleDES.h"
 #include "Platform/Core/Config.h"
-#include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/Net/UrlQuery.h"
+#include "Platform/Net/qt/QtHttpClient.h"
 #include "tests/support/TestSupport.h"
 #include "tools/citysim/CitySim.h"
 

@@ -9,8 +9,8 @@
 
 extern "C" Q_DECL_EXPORT HttpClient* appCreateHttpClient(qint64 defaultTimeoutMs, QObject** object)
 {
-    auto* client = defaultTimeoutMs > 0 ? new QtHttpClient(std::chrono::milliseconds(defaultTimeoutMs))
-                                        : new QtHttpClient();
+    auto* client
+        = defaultTimeoutMs > 0 ? new QtHttpClient(std::chrono::milliseconds(defaultTimeoutMs)) : new QtHttpClient();
     *object = client;
     return client;
 }

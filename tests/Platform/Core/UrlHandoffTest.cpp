@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QLocalSocket>
-#include <cstring>
 #include <QStringList>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
