@@ -4,6 +4,7 @@
 #include "Classes/App/LaunchRules.h"
 #include "Classes/App/LocalTablesMigration.h"
 #include "Classes/App/SplashViewController.h"
+#include "Classes/Data/DB/CityLocalDBName.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DataContext.h"
 #include "Classes/Data/ToastHook.h"
@@ -49,7 +50,7 @@ kavriAppDelegate::~kavriAppDelegate()
     // Picture jobs still waiting for an answer give up; the queue then ends. An import that is
     // under way is given a moment to commit; one cut off is rolled back by the database.
     _stopping->stop();
-    _localFileMade.wait();
+    _localFilesReady.wait();
     stopKeepAlive();
     waitForStaticDataImport(kImportGraceMs);
     ToastHook::install(nullptr);
@@ -103,21 +104,25 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
     // 7.-10. Map kit, position, handshake, analytics: in this order, once the splash is on
     // screen. None of them is needed for its first frame, nor is tidying the logo table.
     _window->afterFirstFrame([this, migrated] {
-        if (_splashViewController)
-            _splashViewController->tidyLogoTable();
-        if (migrated) {
-            startLaunchServices();
-            return;
-        }
-        // A new installation has no local database file yet. Making it (the file, its switch
-        // to the write-ahead log, its tables) waits for the disk several times, longer than a
-        // frame when the disk is busy: it is made on a worker, and the launch goes on once it
-        // is there. Nothing on screen reads it meanwhile.
-        _localFileMade = Dispatch::PendingJob([this] {
-            const QString migratedCode = madeAndMigratedLocalTables();
+        // The local files are readied on a worker: a new installation's are made (the file,
+        // its switch to the write-ahead log, its tables), a used installation's logs are started
+        // afresh, so that the main thread's commits (the handshake's reply) only append to
+        // them. Either waits for the disk, longer than a frame when it is busy; nothing on
+        // screen writes to them meanwhile, and the launch goes on once they are ready.
+        _localFilesReady = Dispatch::PendingJob([this, migrated] {
+            QString migratedCode;
+            if (migrated) {
+                BaseDatabaseUtils::startWriteAheadLog(QString::fromLatin1(BaseDatabaseUtils::kLocalDBName));
+                if (const std::optional<AreaDetail> current = CurrenCityDBManager().getRecord())
+                    BaseDatabaseUtils::startWriteAheadLog(CityLocalDBName::fileName(current->code));
+            } else {
+                migratedCode = madeAndMigratedLocalTables();
+            }
             Dispatch::toMainThread(this, [this, migratedCode] {
                 if (!migratedCode.isEmpty())
                     setCurrentCityCode(migratedCode);
+                if (_splashViewController)
+                    _splashViewController->tidyLogoTable();
                 startLaunchServices();
             });
         });

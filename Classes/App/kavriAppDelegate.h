@@ -215,7 +215,7 @@ private:
     bool migrateAndPickSplash(int& splashType);
     void migrateLocalTables();
     // Map kit, position, handshake, analytics: once the splash is on screen and the local
-    // tables are there.
+    // files are ready.
     void startLaunchServices();
     void locationChanged();
     void useCityCentreForMissingFix();
@@ -228,7 +228,7 @@ private:
     Window* _window = nullptr;  // owned; deleted at teardown
     QPointer<NavigationController> _navigationVctrl;
     QPointer<SplashViewController> _splashViewController;
-    Dispatch::PendingJob _localFileMade;  // a new installation's local tables, made on a worker
+    Dispatch::PendingJob _localFilesReady;  // the local files readied on a worker after the first frame
     std::unique_ptr<LocationManager> _locationManager;
     std::unique_ptr<MapManager> _mapManager;
     std::unique_ptr<MapLocationService> _bmkLocation;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <thread>
 
 #include "Classes/Data/DB/BaseDBManager.h"
@@ -146,6 +147,36 @@ TEST(BaseDBManagerTest, EachThreadKeepsOneConnectionPerFile)
     EXPECT_EQ(file.read(16), QByteArray("SQLite format 3", 16));
     EXPECT_TRUE(alone.save({1, QStringLiteral("plain")}));
     EXPECT_EQ(alone.all().size(), 1);
+}
+
+TEST(BaseDBManagerTest, StartingAFilesLogChangesNothingInItAndMakesNoFile)
+{
+    TestSupport::ScopedAppHome home;
+    const NoteDBManager notes;
+    ASSERT_TRUE(notes.saveAll({{1, QStringLiteral("一")}, {2, QStringLiteral("二")}}));
+    const QString path = notes.databasePath();
+    Database held;  // keeps the log open while workers come and go
+    ASSERT_TRUE(held.open(path));
+    ASSERT_TRUE(held.exec(QStringLiteral("PRAGMA user_version = 7")));
+    ASSERT_TRUE(held.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    ASSERT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+
+    std::thread worker([] {
+        BaseDatabaseUtils::startWriteAheadLog(QStringLiteral("notes.db"));
+        BaseDatabaseUtils::startWriteAheadLog(QStringLiteral("missing.db"));
+        BaseDatabaseUtils::startWriteAheadLog(QStringLiteral("../notes.db"));
+    });
+    worker.join();
+
+    // The log holds the one page written back; the file reads as before.
+    EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    Statement version = held.prepare(QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(version.next());
+    EXPECT_EQ(version.intValue(0), 7);
+    ASSERT_EQ(notes.all().size(), 2);
+    EXPECT_EQ(notes.all().at(1).title, QStringLiteral("二"));
+    EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/missing.db")));
+    EXPECT_FALSE(QFile::exists(AppPaths::documentFile(QStringLiteral("missing.db"))));
 }
 
 TEST(BaseDBManagerTest, AFileNameWithAPathOpensNothing)

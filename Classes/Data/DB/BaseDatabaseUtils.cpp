@@ -180,6 +180,22 @@ void BaseDatabaseUtils::waitOnWorker(const Dispatch::PendingJob& job, const QStr
     noteMainThreadCall(startedNs, table);
 }
 
+void BaseDatabaseUtils::startWriteAheadLog(const QString& dbName)
+{
+    const BaseDatabaseUtils file(dbName, QString());
+    if (file._databasePath.isEmpty() || !QFile::exists(file._databasePath))
+        return;
+    file.runInTransaction([](Database& db) {
+        Statement version = db.prepare(QStringLiteral("PRAGMA user_version"));
+        if (!version.isValid() || !version.next())
+            return false;
+        const qint64 value = version.int64Value(0);
+        version = Statement();
+        // A pragma takes no bound value; the number is the file's own.
+        return execute(db, QStringLiteral("PRAGMA user_version = %1").arg(value));
+    });
+}
+
 BaseDatabaseUtils::Connection BaseDatabaseUtils::openContactDB() const
 {
     Connection connection;

@@ -87,6 +87,14 @@ public:
     static void startRecordingMainThreadCalls();
     static MainThreadCall longestMainThreadCall();
 
+    // Starts the write-ahead log of the file `dbName` of the documents folder afresh, on the
+    // calling thread: a worker's. The first commit after a file is opened in a process (or
+    // after its log was wholly copied back) restarts the log and waits for the disk twice (the
+    // log's header, and its folder when the log file is new), which on a busy disk is longer
+    // than a frame; the commits after it only append. Nothing of the file's content changes
+    // (its user version is written back as it is). A file that does not exist is not made.
+    static void startWriteAheadLog(const QString& dbName);
+
     // Waits for database work handed to a worker (a file made ahead of its first use). On the
     // main thread the wait counts as an operation on `table` in the figure above.
     static void waitOnWorker(const Dispatch::PendingJob& job, const QString& table);
