@@ -35,11 +35,6 @@ const QString kHotCellId = QStringLiteral("cell2");
 
 CityChooseViewController::CityChooseViewController(bool isFirstRun) : _isFirstRun(isFirstRun) {}
 
-CityChooseViewController::~CityChooseViewController()
-{
-    _cityFileMade.wait();
-}
-
 CityChooseViewController* CityChooseViewController::initWithIsFirstRun(bool isFirstRun)
 {
     auto* chooser = new CityChooseViewController(isFirstRun);
@@ -394,9 +389,10 @@ void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode
                        &CityChooseViewController::didFailSingleArea);
     // The reply writes the city's sources and place categories into the city's own file. A city
     // chosen for the first time has none: making it waits for the disk several times, longer
-    // than a frame when the disk is busy, so it is made on a worker while the request is out.
-    BaseDatabaseUtils::waitOnWorker(_cityFileMade, QString::fromLatin1(DataSourceDBManager::kTableName));
-    _cityFileMade = Dispatch::PendingJob([cityCode] {
+    // than a frame when the disk is busy, so it is made on a worker while the request is out
+    // (after what an earlier reply still stores there).
+    _cityFileMade = Dispatch::PendingJob([previous = _cityFileMade, cityCode] {
+        previous.wait();
         DataSourceDBManager::initWithCityCode(cityCode);
         const PoiCategoryDBManager categories(cityCode);
     });
@@ -416,7 +412,6 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
     const std::optional<SingleArea> area = SingleArea::initWithDictionary(*reply);
     if (!area)
         return;
-    BaseDatabaseUtils::waitOnWorker(_cityFileMade, QString::fromLatin1(DataSourceDBManager::kTableName));
     // Only what the reply gives with the right type is stored. A reply without a city code is
     // no city to choose: nothing of it is stored, as if the request had failed.
     const QJsonObject result = Json::object(*reply, QLatin1StringView("result"));
@@ -457,11 +452,24 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
     if (app && result.value(QLatin1StringView("start_screen")).isObject())
         app->startScreenWithData(area->start_screen, true);
 
-    // Each list in one transaction: one sync of the file per list, not one per row.
-    if (const std::optional<QList<BusSupport>> sources = ReplyValues::dataSources(detail))
-        DataSourceDBManager::initWithCityCode(city.code).replaceAllWith(*sources, city.code);
-    if (const std::optional<QList<BaseArea>> categories = ReplyValues::placeCategories(result))
-        PoiCategoryDBManager(city.code).replaceAllWith(*categories);
+    // Each list in one transaction: one sync of the file per list, not one per row. A reply that
+    // came before the city's file was made has them stored after it, on the worker, rather than
+    // holding up the main thread.
+    auto store = [code = city.code, sources = ReplyValues::dataSources(detail),
+                  categories = ReplyValues::placeCategories(result)] {
+        if (sources)
+            DataSourceDBManager::initWithCityCode(code).replaceAllWith(*sources, code);
+        if (categories)
+            PoiCategoryDBManager(code).replaceAllWith(*categories);
+    };
+    if (_cityFileMade.isFinished()) {
+        store();
+    } else {
+        _cityFileMade = Dispatch::PendingJob([previous = _cityFileMade, store] {
+            previous.wait();
+            store();
+        });
+    }
 
     if (!_isFirstRun)
         dismissViewControllerAnimated(true);

@@ -45,7 +45,6 @@ public:
     static constexpr double kHeaderHeight = 20;
 
     static CityChooseViewController* initWithIsFirstRun(bool isFirstRun);
-    ~CityChooseViewController() override;
 
     void getSingleCityWithCityCode(const QString& cityCode);
     void refreshCityChooseAction();

@@ -44,6 +44,7 @@ void toWorkerPool(std::function<void()> job)
 struct PendingJob::State {
     std::function<void()> job;
     std::atomic<bool> taken{false};
+    std::atomic<bool> ran{false};
     std::promise<void> done;
     std::shared_future<void> finished = done.get_future().share();
 
@@ -53,6 +54,7 @@ struct PendingJob::State {
             return;
         job();
         job = nullptr;
+        ran = true;
         done.set_value();
     }
 };
@@ -72,6 +74,11 @@ void PendingJob::wait() const
         return;
     _state->runUnlessTaken();
     _state->finished.wait();
+}
+
+bool PendingJob::isFinished() const
+{
+    return !_state || _state->ran.load();
 }
 
 void detachThread(std::function<void()> job)

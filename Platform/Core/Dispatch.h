@@ -30,6 +30,8 @@ public:
     explicit PendingJob(std::function<void()> job);
 
     void wait() const;
+    // True when there is no job or it has run.
+    bool isFinished() const;
 
 private:
     struct State;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Data/DB/CityLocalDBName.h"
@@ -49,31 +54,23 @@ TEST_F(CityChooserTest, ChoosingTheCurrentCityAgainRefreshesWithoutDownloading)
     EXPECT_EQ(requests("SingleArea.ashx").size(), 1);
     EXPECT_TRUE(requests("StaticBusData.json").isEmpty());
     EXPECT_EQ(CurrenCityDBManager().getRecord()->static_data_md5, sim->city().staticDocumentMd5());
-    // A city keeps one data-source entry.
+    // A city keeps one data-source entry (stored on a worker when the reply beat the making of
+    // the city's file).
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return DataSourceDBManager::initWithCityCode(code).getAllRecord().size() == 1
+            && PoiCategoryDBManager(code).getAllRecord().size() == sim->city().placeCategories.size();
+    }));
     EXPECT_EQ(DataSourceDBManager::initWithCityCode(code).getAllRecord().size(), 1);
-    EXPECT_EQ(PoiCategoryDBManager(code).getAllRecord().size(), sim->city().placeCategories.size());
     // The first-run chooser is never shown, so it does not go away after a choice.
     EXPECT_EQ(delegate->navigationVctrl()->presentedViewController(), nullptr);
 }
 
-TEST_F(CityChooserTest, ACityAskedForHasItsOwnFileMadeWhileTheRequestIsOut)
+TEST_F(CityChooserTest, ACityAskedForHasItsOwnTablesMadeWhileTheRequestIsOut)
 {
     CityChooseViewController* chooser = chooserOfCompleteCity();
     ASSERT_NE(chooser, nullptr);
     const QString code = sim->city().code;
     const QString path = AppPaths::documentFile(CityLocalDBName::fileName(code));
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    ASSERT_FALSE(QFile::exists(path));
-
-    citysim::Fault slowReply;
-    slowReply.delayMs = 3000;
-    sim->faults().set(QStringLiteral("SingleArea.ashx"), slowReply);
-    int chosen = 0;
-    chooser->selectedCityCallback = [&] { ++chosen; };
-    chooser->getSingleCityWithCityCode(code);
-    // Both of the city's tables are there before the reply comes.
     auto tables = [&path] {
         Database db;
         QStringList names;
@@ -84,6 +81,23 @@ TEST_F(CityChooserTest, ACityAskedForHasItsOwnFileMadeWhileTheRequestIsOut)
             names << st.text(0);
         return names;
     };
+    // The city's file as a city asked for the first time finds it: without its tables. (They
+    // are dropped rather than the file removed: other threads keep connections to it.)
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE data_source")));
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE poi_category")));
+    }
+    ASSERT_TRUE(tables().isEmpty());
+
+    citysim::Fault slowReply;
+    slowReply.delayMs = 3000;
+    sim->faults().set(QStringLiteral("SingleArea.ashx"), slowReply);
+    int chosen = 0;
+    chooser->selectedCityCallback = [&] { ++chosen; };
+    chooser->getSingleCityWithCityCode(code);
+    // Both of the city's tables are there before the reply comes.
     const QStringList expected{QString::fromLatin1(DataSourceDBManager::kTableName),
                                QString::fromLatin1(PoiCategoryDBManager::kTableName)};
     ASSERT_TRUE(TestSupport::waitUntil([&] { return tables() == expected; }, 2500));
@@ -93,6 +107,34 @@ TEST_F(CityChooserTest, ACityAskedForHasItsOwnFileMadeWhileTheRequestIsOut)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 1; }));
     EXPECT_EQ(DataSourceDBManager::initWithCityCode(code).getAllRecord().size(), 1);
     EXPECT_EQ(PoiCategoryDBManager(code).getAllRecord().size(), sim->city().placeCategories.size());
+
+    // A reply that comes before the file is made (every worker busy here) does not wait for it:
+    // the city is chosen at once, and its lists are stored once the file is there.
+    sim->faults().clearAll();
+    DataSourceDBManager::initWithCityCode(code).deleteAllRecord();
+    PoiCategoryDBManager(code).deleteAllRecord();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    std::atomic<bool> release{false};
+    std::atomic<int> busy{0};
+    for (int i = 0; i < pool.maxThreadCount(); ++i)
+        pool.start([&] {
+            ++busy;
+            while (!release.load())
+                QThread::msleep(1);
+        });
+    const auto freeWorkers = qScopeGuard([&] {
+        release = true;
+        pool.waitForDone();
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return busy.load() == pool.maxThreadCount(); }));
+    chooser->getSingleCityWithCityCode(code);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 2; }));
+    EXPECT_TRUE(PoiCategoryDBManager(code).getAllRecord().isEmpty());
+    release = true;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return DataSourceDBManager::initWithCityCode(code).getAllRecord().size() == 1
+            && PoiCategoryDBManager(code).getAllRecord().size() == sim->city().placeCategories.size();
+    }));
 }
 
 TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)

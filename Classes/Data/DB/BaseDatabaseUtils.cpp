@@ -80,13 +80,6 @@ bool onMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-void noteMainThreadCall(qint64 startedNs, const QString& table)
-{
-    const double ms = double(recordingClock().nsecsElapsed() - startedNs) / 1e6;
-    if (ms > longestOnMainThread.ms)
-        longestOnMainThread = {ms, table};
-}
-
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -169,17 +162,6 @@ BaseDatabaseUtils::MainThreadCall BaseDatabaseUtils::longestMainThreadCall()
     return longestOnMainThread;
 }
 
-void BaseDatabaseUtils::waitOnWorker(const Dispatch::PendingJob& job, const QString& table)
-{
-    if (!recordingMainThread || !onMainThread()) {
-        job.wait();
-        return;
-    }
-    const qint64 startedNs = recordingClock().nsecsElapsed();
-    job.wait();
-    noteMainThreadCall(startedNs, table);
-}
-
 void BaseDatabaseUtils::startWriteAheadLog(const QString& dbName)
 {
     const BaseDatabaseUtils file(dbName, QString());
@@ -238,8 +220,11 @@ BaseDatabaseUtils::Connection::~Connection()
         }
         _db.reset();
     }
-    if (_startedNs >= 0 && recordingMainThread)
-        noteMainThreadCall(_startedNs, _table);
+    if (_startedNs >= 0 && recordingMainThread) {
+        const double ms = double(recordingClock().nsecsElapsed() - _startedNs) / 1e6;
+        if (ms > longestOnMainThread.ms)
+            longestOnMainThread = {ms, _table};
+    }
 }
 
 bool BaseDatabaseUtils::runInTransaction(const std::function<bool(Database&)>& work, bool createsTable) const

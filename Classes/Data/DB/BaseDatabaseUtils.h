@@ -8,7 +8,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "Platform/Core/Dispatch.h"
 #include "Platform/Db/Database.h"
 
 using SqlValues = QList<SqlValue>;
@@ -94,10 +93,6 @@ public:
     // than a frame; the commits after it only append. Nothing of the file's content changes
     // (its user version is written back as it is). A file that does not exist is not made.
     static void startWriteAheadLog(const QString& dbName);
-
-    // Waits for database work handed to a worker (a file made ahead of its first use). On the
-    // main thread the wait counts as an operation on `table` in the figure above.
-    static void waitOnWorker(const Dispatch::PendingJob& job, const QString& table);
     // false when the file cannot be opened; otherwise true after running the statement.
     bool dropTable(const QString& statement) const;
 

@@ -57,7 +57,7 @@ TEST(DispatchTest, PendingJobRunsOnceAndAWaitNeverNeedsAFreeWorker)
         onMain = Dispatch::isMainThread();
         ++runs;
     });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return runs.load() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pooled.isFinished(); }));
     pooled.wait();
     pooled.wait();
     EXPECT_EQ(runs.load(), 1);
@@ -81,13 +81,16 @@ TEST(DispatchTest, PendingJobRunsOnceAndAWaitNeverNeedsAFreeWorker)
         ranOn = QThread::currentThread();
         ++queuedRuns;
     });
+    EXPECT_FALSE(queued.isFinished());
     queued.wait();
+    EXPECT_TRUE(queued.isFinished());
     EXPECT_EQ(ranOn, QThread::currentThread());
     release = true;
     pool.waitForDone();
     EXPECT_EQ(queuedRuns.load(), 1);
 
     Dispatch::PendingJob().wait();  // nothing to wait for
+    EXPECT_TRUE(Dispatch::PendingJob().isFinished());
 }
 
 TEST(WorkerThreadTest, TimerFiresOnTheWorkersOwnThreadUntilStopped)
