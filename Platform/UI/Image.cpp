@@ -12,10 +12,9 @@
 #include <QSvgRenderer>
 #include <QThreadPool>
 #include <cmath>
-#include <atomic>
-#include <future>
 
 #include "Platform/Core/AppResources.h"
+#include "Platform/Core/Dispatch.h"
 #include "Platform/UI/DrawnPictureCache.h"
 #include "Platform/UI/detail/PictureScaling.h"
 
@@ -98,15 +97,14 @@ private:
             : _path(path), _filePixels(filePixels), _cacheFile(cacheFile)
         {
         }
-        void runUnlessTaken()
+        static void start(const std::shared_ptr<DecodeJob>& job)
         {
-            if (!_taken.exchange(true))
-                _promise.set_value(decode());
+            job->_work = Dispatch::PendingJob([job] { job->_decoded = job->decode(); });
         }
         Decoded result()
         {
-            runUnlessTaken();
-            return _result.get();
+            _work.wait();
+            return _decoded;
         }
         void askForSize(const QSize& devicePixels)
         {
@@ -122,9 +120,8 @@ private:
         QString _cacheFile;
         QMutex _mutex;
         QSize _wanted;
-        std::atomic<bool> _taken{false};
-        std::promise<Decoded> _promise;
-        std::shared_future<Decoded> _result = _promise.get_future().share();
+        Dispatch::PendingJob _work;
+        Decoded _decoded;
     };
 
     mutable QMutex pixelMutex;
@@ -240,7 +237,7 @@ void Image::Data::decodeInBackground(const QString& file, const QSize& filePixel
     path = file;
     cacheFile = cache;
     job = std::make_shared<DecodeJob>(file, filePixels, cache);
-    QThreadPool::globalInstance()->start([job = job] { job->runUnlessTaken(); });
+    DecodeJob::start(job);
 }
 
 void Image::Data::saveDrawnPixels() const
