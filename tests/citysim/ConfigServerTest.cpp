@@ -28,7 +28,7 @@ protected:
     }
 
     // The handshake a fresh installation sends; its answer.
-    QJsonObject startFirst() const
+    QJsonObject startFirst(const QString& rr = QStringLiteral("640,1136")) const
     {
         const Fields fields{{"App", "tolvo"},
                             {"platform", "ios"},
@@ -37,8 +37,8 @@ protected:
                             {"Model", "iPhone"},
                             {"Mac", "MAC-1"},
                             {"Pno", "中国移动"},
-                            {"Rr", "640,1136"},
-                            {"Sign", md5("中国移动苹果iosiPhoneMAC-1" + kSalt + "1.0.0tolvo640,1136")},
+                            {"Rr", rr},
+                            {"Sign", md5("中国移动苹果iosiPhoneMAC-1" + kSalt + "1.0.0tolvo" + rr)},
                             {"fullarea", ""}};
         return call(QStringLiteral("StartFirst.ashx"), fields).json().value("result").toObject();
     }
@@ -194,6 +194,33 @@ TEST_F(ConfigServerTest, FirstAndLaterHandshakes)
         EXPECT_EQ(png.status, 200) << tile["img"].toString().toStdString();
         EXPECT_FALSE(QImage::fromData(png.body, "PNG").isNull()) << tile["img"].toString().toStdString();
     }
+}
+
+// The start-screen backgrounds fit the screen each rider's app reported at its first start, so
+// that a splash that fills the screen with them draws them undistorted.
+TEST_F(ConfigServerTest, StartScreenBackgroundsHaveTheSizeTheAppReported)
+{
+    struct Case {
+        QString rr;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("640,1136"), QSize(640, 1136)},
+        {QStringLiteral("750,1334"), QSize(750, 1334)},
+        {QStringLiteral("640,960"), QSize(640, 960)},
+    };
+    for (const Case& c : cases) {
+        const int user = startFirst(c.rr).value("muser").toObject().value("id").toInt();
+        const QJsonArray backgrounds = startRecord(user, QString()).value("start_screen").toObject()["bg"].toArray();
+        ASSERT_EQ(backgrounds.size(), 2);
+        for (const QJsonValue& image : backgrounds) {
+            const QImage picture = QImage::fromData(SimClient::get(image["url"].toString()).body, "PNG");
+            EXPECT_EQ(picture.size(), c.expected) << c.rr.toStdString();
+        }
+    }
+    // A size no phone has is not drawn.
+    for (const char* name : {"bg1_99999x5.png", "bg1_640x0.png", "bg3_640x1136.png", "bg1_640x1136.png.png"})
+        EXPECT_EQ(SimClient::get(sim->baseUrl(SimServer::Config) + "image/" + name).status, 404) << name;
 }
 
 TEST_F(ConfigServerTest, RefusesWrongFixedValuesAndOtherCities)

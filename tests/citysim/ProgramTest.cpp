@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTime>
+#include <algorithm>
 #include <csignal>
 
 #include "SimClient.h"
@@ -28,6 +31,18 @@ TEST(CitySimProgram, StartsPrintsItsServersWritesTheAppConfigurationAndStopsOnTe
     ASSERT_TRUE(out.contains("control")) << out.constData() << program.readAllStandardError().constData();
     EXPECT_TRUE(out.contains("20 line directions, 100 stops (seed 5)")) << out.constData();
     EXPECT_TRUE(out.contains("faults         VersionCheck.ashx=http500\n")) << out.constData();
+    // The lines a rider can search for, each once.
+    const QString printed = QString::fromUtf8(out);
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("\n  lines          1路 2路 .*\\(\\d+ lines; search "
+                                                                   "by number, e\\.g\\. 1\\)\n"))))
+        << out.constData();
+    // Without --time the buses run on this machine's clock, so the app's times agree with it.
+    const QRegularExpressionMatch clock
+        = QRegularExpression(QStringLiteral("\n  clock          (\\d\\d:\\d\\d)\n")).match(printed);
+    ASSERT_TRUE(clock.hasMatch()) << out.constData();
+    const int behind = QTime::fromString(clock.captured(1), QStringLiteral("HH:mm")).secsTo(QTime::currentTime());
+    const int apart = std::min((behind + 86400) % 86400, (86400 - behind) % 86400);
+    EXPECT_LE(apart, 120) << clock.captured(1).toStdString();
 
     const Config config = Config::fromFile(configPath);
     const int port = config.port(Config::kConfigPort, 0);
@@ -78,8 +93,7 @@ TEST(CitySimProgram, RefusesAnUnknownFaultEndpointBeforeListening)
                                    QStringLiteral("--stations"), QStringLiteral("10"), QStringLiteral("--fault"),
                                    QStringLiteral("startfirst.ashx=failure")});
     EXPECT_EQ(run.code, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("unknown endpoint \"startfirst.ashx\"")))
-        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("unknown endpoint \"startfirst.ashx\""))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("\"StartFirst.ashx\""))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("configuration"))) << run.out.toStdString();
 }

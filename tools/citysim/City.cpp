@@ -1,5 +1,7 @@
 #include "tools/citysim/City.h"
 
+#include <QSet>
+
 #include <cmath>
 
 #include "Platform/Crypto/Crypto.h"
@@ -24,6 +26,31 @@ QString LineDirection::firstTime() const
 QString LineDirection::lastTime() const
 {
     return clockText(lastMinute);
+}
+
+QString lineNamesDescription(const City& city, int most)
+{
+    QStringList names;
+    QSet<QString> seen;
+    int example = 0;
+    for (const LineDirection& line : city.lines) {
+        if (seen.contains(line.name))
+            continue;
+        seen.insert(line.name);
+        if (example == 0)
+            example = line.lineNumber();
+        if (names.size() < most)
+            names.append(line.name);
+    }
+    if (names.isEmpty())
+        return QStringLiteral("none");
+    QString text = names.join(QLatin1Char(' '));
+    if (seen.size() > names.size())
+        text += QStringLiteral(" …");
+    text += QStringLiteral(" (%1 lines").arg(seen.size());
+    if (example > 0)
+        text += QStringLiteral("; search by number, e.g. %1").arg(example);
+    return text + QLatin1Char(')');
 }
 
 int LineDirection::lineNumber() const

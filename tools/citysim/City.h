@@ -150,6 +150,10 @@ private:
     std::shared_ptr<GeographyCache> _geography = std::make_shared<GeographyCache>();
 };
 
+// The names a rider can search for (each line once, both directions being one name), at most
+// `most` of them, with how many there are: "1路 2路 … (12 lines; search by number, e.g. 1)".
+QString lineNamesDescription(const City& city, int most);
+
 // Great-circle distance in metres.
 double distanceMetres(double lon1, double lat1, double lon2, double lat2);
 

@@ -7,6 +7,7 @@
 #include "tools/citysim/City.h"
 #include "tools/citysim/FeedbackStore.h"
 #include "tools/citysim/SimContext.h"
+#include "tools/citysim/StartImages.h"
 
 namespace citysim::ConfigReplies {
 
@@ -73,12 +74,16 @@ QJsonObject areaDetail(const SimContext& context)
     };
 }
 
-QJsonObject startScreen(const SimContext& context)
+QJsonObject startScreen(const SimContext& context, int user)
 {
+    const QSize pixels = context.screenSizeOf(user);
     auto image = [&](const QString& kind, int id, const QString& start, const QString& end) {
         return QJsonObject{
             {QStringLiteral("id"), id},
-            {QStringLiteral("url"), context.configBaseUrl() + QStringLiteral("image/%1%2.png").arg(kind).arg(id)},
+            {QStringLiteral("url"),
+             context.configBaseUrl() + QStringLiteral("image/")
+                 + (kind == QLatin1String("bg") ? backgroundFileName(id, pixels)
+                                                : QStringLiteral("%1%2.png").arg(kind).arg(id))},
             {QStringLiteral("time"), QJsonObject{{QStringLiteral("start"), start}, {QStringLiteral("end"), end}}},
         };
     };

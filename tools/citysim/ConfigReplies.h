@@ -21,7 +21,8 @@ QJsonObject areaList(const City& city, bool withCities);
 QString areaListMd5(const City& city);
 
 QJsonObject areaDetail(const SimContext& context);
-QJsonObject startScreen(const SimContext& context);
+// The backgrounds are drawn for the screen the rider's app reported.
+QJsonObject startScreen(const SimContext& context, int user);
 QJsonArray find(const SimContext& context);
 QJsonArray notices(const QList<Notice>& notices);
 QJsonArray placeCategories(const City& city);

@@ -74,6 +74,8 @@ Reply ConfigServer::startFirst(const Call& call)
     if (!rule.accepts(call, _context.secrets.signSalt))
         return badSign();
     const int user = _context.feedback.newUser();
+    if (const QSize pixels = screenPixelsFromText(call.param(QStringLiteral("Rr"))); pixels.isValid())
+        _context.rememberScreenSize(user, pixels);
     return Reply::success(QJsonObject{
         {QStringLiteral("id"), _context.feedback.newStartRecord(user)},
         {QStringLiteral("ver"), ConfigReplies::version(_context, call.param(QStringLiteral("Ver")))},
@@ -102,7 +104,7 @@ Reply ConfigServer::startRecord(const Call& call)
         {QStringLiteral("area_list"), ConfigReplies::areaList(city, !listCurrent)},
         {QStringLiteral("area_detail"), ConfigReplies::areaDetail(_context)},
         {QStringLiteral("search_his"), ConfigReplies::searchHistory()},
-        {QStringLiteral("start_screen"), ConfigReplies::startScreen(_context)},
+        {QStringLiteral("start_screen"), ConfigReplies::startScreen(_context, user)},
         {QStringLiteral("feedback"), ConfigReplies::feedbackThreads(_context.feedback.threadsOf(user))},
         {QStringLiteral("notice"),
          ConfigReplies::notices(city.notices.mid(std::max<qsizetype>(0, city.notices.size() - kNoticePage)))},
@@ -135,7 +137,8 @@ Reply ConfigServer::singleArea(const Call& call)
     return Reply::success(QJsonObject{
         {QStringLiteral("area_detail"), ConfigReplies::areaDetail(_context)},
         {QStringLiteral("search_his"), ConfigReplies::searchHistory()},
-        {QStringLiteral("start_screen"), ConfigReplies::startScreen(_context)},
+        {QStringLiteral("start_screen"),
+         ConfigReplies::startScreen(_context, call.param(QStringLiteral("mid")).toInt())},
         {QStringLiteral("notice"),
          ConfigReplies::notices(city.notices.mid(std::max<qsizetype>(0, city.notices.size() - kNoticePage)))},
         {QStringLiteral("poi_category"), ConfigReplies::placeCategories(city)},

@@ -24,4 +24,17 @@ void SimContext::setLatestVersion(const QString& version)
     _latestVersion = version;
 }
 
+void SimContext::rememberScreenSize(int user, QSize pixels)
+{
+    std::lock_guard lock(_mutex);
+    _screenSizes.insert(user, pixels);
+    _lastScreenSize = pixels;
+}
+
+QSize SimContext::screenSizeOf(int user) const
+{
+    std::lock_guard lock(_mutex);
+    return _screenSizes.value(user, _lastScreenSize);
+}
+
 }  // namespace citysim

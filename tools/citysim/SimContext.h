@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <atomic>
 #include <mutex>
@@ -42,9 +44,17 @@ public:
     QString latestVersion() const;
     void setLatestVersion(const QString& version);
 
+    // The screen size in pixels a rider's app reported at its first start ("Rr"), so that the
+    // start-screen pictures it is handed fit that screen. A rider this simulator has not met
+    // (a client of an earlier run) gets the last size reported, else a 320 x 568 phone's.
+    void rememberScreenSize(int user, QSize pixels);
+    QSize screenSizeOf(int user) const;
+
 private:
     mutable std::mutex _mutex;
     QString _latestVersion = QStringLiteral("1.0.0");
+    QHash<int, QSize> _screenSizes;
+    QSize _lastScreenSize{640, 1136};
 };
 
 // Where the real-time server's requests live below its root.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <mutex>
 
 namespace citysim {
@@ -29,28 +30,34 @@ void drawBus(QPainter& p, const QRectF& body, const QColor& colour)
         p.drawEllipse(QPointF(x, body.bottom()), r, r);
 }
 
-QImage background(int variant)
+// Drawn for the screen it is shown on: the scene keeps its proportions at any width, and a
+// taller screen gets more sky and road rather than a stretched sun.
+QImage background(int variant, QSize pixels)
 {
-    QImage image(640, 960, QImage::Format_RGB32);
+    QImage image(pixels, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 960);
+    const double scale = pixels.width() / 640.0;
+    const double height = pixels.height() / scale;  // in the scene's 640-wide units
+    const double ground = height * 0.625;
+    p.scale(scale, scale);
+    QLinearGradient sky(0, 0, 0, height);
     sky.setColorAt(0, variant == 1 ? QColor(66, 183, 234) : QColor(244, 131, 32));
     sky.setColorAt(1, QColor(255, 255, 255));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(QRectF(0, 0, 640, height), sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 236, 150));
-    p.drawEllipse(QPointF(500, 180), 70, 70);
+    p.drawEllipse(QPointF(500, ground * 0.3), 70, 70);
     // A skyline and a road with one bus on it.
     p.setBrush(QColor(90, 110, 130));
     for (int i = 0; i < 8; ++i)
-        p.drawRect(QRectF(i * 80 + 6, 600 - (i * 37 % 5 + 2) * 45.0, 68, (i * 37 % 5 + 2) * 45.0));
+        p.drawRect(QRectF(i * 80 + 6, ground - (i * 37 % 5 + 2) * 45.0, 68, (i * 37 % 5 + 2) * 45.0));
     p.setBrush(QColor(70, 70, 70));
-    p.drawRect(QRectF(0, 600, 640, 200));
+    p.drawRect(QRectF(0, ground, 640, 200));
     p.setBrush(QColor(250, 250, 250));
     for (int i = 0; i < 8; ++i)
-        p.drawRect(QRectF(i * 90 + 10, 695, 50, 8));
-    drawBus(p, QRectF(150, 560, 340, 120), variant == 1 ? QColor(0, 132, 236) : QColor(129, 189, 12));
+        p.drawRect(QRectF(i * 90 + 10, ground + 95, 50, 8));
+    drawBus(p, QRectF(150, ground - 40, 340, 120), variant == 1 ? QColor(0, 132, 236) : QColor(129, 189, 12));
     return image;
 }
 
@@ -145,6 +152,26 @@ QImage tilePoster()
 
 }  // namespace
 
+QSize screenPixelsFromText(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return {};
+    bool wOk = false;
+    bool hOk = false;
+    const int w = parts[0].toInt(&wOk);
+    const int h = parts[1].toInt(&hOk);
+    // Bounds keep a made-up size from costing the simulator a huge picture.
+    if (!wOk || !hOk || w < 160 || w > 2048 || h < 160 || h > 4096)
+        return {};
+    return {w, h};
+}
+
+QString backgroundFileName(int variant, QSize pixels)
+{
+    return QStringLiteral("bg%1_%2x%3.png").arg(variant).arg(pixels.width()).arg(pixels.height());
+}
+
 QByteArray startImagePng(const QString& fileName)
 {
     static std::mutex mutex;
@@ -153,10 +180,15 @@ QByteArray startImagePng(const QString& fileName)
     if (auto it = cache.constFind(fileName); it != cache.cend())
         return *it;
 
+    static const QRegularExpression sizedBackground(QStringLiteral("^bg([12])_(\\d{1,4})x(\\d{1,4})\\.png$"));
     QImage image;
-    if (fileName == QLatin1String("bg1.png") || fileName == QLatin1String("bg2.png"))
-        image = background(fileName.at(2).digitValue());
-    else if (fileName == QLatin1String("logo1.png") || fileName == QLatin1String("logo2.png"))
+    if (fileName == QLatin1String("bg1.png") || fileName == QLatin1String("bg2.png")) {
+        image = background(fileName.at(2).digitValue(), QSize(640, 960));
+    } else if (const QRegularExpressionMatch m = sizedBackground.match(fileName); m.hasMatch()) {
+        const QSize pixels = screenPixelsFromText(m.captured(2) + QLatin1Char(',') + m.captured(3));
+        if (pixels.isValid())
+            image = background(m.captured(1).toInt(), pixels);
+    } else if (fileName == QLatin1String("logo1.png") || fileName == QLatin1String("logo2.png"))
         image = logo(fileName.at(4).digitValue());
     else if (fileName == QLatin1String("tile_poster@2x.png"))
         image = tilePoster();

@@ -1,9 +1,9 @@
 // citysim: every server the app talks to, on loopback, over a generated 嵘洲.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTime>
 #include <QTimeZone>
@@ -112,8 +112,10 @@ int main(int argc, char* argv[])
          QStringLiteral("Misbehave: ENDPOINT=KIND[:MS], repeatable (see the lists above); MS is a delay in "
                         "milliseconds before answering."),
          QStringLiteral("FAULT")},
-        {QStringLiteral("time"), QStringLiteral("Simulated time of day to start at."), QStringLiteral("HH:MM"),
-         QStringLiteral("08:00")},
+        {QStringLiteral("time"),
+         QStringLiteral("Simulated time of day to start at (default: this machine's local time, so that the "
+                        "app's times agree with its clock)."),
+         QStringLiteral("HH:MM")},
         {QStringLiteral("speed"), QStringLiteral("Simulated seconds per real second (0 stops the buses)."),
          QStringLiteral("X"), QStringLiteral("1")},
     };
@@ -149,7 +151,9 @@ int main(int argc, char* argv[])
             return fail(QStringLiteral("--%1 takes a port").arg(name));
     }
     o.mapFolder = parser.value(QStringLiteral("map-folder"));
-    const QTime start = QTime::fromString(parser.value(QStringLiteral("time")), QStringLiteral("HH:mm"));
+    const QTime start = parser.isSet(QStringLiteral("time"))
+        ? QTime::fromString(parser.value(QStringLiteral("time")), QStringLiteral("HH:mm"))
+        : QTime::currentTime();
     if (!start.isValid())
         return fail(QStringLiteral("--time takes HH:MM"));
     o.startSecondOfDay = start.msecsSinceStartOfDay() / 1000;
@@ -184,7 +188,7 @@ int main(int argc, char* argv[])
     const QString writeNmea = parser.value(QStringLiteral("write-nmea"));
     if (!writeNmea.isEmpty()) {
         QFile drive(writeNmea);
-        const QDateTime startOfDrive(QDate::currentDate(), start, QTimeZone::utc());
+        const QDateTime startOfDrive = QDateTime(QDate::currentDate(), start, Qt::LocalTime).toUTC();
         if (!drive.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || drive.write(citysim::nmeaDrive(sim.city(), startOfDrive, 8.0, kDriveLeadInSeconds)) < 0)
             return fail(QStringLiteral("cannot write %1").arg(writeNmea));
@@ -200,6 +204,10 @@ int main(int argc, char* argv[])
         << "  error reports  " << sim.baseUrl(citysim::SimServer::Report) << "System/UserFeedbackAdd.ashx\n"
         << "  control        " << sim.baseUrl(citysim::SimServer::Control) << "\n"
         << "  maps           " << sim.baseUrl(citysim::SimServer::Map) << "tiles/{z}/{x}/{y}.png\n";
+    out << "  clock          "
+        << QTime::fromMSecsSinceStartOfDay(int(sim.clock().now() % 86400) * 1000).toString(QStringLiteral("HH:mm"))
+        << (o.clockSpeed == 1.0 ? QString() : QStringLiteral(" at %1x").arg(o.clockSpeed)) << "\n"
+        << "  lines          " << citysim::lineNamesDescription(sim.city(), 40) << "\n";
     const QStringList faults = sim.faults().activeSettings();
     out << "  faults         " << (faults.isEmpty() ? QStringLiteral("none") : faults.join(QStringLiteral(" ")))
         << "\n";
