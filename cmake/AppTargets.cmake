@@ -21,24 +21,22 @@ function(app_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# app_test(<target> LIBS <libs...> [ENV <NAME=value...>] [LOCK <name>])
-#   One GoogleTest binary of every .cpp in the calling folder, with the shared main; ENV adds
-#   variables to the tests' environment; tests holding the same LOCK never run at the same time.
+# app_test(<target> LIBS <libs...> [LOCK <name>])
+#   One GoogleTest binary of every .cpp in the calling folder, with the shared main; tests holding
+#   the same LOCK never run at the same time. The shared main sets up the tests' environment
+#   itself: a list value (an ENVIRONMENT of several variables) does not survive test discovery
+#   here, and took every property after it along.
 function(app_test target)
-  cmake_parse_arguments(ARG "" "LOCK" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${_sources})
   target_link_libraries(${target} PRIVATE test_support ${ARG_LIBS})
   app_warnings(${target})
-  set(_env "QT_QPA_PLATFORM=offscreen;APP_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;APP_RESOURCES=${CMAKE_SOURCE_DIR}/Resources")
-  if(ARG_ENV)
-    list(APPEND _env ${ARG_ENV})
-  endif()
-  set(_lock "")
+  set(_properties "")
   if(ARG_LOCK)
-    set(_lock RESOURCE_LOCK ${ARG_LOCK})
+    set(_properties PROPERTIES RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${_env}" ${_lock})
+    ${_properties})
 endfunction()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,6 +19,9 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web view's engine refuses its sandbox to root, and CI runs as root.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web view's engine, loaded when a test makes a web view, needs this set before start.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
