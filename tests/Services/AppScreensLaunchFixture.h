@@ -14,6 +14,7 @@ protected:
     void TearDown() override
     {
         SplashViewController::setHomeScreenMaker({});
+        ScreenMakers::setMicroblogShareMaker({});
         LaunchFixture::TearDown();
     }
 };
