@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "Classes/App/PortraitNavgationViewController.h"
+#include "Classes/App/ScreenMakers.h"
 #include "Classes/App/ShareRules.h"
 #include "Classes/App/ShareUtils.h"
 #include "Classes/App/kavriAppDelegate.h"
@@ -44,15 +46,24 @@ void BaseShareViewController::actionSheetClickedButtonAtIndex(ActionSheet* sheet
         AnalyticsClient::shared().event(QStringLiteral("share_message"));
         sendSms();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void BaseShareViewController::sinaWeiboShareAction()
 {
-    // The share screen would post through the microblog client, and the app is built without
-    // one: the choice is counted and nothing else happens.
+    ViewController* screen = ScreenMakers::makeMicroblogShare(_shareMessage);
+    if (!screen)
+        return;
+    auto* shown = PortraitNavgationViewController::initWithRootViewController(screen);
+    // The delegate hears the client's log-in and the post's answer, and tells the screen.
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
+        app->setSinaweiboDelegate(app);
+        app->setSinaWeiboShareViewController(screen);
+    }
+    presentViewController(shown, true);
+    if (presentedViewController() != shown)
+        delete shown;  // nothing could show it (no window, or a screen shown over this one already)
 }
 
 void BaseShareViewController::showMailPicker()

@@ -7,7 +7,6 @@
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/ActionSheetDelegate.h"
 
-
 // A screen with a text to share and the share sheet: microblog, mail or SMS, each counted by the
 // analytics client. The heir sets the text; without one the app's recommendation is shared.
 class BaseShareViewController : public BaseTitleClickableViewController, public ActionSheetDelegate {
@@ -26,7 +25,7 @@ public:
     void share();
     ActionSheet* shareSheet() const { return _shareSheet; }
     void actionSheetClickedButtonAtIndex(ActionSheet* sheet, int buttonIndex) override;
-    // The microblog entry: the app has no microblog client, so nothing is posted.
+    // The microblog entry: presents the share screen with the text, in a stack of its own.
     void sinaWeiboShareAction();
     // The mail composer when the desktop has a mail program, else the alert "设备不支持邮件功能".
     void showMailPicker();

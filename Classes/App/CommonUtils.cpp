@@ -102,6 +102,8 @@ QString CommonUtils::currentDateMD()
 
 QString CommonUtils::currentDate()
 {
+    // The calendar year: a week-numbering year would put the last days of December in the
+    // next year.
     return dateTimeWithFormatter(QStringLiteral("yyyy-MM-dd"));
 }
 

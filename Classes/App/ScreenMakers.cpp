@@ -52,6 +52,24 @@ ViewController* makeErrorReportScreen(const QString& correctError)
     return slot<ErrorReportMaker>() ? slot<ErrorReportMaker>()(correctError) : nullptr;
 }
 
+namespace {
+MicroblogShareMaker& microblogShareMaker()
+{
+    static MicroblogShareMaker maker;
+    return maker;
+}
+}  // namespace
+
+void setMicroblogShareMaker(MicroblogShareMaker maker)
+{
+    microblogShareMaker() = std::move(maker);
+}
+
+ViewController* makeMicroblogShare(const QString& postStatusText)
+{
+    return microblogShareMaker() ? microblogShareMaker()(postStatusText) : nullptr;
+}
+
 void setPointPickerMaker(PointPickerMaker maker)
 {
     slot<PointPickerMaker>() = std::move(maker);

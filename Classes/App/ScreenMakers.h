@@ -43,6 +43,12 @@ using ErrorReportMaker = std::function<ViewController*(const QString& correctErr
 void setErrorReportScreenMaker(ErrorReportMaker maker);
 ViewController* makeErrorReportScreen(const QString& correctError);
 
+// The microblog share screen with its text to post (its maker keeps it apart from the error
+// report's, which has the same shape).
+using MicroblogShareMaker = std::function<ViewController*(const QString& postStatusText)>;
+void setMicroblogShareMaker(MicroblogShareMaker maker);
+ViewController* makeMicroblogShare(const QString& postStatusText);
+
 // The map point picker (shown modally in a stack of its own); it hands the place under its pin,
 // or none, to `done` and dismisses itself.
 using PointPicked = std::function<void(const std::optional<TransferPoi>& poi)>;

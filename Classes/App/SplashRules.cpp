@@ -18,6 +18,8 @@ StartScreenPick pickStartScreen(const QStringList& endTexts, const QDateTime& no
         return pick;
     }
     for (int i = 0; i < endTexts.size(); ++i) {
+        // The calendar year, as the server writes it; by the week-numbering year an end date
+        // in the last days of December would read as a year later.
         const QDate end = QDate::fromString(endTexts.at(i).trimmed(), QStringLiteral("yyyy-MM-dd"));
         if (end.isValid() && QDateTime(end, QTime(0, 0), now.timeZone()) > now) {
             pick.chosen = i;

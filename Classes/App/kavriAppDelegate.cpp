@@ -171,6 +171,7 @@ void kavriAppDelegate::migrateLocalTables()
 
 void kavriAppDelegate::applicationDidBecomeActive(Application* application)
 {
+    sinaweibo()->applicationDidBecomeActive();
     application->setApplicationIconBadgeNumber(0);
 }
 

@@ -28,6 +28,9 @@
 #include "Platform/Map/MapLocationServiceDelegate.h"
 #include "Platform/Map/MapSearchTypes.h"
 #include "Platform/Map/UserLocation.h"
+#include "Platform/Share/MicroblogClient.h"
+#include "Platform/Share/MicroblogClientDelegate.h"
+#include "Platform/Share/MicroblogRequestDelegate.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
 
@@ -46,6 +49,8 @@ class kavriAppDelegate : public QObject,
                          public ApplicationDelegate,
                          public CallBackDelegate,
                          public SystemPoisSink,
+                         public MicroblogClientDelegate,
+                         public MicroblogRequestDelegate,
                          private MapGeneralDelegate,
                          private MapLocationServiceDelegate {
     Q_OBJECT
@@ -69,7 +74,7 @@ public:
     bool applicationOpenURLSourceApplicationAnnotation(Application* application, const QString& url,
                                                        const QString& sourceApplication,
                                                        const QVariant& annotation) override;
-    // Only the microblog client would take other URLs, and this app has none.
+    // Other URLs go to the microblog client while a microblog share is under way.
     bool applicationHandleOpenURL(Application* application, const QString& url) override;
 
     void startMapViewManager();
@@ -199,6 +204,20 @@ public:
     QVariantMap userInfo() const { return _userInfo; }
     QVariantList statuses() const { return _statuses; }
 
+    // ---- the microblog client
+    // The app makes none: without one supplied, the absent client, which never logs in.
+    MicroblogClient* sinaweibo() const;
+    void setSinaweibo(std::unique_ptr<MicroblogClient> client);
+    void setSinaweiboDelegate(MicroblogClientDelegate* delegate);
+    // Keeps the client's log-in (owner-only file, never the user defaults); forgets it.
+    void storeAuthData();
+    void removeAuthData();
+    void microblogDidLogIn(MicroblogClient* client) override;
+    void microblogDidLogOut(MicroblogClient* client) override;
+    void microblogAccessTokenInvalidOrExpired(MicroblogClient* client, const QString& error) override;
+    void requestDidFail(const QString& url, const QString& error) override;
+    void requestDidFinishWithResult(const QString& url, const QVariant& result) override;
+
     // The listener slots: one listener each; setting one replaces the previous. A listener that
     // is a QObject leaves its slot empty when it goes away.
     DelegatePointer<CallBackDelegate> delegate;
@@ -264,6 +283,7 @@ private:
     QPointer<ViewController> _sinaWeiboShareViewController;
     QVariantMap _userInfo;
     QVariantList _statuses;
+    std::unique_ptr<MicroblogClient> _sinaweibo;
 
     // Static-data downloads are numbered; only the latest one may mark the city complete.
     quint64 _staticDataDownload = 0;

@@ -112,7 +112,7 @@ bool kavriAppDelegate::applicationOpenURLSourceApplicationAnnotation(Application
     Q_UNUSED(annotation);
     const UrlSchemeRules::Answer answer = UrlSchemeRules::readOpenURL(url);
     if (!answer.handled)
-        return false;  // the microblog client (share type 1) would take it; this app has none
+        return _shareType == 1 && sinaweibo()->handleOpenURL(url);
     if (answer.caller) {
         _caller = *answer.caller;
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("caller"));
@@ -123,6 +123,5 @@ bool kavriAppDelegate::applicationOpenURLSourceApplicationAnnotation(Application
 bool kavriAppDelegate::applicationHandleOpenURL(Application* application, const QString& url)
 {
     Q_UNUSED(application);
-    Q_UNUSED(url);
-    return false;
+    return _shareType == 1 && sinaweibo()->handleOpenURL(url);
 }

@@ -1,6 +1,7 @@
 #include "Classes/Bus/FavouritePages.h"
 
 #include "Classes/Bus/FavouriteCells.h"
+#include "Classes/Bus/Sta2StaDetailViewController_New.h"
 #include "Classes/Bus/StationDetailViewController.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
@@ -23,12 +24,6 @@ StationCollectionDBManager stations()
 Sta2StaCollectionDBManager journeys()
 {
     return Sta2StaCollectionDBManager(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
-}
-
-Poi2PoiCollViewController::PlanMaker& planMaker()
-{
-    static Poi2PoiCollViewController::PlanMaker maker;
-    return maker;
 }
 
 void push(NavigationController* preferred, ViewController* page, ViewController* screen)
@@ -93,11 +88,6 @@ void PoiCollViewController::didSelectRowAtIndexPath(TableView* tableView, const 
 
 // ---- favourite journeys
 
-void Poi2PoiCollViewController::setPlanMaker(PlanMaker maker)
-{
-    planMaker() = std::move(maker);
-}
-
 Poi2PoiCollViewController* Poi2PoiCollViewController::initNavigationVC(NavigationController* nc)
 {
     auto* page = new Poi2PoiCollViewController();
@@ -149,10 +139,12 @@ TableViewCell* Poi2PoiCollViewController::cellForRowAtIndexPath(TableView* table
 void Poi2PoiCollViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _baseCollArray.size() || !planMaker())
+    if (indexPath.row < 0 || indexPath.row >= _baseCollArray.size())
         return;
+    // A kept journey has no end points of its own: the plan shows no walks.
     const Sta2StaCollection& journey = _baseCollArray.at(indexPath.row);
-    if (ViewController* plan
-        = planMaker()(journey.fromStationName, journey.toStationName, QString::number(journey.solutionId)))
-        push(_nc, this, plan);
+    push(_nc, this,
+         Sta2StaDetailViewController_New::initWithFrom(journey.fromStationName, journey.toStationName,
+                                                       QString::number(journey.solutionId), TransferPoi(),
+                                                       TransferPoi()));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "Classes/Bus/BaseCollectionViewController.h"
 #include "Classes/Data/Model/Sta2StaCollection.h"
 #include "Classes/Data/Model/StationCollection.h"
@@ -32,10 +30,6 @@ class Poi2PoiCollViewController : public BaseCollectionViewController<Sta2StaCol
     Q_OBJECT
 public:
     static constexpr double kJourneyRowHeight = 64;
-    // Makes the journey plan screen (from, to, solution id "%d"); the plan screens register it.
-    using PlanMaker = std::function<ViewController*(const QString& from, const QString& to, const QString& solutionId)>;
-    static void setPlanMaker(PlanMaker maker);
-
     static Poi2PoiCollViewController* initNavigationVC(NavigationController* nc);
     // What a row shows for its transfer: the text and the link picture.
     static std::pair<QString, QString> transferOf(const Sta2StaCollection& journey);

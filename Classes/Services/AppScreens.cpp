@@ -19,6 +19,7 @@
 #include "Classes/Services/NoticeViewController.h"
 #include "Classes/Services/POIsearchViewController.h"
 #include "Classes/Services/SettingViewController.h"
+#include "Classes/Services/SinaWeiboShareViewController.h"
 #include "Platform/UI/NavigationController.h"
 
 namespace AppScreens {
@@ -51,6 +52,13 @@ ViewController* makeStationNaming(const CustomPoi& poi, ScreenMakers::NamingDone
     return input;
 }
 
+ViewController* makeMicroblogShare(const QString& postStatusText)
+{
+    auto* screen = new SinaWeiboShareViewController();
+    screen->postStatusText = postStatusText;
+    return screen;
+}
+
 void findNearby(QObject* owner, double lon, double lat, ScreenMakers::NearbyAnswer answer)
 {
     auto* query = new GetNearByStations();
@@ -77,6 +85,7 @@ void install()
         form->setTitleViewWithTitleTextWithoutIcon(QStringLiteral("纠错内容"));
         return form;
     });
+    ScreenMakers::setMicroblogShareMaker(makeMicroblogShare);
     ScreenMakers::setPointPickerMaker([](ScreenMakers::PointPicked done) {
         auto* picker = new MapSelectPoiViewController();
         picker->setCallback(std::move(done));

@@ -10,6 +10,8 @@
 #include "Classes/Widget/DialogUtils.h"
 #include "Classes/Widget/LayoutUtil.h"
 #include "Platform/Core/AppResources.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UrlOpener.h"
 #include "Platform/Share/AnalyticsClient.h"
 #include "Platform/UI/AttributedString.h"
@@ -38,7 +40,29 @@ NewHomeViewController::NewHomeViewController()
     refreshUI();
 }
 
-NewHomeViewController::~NewHomeViewController() = default;
+NewHomeViewController::~NewHomeViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
+        if (app->locationUpdateCallbackDelegate.get() == this)
+            app->locationUpdateCallbackDelegate = nullptr;
+        if (app->updateCurrentCityDelegate.get() == this)
+            app->updateCurrentCityDelegate = nullptr;
+    }
+}
+
+QList<QList<HomeCell>> NewHomeViewController::initData() const
+{
+    return {TileHomeRules::builtInTiles()};
+}
+
+void NewHomeViewController::listenToTheDelegate()
+{
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
+        app->locationUpdateCallbackDelegate = this;
+        app->updateCurrentCityDelegate = this;
+    }
+}
 
 void NewHomeViewController::initBtns()
 {
@@ -86,7 +110,7 @@ void NewHomeViewController::refreshUI()
         return;
     }
     removeWebView();
-    _arrayCell = TileHomeRules::pages(HomeCell::unarchiveFind());
+    _arrayCell = initData();
     initScrollView();
     getNearestStation();
     _currentCityName = city ? city->name : QString();
@@ -200,8 +224,8 @@ void NewHomeViewController::onTapEvent(GestureRecognizer* recognizer)
         break;
     }
     case 0:
-        AnalyticsClient::shared().event(QStringLiteral("OpenUrl"),
-                                        {{QStringLiteral("name"), cell.title}, {QStringLiteral("url"), cell.actionMsg}});
+        AnalyticsClient::shared().event(
+            QStringLiteral("OpenUrl"), {{QStringLiteral("name"), cell.title}, {QStringLiteral("url"), cell.actionMsg}});
         push(WebViewController::initWithStrUrl(cell.actionMsg, cell.title));
         break;
     default: break;
@@ -238,6 +262,7 @@ void NewHomeViewController::getNearestStation()
         if (self && request == self->_nearbyRequest)
             self->callBackOnGetNearbyStation(nearby);
     });
+    listenToTheDelegate();
 }
 
 void NewHomeViewController::callBackOnGetNearbyStation(const Poi& nearby)
@@ -353,6 +378,16 @@ void NewHomeViewController::viewDidLoad()
 {
     BaseTitleClickableViewController::viewDidLoad();
     setTitleViewWithTitleTextWithoutIcon(kAppDisplayName);
+    listenToTheDelegate();
+    // Another app may name itself as the caller while this screen shows, or while the app was
+    // away: either way the back button follows.
+    QPointer<NewHomeViewController> self(this);
+    const auto refreshBack = [self](const Notification&) {
+        if (self)
+            self->setBackBtn();
+    };
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("caller"), refreshBack);
+    NotificationCenter::defaultCenter().addObserver(this, Application::kWillEnterForegroundNotification, refreshBack);
     setBackBtn();
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "Classes/App/BaseTitleClickableViewController.h"
+#include "Classes/App/CallBackDelegate.h"
 #include "Classes/Data/Model/HomeCell.h"
 #include "Classes/Data/Model/Poi.h"
 #include "Platform/UI/Label.h"
@@ -13,11 +14,12 @@
 class GestureRecognizer;
 class ImageView;
 
-// A start screen of tiles: line search, station map and journey search, the tiles the server
-// gives for the city, a favourites button and a bar naming the nearest station within 2 km.
-// A city record with a web address ("wap") shows that page instead, with a small browser bar.
-// After a launch by another app, a back button returns to it once.
-class NewHomeViewController : public BaseTitleClickableViewController {
+// A start screen of tiles: line search, station map and journey search on one page, a
+// favourites button and a bar naming the nearest station within 2 km. A city record with a web
+// address ("wap") shows that page instead, with a small browser bar. After a launch by another
+// app, a back button returns to it once. It listens to the application delegate's position and
+// city changes, and to nothing of them.
+class NewHomeViewController : public BaseTitleClickableViewController, public CallBackDelegate {
     Q_OBJECT
 public:
     static constexpr int kBottomViewTag = 80000;
@@ -42,7 +44,14 @@ public:
 
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
+    // The application delegate's listener calls: the screen shows nothing of them.
+    void callBackLocation() override {}
+    void callbackWithUpdateCurrentCity() override {}
+    void callBackWithGeoCityName(const QString&) override {}
+
 protected:
+    // The pages of tiles: one page with the three built-in ones.
+    virtual QList<QList<HomeCell>> initData() const;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -60,6 +69,7 @@ private:
     void showPicture(ImageView* imageView, const HomeCell& cell);
     void getNearestStation();
     void setNavigationBarItem();
+    void listenToTheDelegate();
     void showWebView(const QString& address);
     void removeWebView();
     void showTelAlert(const QString& number);

@@ -1,5 +1,6 @@
 #include "Classes/Services/SinaWeiboShareViewController.h"
 
+#include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Share/MicroblogClient.h"
 #include "Platform/UI/Button.h"
@@ -11,7 +12,10 @@
 MicroblogClient* SinaWeiboShareViewController::sinaweibo() const
 {
     static MicroblogClient absent;
-    return _sinaweibo ? _sinaweibo : &absent;
+    if (_sinaweibo)
+        return _sinaweibo;
+    kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
+    return app ? app->sinaweibo() : &absent;
 }
 
 void SinaWeiboShareViewController::viewDidLoad()
@@ -59,7 +63,8 @@ void SinaWeiboShareViewController::shareAction()
     // The picture goes by its resource name; a client would read it from the app's resources.
     const QVariantMap params{{QStringLiteral("status"), text},
                              {QStringLiteral("pic"), QStringLiteral("weibo_share_photo.png")}};
-    sinaweibo()->requestWithURL(QStringLiteral("statuses/upload.json"), params, QStringLiteral("POST"), nullptr);
+    sinaweibo()->requestWithURL(QStringLiteral("statuses/upload.json"), params, QStringLiteral("POST"),
+                                kavriAppDelegate::sharedDelegate());
     vctrlBack();
 }
 
@@ -77,9 +82,13 @@ Button* SinaWeiboShareViewController::addButonWithX(double x, double y, const QS
 void SinaWeiboShareViewController::vctrlBack()
 {
     // Shown as the root of a presented navigation: that is what goes.
-    ViewController* shown = navigationController() ? static_cast<ViewController*>(navigationController()) : this;
-    if (shown->presentingViewController())
+    NavigationController* nav = navigationController();
+    const bool isRoot = !nav || nav->viewControllers().value(0) == this;
+    ViewController* shown = nav && isRoot ? static_cast<ViewController*>(nav) : this;
+    if (isRoot && shown->presentingViewController())
         shown->dismissViewControllerAnimated(true);
+    else if (nav && !isRoot)
+        nav->popViewControllerAnimated(true);
 }
 
 void SinaWeiboShareViewController::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)

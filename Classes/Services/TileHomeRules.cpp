@@ -33,15 +33,6 @@ QList<HomeCell> builtInTiles()
             tile(1, "", "", "icon_home_transfer", 5)};
 }
 
-QList<QList<HomeCell>> pages(const QList<QList<HomeCell>>& storedRows)
-{
-    QList<QList<HomeCell>> out{builtInTiles()};
-    for (const QList<HomeCell>& row : storedRows)
-        if (!row.isEmpty())
-            out.append(row);
-    return out;
-}
-
 QList<std::optional<QRectF>> tileFrames(const QList<HomeCell>& page)
 {
     QList<std::optional<QRectF>> frames(page.size());

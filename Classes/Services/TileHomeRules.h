@@ -12,8 +12,6 @@ namespace TileHomeRules {
 
 // Line search (big), station map (small), journey search (big, a picture only).
 QList<HomeCell> builtInTiles();
-// The built-in page first, then one page per stored row of tiles.
-QList<QList<HomeCell>> pages(const QList<QList<HomeCell>>& storedRows);
 
 // Where the tiles of one page go, in the 320 x 568 design space, relative to the page's left
 // edge: eight slots, row r at r x 107, a big slot (150 x 102) and a small one (72 x 102) 155

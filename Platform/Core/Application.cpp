@@ -5,9 +5,13 @@
 #include <algorithm>
 
 #include "Platform/Core/LauncherBadge.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/SystemApplication.h"
 #include "Platform/Core/UrlHandoff.h"
+
+const QString Application::kWillEnterForegroundNotification
+    = QStringLiteral("ApplicationWillEnterForegroundNotification");
 
 namespace {
 ServiceSlot<Application>& slot()
@@ -156,6 +160,7 @@ void Application::moveToState(ApplicationState state)
         case ApplicationState::Background:
             tell(&ApplicationDelegate::applicationWillEnterForeground);
             _state = ApplicationState::Inactive;
+            NotificationCenter::defaultCenter().postNotificationName(kWillEnterForegroundNotification);
             break;
         }
     }

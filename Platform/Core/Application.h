@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QString>
 #include <functional>
 
 #include "Platform/Core/ApplicationDelegate.h"
@@ -19,6 +20,10 @@ constexpr BackgroundTaskIdentifier kBackgroundTaskInvalid = 0;
 // main thread; the badge, the idle timer and background tasks may be used from any thread.
 class Application {
 public:
+    // Posted on the default notification center after the delegate has heard that the app is
+    // coming back from the background.
+    static const QString kWillEnterForegroundNotification;
+
     static Application& sharedApplication();          // first use on the main thread
     static void setShared(Application* replacement);  // nullptr: the real one again
 

@@ -29,6 +29,8 @@ QString decode(const QByteArray& body, const QByteArray& contentType)
         if (named.isValid())
             return named.decode(body);
     }
+    // No charset named: the servers write UTF-8 (JSON is UTF-8), and reading their Chinese
+    // texts as Latin-1 would garble every one. Latin-1 stays for a body that is not UTF-8.
     // Stateless: a sequence cut off at the end is an error too, not something to wait for.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(body);

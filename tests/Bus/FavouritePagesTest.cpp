@@ -1,5 +1,6 @@
 #include "Classes/Bus/FavouritePages.h"
 #include "Classes/Bus/FavouriteCells.h"
+#include "Classes/Bus/Sta2StaDetailViewController_New.h"
 #include "Classes/Bus/StationDetailViewController.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
@@ -12,11 +13,6 @@ namespace {
 
 class FavouritePagesTest : public BusFixture {
 protected:
-    void TearDown() override
-    {
-        Poi2PoiCollViewController::setPlanMaker({});
-        BusFixture::TearDown();
-    }
     template <class Page>
     Page* open(Page* page)
     {
@@ -101,11 +97,6 @@ TEST_F(FavouritePagesTest, JourneysShowTheirTransferAndOpenThePlan)
     EXPECT_EQ(Poi2PoiCollViewController::transferOf(journey("a", "b", "人民广场", 1)),
               std::make_pair(QStringLiteral("人民广场"), QStringLiteral("sta2sta_link.png")));
 
-    QStringList opened;
-    Poi2PoiCollViewController::setPlanMaker([&](const QString& from, const QString& to, const QString& id) {
-        opened << from << to << id;
-        return new ViewController();
-    });
     Poi2PoiCollViewController* page = open(Poi2PoiCollViewController::initNavigationVC(nav));
     TableView* table = page->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 2);
@@ -117,9 +108,16 @@ TEST_F(FavouritePagesTest, JourneysShowTheirTransferAndOpenThePlan)
         EXPECT_EQ(cell->typeId_SwitchName->text(), text);
         EXPECT_EQ(UIDriver::imageNameOf(cell->typeImgv) + QStringLiteral(".png"), image);
     }
+    // The plan of that start, end and solution, asked of the city's server.
     const Sta2StaCollection first = page->records().first();
     ui->tap(table->cellForRowAtIndexPath(row(0)));
-    EXPECT_EQ(opened, (QStringList{first.fromStationName, first.toStationName, QString::number(first.solutionId)}));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return dynamic_cast<Sta2StaDetailViewController_New*>(nav->topViewController()); }, 2000));
+    ASSERT_TRUE(waitForRequests("switch.json", 1));
+    const citysim::LogEntry asked = requests("switch.json").last();
+    EXPECT_EQ(asked.param(QStringLiteral("from")), first.fromStationName);
+    EXPECT_EQ(asked.param(QStringLiteral("to")), first.toStationName);
+    EXPECT_EQ(asked.param(QStringLiteral("id")), QString::number(first.solutionId));
 
     nav->popViewControllerAnimated(false);
     ui->pump(20);

@@ -24,7 +24,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/testing/UIDriver.h"
-#include "tests/App/LaunchFixture.h"
+#include "tests/Services/AppScreensLaunchFixture.h"
 #include "tools/citysim/Geography.h"
 #include "tools/citysim/JourneyPlanner.h"
 
@@ -34,19 +34,8 @@ namespace {
 // can take seconds where a quiet one takes milliseconds. A wait ends as soon as it holds.
 constexpr int kWaitMs = 20000;
 
-class HomeFlowTest : public LaunchFixture {
+class HomeFlowTest : public AppScreensLaunchFixture {
 protected:
-    void SetUp() override
-    {
-        LaunchFixture::SetUp();
-        AppScreens::install();
-    }
-    void TearDown() override
-    {
-        SplashViewController::setHomeScreenMaker({});
-        LaunchFixture::TearDown();
-    }
-
     // The launched app's home screen, once the city's static data is in; none when it never came.
     TransferSearchViewController* homeWithStaticData()
     {

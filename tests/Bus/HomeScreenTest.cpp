@@ -1,6 +1,6 @@
-#include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
+#include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/OperateView.h"
 #include "Classes/Bus/StaSelectViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
@@ -86,8 +86,14 @@ TEST_F(HomeScreenTest, OwnPositionWithoutAFixSaysSo)
     EXPECT_EQ(home->labelStart()->textColor(), Color::fromHex(QStringLiteral("#227dde")));
 }
 
-TEST_F(HomeScreenTest, HistoryListsJourneysAndClearsThemAll)
+TEST_F(HomeScreenTest, HistoryListsJourneysAndClearsThemAllInEveryCity)
 {
+    const QString here = DataContext::currentCityCode();
+    DataContext::setCurrentCityCode(QStringLiteral("othercity"));
+    FMDBUserData elsewhere;
+    ASSERT_TRUE(
+        elsewhere.saveTransferHistoryWithFromStation(station(QStringLiteral("北门")), station(QStringLiteral("南湖"))));
+    DataContext::setCurrentCityCode(here);
     FMDBUserData db;
     ASSERT_TRUE(
         db.saveTransferHistoryWithFromStation(station(QStringLiteral("东站")), station(QStringLiteral("西站"))));
@@ -97,6 +103,7 @@ TEST_F(HomeScreenTest, HistoryListsJourneysAndClearsThemAll)
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("清空历史"))));
     EXPECT_EQ(home->historyTable()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(db.selectTransferHistory().isEmpty());
+    EXPECT_TRUE(elsewhere.selectTransferHistory().isEmpty());
     EXPECT_EQ(ui->findByText(QStringLiteral("清空历史")), nullptr);
 }
 

@@ -145,6 +145,7 @@ TEST_F(UserDataTest, FavouritesSavedOnceListedNewestFirstForTheirCity)
     EXPECT_EQ(st.intValue(0), 1);
 }
 
+// A line id names a line of one city: another city's line with the same number is another line.
 TEST_F(UserDataTest, DeletingOrRenumberingInOneCityLeavesTheOther)
 {
     FMDBUserData a;
@@ -221,19 +222,27 @@ TEST_F(UserDataTest, SavingAgainAnswersNoAndTheRefreshMovesTheRowToTheTop)
     EXPECT_EQ(endPointNames(db), (QStringList{"1", "3", "2"}));
     EXPECT_EQ(journeyNames(db), (QStringList{"1->终点", "3->终点", "2->终点"}));
 
-    // A refresh asked for in another city leaves this city's order alone
+    // Another city's save is refused by this city's key, and its refresh renews this city's
+    // row, which the other city's lists still do not show
     inCity("B");
     FMDBUserData b;
     EXPECT_FALSE(b.saveLineHistoryWithLineName("线", "2", "站"));
+    EXPECT_FALSE(b.saveStationHistoryWithStationName("站", "2"));
+    EXPECT_FALSE(b.insertTransferPoiHistory(point("2", TransferPoi::BusStation)));
+    EXPECT_FALSE(b.saveTransferHistoryWithFromStation(point("2", TransferPoi::BusStation),
+                                                      point("终点", TransferPoi::MapPlace)));
     b.updateLineHistoryTimeByLid("2");
     b.updateStationHistoryTimeBySid("2");
     b.updateTransferPoiHistoryTimeByName("2");
     b.updateTransferHistoryTimeByFromName("2", "终点");
     EXPECT_TRUE(b.selectLinesHistory().isEmpty());
-    EXPECT_EQ(lineHistoryIds(db), (QStringList{"1", "3", "2"}));
-    EXPECT_EQ(stationHistoryIds(db), (QStringList{"1", "3", "2"}));
-    EXPECT_EQ(endPointNames(db), (QStringList{"1", "3", "2"}));
-    EXPECT_EQ(journeyNames(db), (QStringList{"1->终点", "3->终点", "2->终点"}));
+    EXPECT_TRUE(b.selectStationsHistory().isEmpty());
+    EXPECT_TRUE(b.arrayOfTransferPoiHistory().isEmpty());
+    EXPECT_TRUE(b.selectTransferHistory().isEmpty());
+    EXPECT_EQ(lineHistoryIds(db), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(stationHistoryIds(db), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(endPointNames(db), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(journeyNames(db), (QStringList{"2->终点", "1->终点", "3->终点"}));
 }
 
 TEST_F(UserDataTest, NamesWithQuotesAndWildcardsRoundTrip)
@@ -317,7 +326,7 @@ TEST_F(UserDataTest, JourneyPointsComeBackAsStored)
     EXPECT_EQ(poi.intValue(0), 1);
 }
 
-TEST_F(UserDataTest, ClearingJourneysAndEndPointsStaysInTheCity)
+TEST_F(UserDataTest, ClearingJourneysEmptiesEveryCityAndAnEndPointDeleteStaysInTheCity)
 {
     FMDBUserData a;
     ASSERT_TRUE(a.saveTransferHistoryWithFromStation(point("东站", 3), point("西站", 3)));
@@ -325,14 +334,17 @@ TEST_F(UserDataTest, ClearingJourneysAndEndPointsStaysInTheCity)
     inCity("B");
     FMDBUserData b;
     ASSERT_TRUE(b.saveTransferHistoryWithFromStation(point("北门", 3), point("南门", 3)));
-    EXPECT_TRUE(b.clearTransferHistory());
     b.deleteTransferPoiHistoryWithName("东站");
+    EXPECT_EQ(endPointNames(a), (QStringList{"东站"}));
+    EXPECT_TRUE(b.clearTransferHistory());
     EXPECT_TRUE(b.selectTransferHistory().isEmpty());
-    EXPECT_EQ(journeyNames(a), (QStringList{"东站->西站"}));
+    EXPECT_TRUE(a.selectTransferHistory().isEmpty());
     EXPECT_EQ(endPointNames(a), (QStringList{"东站"}));
 
+    ASSERT_TRUE(a.saveTransferHistoryWithFromStation(point("东站", 3), point("西站", 3)));
     EXPECT_FALSE(b.deleteAllDataFromTable("sqlite_master"));
     EXPECT_FALSE(b.deleteAllDataFromTable("transferHistory; drop table lineCollection"));
+    EXPECT_EQ(journeyNames(a), (QStringList{"东站->西站"}));
     EXPECT_TRUE(b.deleteAllDataFromTable("transferHistory"));
     EXPECT_TRUE(a.selectTransferHistory().isEmpty());
 }

@@ -2,13 +2,17 @@
 
 #include "Classes/App/ScreenMakers.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Services/AppScreens.h"
 #include "Classes/Services/NewHomeViewController.h"
 #include "Classes/Services/TileHomeRules.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/HttpImageLoader.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/testing/FakeImageLoader.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/Services/AppScreensLaunchFixture.h"
 #include "tests/Services/ServiceScreenFixture.h"
 #include "tools/citysim/CityGenerator.h"
 #include "tools/citysim/CitySim.h"
@@ -115,6 +119,18 @@ protected:
     void clearCaller() override { caller.clear(); }
 };
 
+// A home whose tiles a test gives as its second page, as a server's tiles would look.
+class TiledHome : public Home {
+public:
+    explicit TiledHome(const QList<HomeCell>& page) : _page(page) { refreshUI(); }
+
+protected:
+    QList<QList<HomeCell>> initData() const override { return {TileHomeRules::builtInTiles(), _page}; }
+
+private:
+    QList<HomeCell> _page;
+};
+
 struct TileHome : ServiceScreenFixture {
     void SetUp() override
     {
@@ -194,7 +210,7 @@ ImageView* pictureOf(View* slot)
     return nullptr;
 }
 
-TEST_F(TileHome, StoredTilesShowThePictureOfTheirAddressAndOnlyAWebOne)
+TEST_F(TileHome, TilesShowThePictureOfTheirAddressAndOnlyAWebOne)
 {
     FakeImageLoader loader;
     ImageLoader::setShared(&loader);
@@ -207,8 +223,7 @@ TEST_F(TileHome, StoredTilesShowThePictureOfTheirAddressAndOnlyAWebOne)
     whole.img = poster.toString();
     HomeCell refused = tile(0, "本地");
     refused.img = QStringLiteral("file:///etc/passwd");
-    HomeCell::archiveFind({{coloured, whole, refused}});
-    show(new Home());
+    show(new TiledHome({coloured, whole, refused}));
 
     // The second page: nothing shows until the picture is there.
     ImageView* iconView = pictureOf(ui->findByTag(200));
@@ -249,13 +264,12 @@ TEST_F(GalleryTileHome, Picture)
     row[2].img = images + QStringLiteral("tile_taxi@2x.png");
     row[3].color.clear();
     row[3].img = images + QStringLiteral("tile_poster@2x.png");
-    HomeCell::archiveFind({row});
     AreaDetail city;
     city.code = QStringLiteral("rongzhou");
     city.name = QStringLiteral("嵘洲");
     ASSERT_TRUE(CurrenCityDBManager().saveCity(city));
     ASSERT_TRUE(CurrenCityDBManager().updateCurrentCityWithCode(city.code));
-    auto* home = show(new Home());
+    auto* home = show(new TiledHome(row));
     ASSERT_TRUE(pending);
     pending(nearby(0.356));
     ui->pump(30);
@@ -270,6 +284,57 @@ TEST_F(GalleryTileHome, Picture)
     ui->pump(30);
     ui->saveScreenshot(QStringLiteral("tile_home_page2"));
     ImageLoader::setShared(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The tile home on the launched app's own stack, with the application delegate it listens to.
+using TileHomeInTheApp = AppScreensLaunchFixture;
+
+TEST_F(TileHomeInTheApp, OnePageOfBuiltInTilesListensToTheDelegateAndFollowsTheCaller)
+{
+    HomeCell stored;
+    stored.cellType = 1;
+    stored.title = QStringLiteral("乘车指南");
+    stored.color = QStringLiteral("#42b7ea");
+    HomeCell::archiveFind({{stored}, {stored}});
+    kavriAppDelegate& app = launch();
+    ASSERT_TRUE(reachesHome());
+    UIDriver ui(app.window());
+    auto* home = new NewHomeViewController();
+    QPointer<NewHomeViewController> guard(home);
+    app.navigationVctrl()->pushViewController(home, false);
+    ui.pump(30);
+
+    // The stored tiles are not read back: one page, the three built-in tiles.
+    EXPECT_EQ(home->numberOfHomeCellPages(), 1);
+    EXPECT_EQ(home->arrayCell().value(0).size(), 3);
+    EXPECT_EQ(ui.findByTag(200), nullptr);
+    EXPECT_EQ(app.locationUpdateCallbackDelegate.get(), home);
+    EXPECT_EQ(app.updateCurrentCityDelegate.get(), home);
+
+    // Another app names itself while the screen shows: the back button comes at once.
+    EXPECT_EQ(home->navigationItem()->leftBarButtonItem(), nullptr);
+    EXPECT_TRUE(application.openIncomingURL(QStringLiteral("kavri://wakeupid=partnerapp")));
+    ui.pump(20);
+    EXPECT_NE(home->navigationItem()->leftBarButtonItem(), nullptr);
+
+    // Forgotten while the app was away: coming back takes the button away.
+    application.enterBackground();
+    app.clearCaller();
+    application.enterForeground();
+    ui.pump(20);
+    EXPECT_EQ(home->navigationItem()->leftBarButtonItem(), nullptr);
+
+    // Gone: the slots it held are empty, and a later "caller" reaches nothing.
+    app.navigationVctrl()->popViewControllerAnimated(false);
+    ui.pump(20);
+    delete guard.data();
+    EXPECT_EQ(app.locationUpdateCallbackDelegate.get(), nullptr);
+    EXPECT_EQ(app.updateCurrentCityDelegate.get(), nullptr);
+    EXPECT_TRUE(application.openIncomingURL(QStringLiteral("kavri://wakeupid=partnerapp")));
 }
 
 }  // namespace

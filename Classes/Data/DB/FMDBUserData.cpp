@@ -122,15 +122,16 @@ void FMDBUserData::refreshTime(QLatin1StringView table, std::initializer_list<QL
                                std::initializer_list<SqlValue> keys)
 {
     // The row also takes the highest row id, so that a refresh within the second of a later
-    // save still puts it first.
+    // save still puts it first. The keys hold no city: a save refused because another city
+    // holds the key refreshes that city's row, as the key says it is the same one.
     QString sql = fill("update %@ set %@ = (datetime('now','localtime')), rowid = (select max(rowid) + 1 from %@) "
                        "where "_L1,
                        {table, kOrderTime, table});
-    QList<SqlValue> values(keys.begin(), keys.end());
+    const QList<SqlValue> values(keys.begin(), keys.end());
+    QStringList conditions;
     for (QLatin1StringView column : keyColumns)
-        sql += column + " = ? and "_L1;
-    sql += kCityCode + " = ?"_L1;
-    values.append(_cityCode);
+        conditions.append(column + " = ?"_L1);
+    sql += conditions.join(" and "_L1);
 
     Statement st = _db.prepare(sql);
     bool bound = st.isValid();
@@ -309,7 +310,8 @@ QList<std::pair<TransferPoi, TransferPoi>> FMDBUserData::selectTransferHistory()
 
 bool FMDBUserData::clearTransferHistory()
 {
-    return run(fill("delete from %@ where %@ = ?"_L1, {kTransferHistory, kCityCode}), {_cityCode});
+    // Every city's journeys: the rider clears the history, not one city's part of it.
+    return deleteAllDataFromTable(kTransferHistory);
 }
 
 bool FMDBUserData::deleteAllDataFromTable(const QString& table)

@@ -13,8 +13,10 @@
 
 // The rider's own data in the documents file "userdata": favourite lines and the histories of
 // searched lines, stations, journeys and journey end points. Every row carries its city; an
-// object works on the city that was current when it was made, and never reads or changes
-// another city's rows.
+// object lists the city that was current when it was made. The keys hold no city, so a save
+// refused for a key another city holds refreshes that city's row; clearing the journeys clears
+// every city's. Line ids belong to their city: deleting or renumbering a favourite or a
+// searched line by its id stays in the object's city.
 //
 // Make one per use, on any thread; each has its own connection. Failures are quiet: a save or
 // delete answers false, a list comes back empty.
@@ -52,6 +54,7 @@ public:
     bool saveTransferHistoryWithFromStation(const TransferPoi& from, const TransferPoi& to);
     void updateTransferHistoryTimeByFromName(const QString& fromName, const QString& toName);
     QList<std::pair<TransferPoi, TransferPoi>> selectTransferHistory();
+    // Every city's journeys.
     bool clearTransferHistory();
     // Empties one of this file's tables for every city; false for any other name.
     bool deleteAllDataFromTable(const QString& table);
@@ -70,7 +73,7 @@ private:
     bool run(const QString& sql, std::initializer_list<SqlValue> values);
     // Keeps the newest `keep` rows of this city.
     void trim(QLatin1StringView table, int keep);
-    // Marks this city's row with the given key values as the most recent one.
+    // Marks the row with the given key values, whichever city holds it, as the most recent one.
     void refreshTime(QLatin1StringView table, std::initializer_list<QLatin1StringView> keyColumns,
                      std::initializer_list<SqlValue> keys);
 
