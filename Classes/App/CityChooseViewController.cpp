@@ -1,5 +1,6 @@
 #include "Classes/App/CityChooseViewController.h"
 
+#include "Classes/App/HelpViewController.h"
 #include "Classes/App/LaunchRequests.h"
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/App/ServerAddress.h"
@@ -10,7 +11,6 @@
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
-#include "Classes/App/HelpViewController.h"
 #include "Classes/Data/ReplyValues.h"
 #include "Classes/Widget/CommCell.h"
 #include "Classes/Widget/CustomSearchBar.h"
@@ -105,10 +105,9 @@ void CityChooseViewController::vctrlBack()
 void CityChooseViewController::setUpData()
 {
     _cities = City::sortedByCode(CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord());
-    const QString located = _sections.locatedName;
+    // Section 0 starts again at "定位中": the located city is named only when the new list
+    // still holds it.
     _sections = CityChooserRules::buildSections(_cities);
-    // A rebuilt list keeps the located city already found.
-    _sections.locatedName = located;
     updataLocationCity();
 }
 
@@ -177,7 +176,8 @@ View* CityChooseViewController::viewForHeaderInSection(TableView* tableView, int
 TableViewCell* CityChooseViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     if (!_isOnSearch && indexPath.section == 1) {
-        auto* hot = qobject_cast<HotCityTableCellTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(kHotCellId));
+        auto* hot
+            = qobject_cast<HotCityTableCellTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(kHotCellId));
         hot->setContentWithArray(_sections.hotCities);
         hot->delegate = this;
         return hot;

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "Classes/App/CommonUtils.h"
+#include "Classes/Widget/LayoutUtil.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableView.h"
 
 template <class Record>
 void BaseCollectionViewController<Record>::viewDidLoad()
 {
     BaseTitleClickableViewController::viewDidLoad();
+    // The picture is drawn at twice its size in points: shown at half, in the middle of the page.
     const Image empty = Image::named(QStringLiteral("bg_no_collection.png"));
     _emptyImageView = new ImageView(empty);
-    const QSizeF size = empty.size();
-    _emptyImageView->setFrame(QRectF((view()->width() - size.width()) / 2, 90, size.width(), size.height()));
+    _emptyImageView->setFrame(LayoutUtil::halfSizeCentredIn(empty.size(), view()->bounds().size()));
     view()->addSubview(_emptyImageView);
-    _tableView = new TableView(QRectF(QPointF(0, 0), view()->bounds().size()));
-    _tableView->setBackgroundColor(Color::clearColor());
+    // Inside the favourites container the page starts below the container's tab buttons.
+    TabBarController* tabs = tabBarController();
+    const double barHeight = tabs ? tabs->tabBar()->height() : 0;
+    _tableView = new TableView(QRectF(0, barHeight, view()->width(), view()->height() - barHeight - 64));
+    _tableView->setBackgroundColor(Color::rgb(241, 241, 241));
+    _tableView->setSeparatorColor(Color::clearColor());
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
     CommonUtils::setExtraCellLineHidden(_tableView);

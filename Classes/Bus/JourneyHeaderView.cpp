@@ -3,7 +3,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
-JourneyHeaderView::JourneyHeaderView(double width, const QString& start, const QString& end)
+JourneyHeaderView::JourneyHeaderView(double width, const QString& start, const QString& end, double labelWidth)
     : View(QRectF(0, 0, width, kHeight))
 {
     setBackgroundColor(Color::whiteColor());
@@ -23,9 +23,8 @@ JourneyHeaderView::JourneyHeaderView(double width, const QString& start, const Q
     mark(QStringLiteral("icon_end"), 60);
     mark(QStringLiteral("icon_transfer_connectline"), 40);
 
-    // The names stop short of the swap button of the solution list.
     auto makeLabel = [&](const QString& text, double centreY) {
-        auto* label = new Label(QRectF(40, centreY - 20, 220, 40));
+        auto* label = new Label(QRectF(40, centreY - 20, labelWidth, 40));
         label->setTextColor(Color::blackColor());
         label->setBackgroundColor(Color::clearColor());
         label->setText(text);

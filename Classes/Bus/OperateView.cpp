@@ -71,7 +71,7 @@ void OperateView::placeButton(Button* button, const View* half)
 {
     const double titleWidth = QFontMetricsF(Font::systemFontOfSize(14).toQFont())
                                   .horizontalAdvance(button->titleForState(ControlStateNormal));
-    const double width = titleWidth + 30 + button->imageForState(ControlStateNormal).width();
+    const double width = titleWidth + 30;
     button->setFrame(QRectF((half->width() - width) / 2, 0, width, half->height()));
 }
 

@@ -78,7 +78,8 @@ void Sta2StaDetailViewController_New::selfNavigationBackItem()
 
 void Sta2StaDetailViewController_New::setUpHeader()
 {
-    view()->addSubview(new JourneyHeaderView(view()->width(), poiStart.name, poiEnd.name));
+    _headerView = new JourneyHeaderView(view()->width(), poiStart.name, poiEnd.name);
+    view()->addSubview(_headerView);
 }
 
 void Sta2StaDetailViewController_New::getDataFromNetworkWithFromStationName(const QString& from, const QString& to,

@@ -13,6 +13,7 @@
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
 
+class JourneyHeaderView;
 class TableView;
 
 // One plan of a journey as a route of 44-point rows: where to board, the lines, where to
@@ -43,6 +44,7 @@ public:
     const QList<LineIntervalStatusFull>& section1() const { return _section1; }
     const QList<LineIntervalStatusFull>& section2() const { return _section2; }
     TableView* tableView() const { return section1TableView; }
+    JourneyHeaderView* headerView() const { return _headerView; }
 
     TransferPoi poiStart;
     TransferPoi poiEnd;
@@ -81,4 +83,5 @@ private:
     std::unique_ptr<GetWalkDistance> _walkUp;
     std::unique_ptr<GetWalkDistance> _walkDown;
     TableView* section1TableView = nullptr;
+    JourneyHeaderView* _headerView = nullptr;
 };

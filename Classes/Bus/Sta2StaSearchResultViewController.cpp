@@ -87,7 +87,7 @@ void Sta2StaSearchResultViewController::initViews()
 
 void Sta2StaSearchResultViewController::setUpHeaderViewWithStartText(const QString& start, const QString& end)
 {
-    auto* header = new JourneyHeaderView(view()->width(), start, end);
+    auto* header = new JourneyHeaderView(view()->width(), start, end, JourneyHeaderView::kLabelWidthBesideSwap);
     _startLabel = header->startLabel();
     _endLabel = header->endLabel();
 

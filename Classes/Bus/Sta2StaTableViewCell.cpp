@@ -18,8 +18,7 @@ Label* cardLabel(const QRectF& frame, double size, const Color& color)
 Sta2StaTableViewCell::Sta2StaTableViewCell(TableViewCellStyle style, const QString& reuseIdentifier)
     : BaseCell(style, reuseIdentifier)
 {
-    setBackgroundColor(Color::whiteColor());
-    contentView()->setBackgroundColor(Color::whiteColor());
+    setBackgroundColor(Color::rgb(241, 241, 241));
 
     solutionId = cardLabel(QRectF(10, 28, 24, 24), 13, Color::whiteColor());
     solutionId->setBackgroundColor(Color::fromHex(QStringLiteral("#42b7ea")));

@@ -5,8 +5,7 @@
 Sta2StaThroughTableViewCell::Sta2StaThroughTableViewCell(TableViewCellStyle style, const QString& reuseIdentifier)
     : BaseCell(style, reuseIdentifier)
 {
-    setBackgroundColor(Color::whiteColor());
-    contentView()->setBackgroundColor(Color::whiteColor());
+    setBackgroundColor(Color::rgb(241, 241, 241));
 
     solutionId = new Label(QRectF(10, 7, 44, kRowHeight - 14));
     solutionId->setFont(Font::systemFontOfSize(13));

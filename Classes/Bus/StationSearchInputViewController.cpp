@@ -5,6 +5,7 @@
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/DataContext.h"
 #include "Classes/Widget/CustomSearchBar.h"
+#include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
@@ -189,8 +190,12 @@ void StationSearchInputViewController::onKeywordAnswer(const StationRules::Stati
         if (NavigationController* nav = navigationController())
             nav->pushViewController(StationDetailViewController::initWithKeyword(_typedKeyword), true);
         break;
-    case Kind::Empty: Toast::showText(answer.message); break;
-    case Kind::NoStation: Toast::showText(QStringLiteral("不存在此站点")); break;
+    // The station screen that would have answered is never shown, so its alerts close nothing:
+    // the rider stays on the search with the typed name.
+    case Kind::Empty: DialogUtils::createDialogWithDelegate(nullptr, answer.message, kPopAlertTag); break;
+    case Kind::NoStation:
+        DialogUtils::createDialogWithDelegate(nullptr, QStringLiteral("不存在此站点"), kPopAlertTagLong);
+        break;
     }
 }
 

@@ -136,9 +136,9 @@ void TransferSearchInputViewController::textDidChange(TextField* textField)
         for (const StationTypePos& station : _db->selectStationWithStationName(text)) {
             TransferPoi poi;
             poi.setType(TransferPoi::BusStation);
+            // The name search gives stations without a position; such a point goes to the
+            // journey search by its name alone.
             poi.name = station.name;
-            for (double value : station.pos)
-                poi.pos.append(coordinateText(value));
             autoCompletedItem.append(poi);
         }
         if (!_placeSearch)
@@ -181,8 +181,8 @@ TableViewCell* TransferSearchInputViewController::cellForRowAtIndexPath(TableVie
         return cell;
     const TransferPoi& poi = autoCompletedItem[indexPath.row];
     cell->textLabel()->setText(poi.name);
-    cell->imageView()->setImage(Image::named(
-        poi.type() == TransferPoi::MapPlace ? QStringLiteral("icon_table_poi") : QStringLiteral("icon_table_bus")));
+    cell->imageView()->setImage(Image::named(poi.type() == TransferPoi::MapPlace ? QStringLiteral("icon_table_poi")
+                                                                                 : QStringLiteral("icon_table_bus")));
     return cell;
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 const QString kCellId = QStringLiteral("identifiter_cell");
-constexpr int kKindTileTag = 4801;
-constexpr int kKindNameTag = 4802;
 }  // namespace
 
 AddCustomPoiViewController::AddCustomPoiViewController()
@@ -49,25 +47,20 @@ TableViewCell* AddCustomPoiViewController::cellForRowAtIndexPath(TableView* tabl
     TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellId);
     const CustomPoi& kind = _dataSource.at(indexPath.section);
     cell->setBackgroundColor(Color::whiteColor());
-    View* tile = cell->contentView()->viewWithTag(kKindTileTag);
+    auto* tile = static_cast<ImageView*>(cell->contentView()->viewWithTag(kTileTag));
     if (!tile) {
         tile = new ImageView(QRectF(0, 0, 48, 48));
-        tile->setTag(kKindTileTag);
-        static_cast<ImageView*>(tile)->setContentMode(ContentMode::Center);
-        cell->contentView()->addSubview(tile);
+        tile->setTag(kTileTag);
+        tile->setContentMode(ContentMode::Center);
+        tile->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin
+                                  | AutoresizingFlexibleTopMargin | AutoresizingFlexibleBottomMargin);
+        ViewLayoutParams::addSubview(cell->contentView(), tile, ViewLayoutParams::Center);
     }
+    const Image small = Image::named(kind.getImage(false));
     tile->setBackgroundColor(Color::fromQColor(kind.getBackgroundColor()));
-    static_cast<ImageView*>(tile)->setImage(Image::named(kind.getImage(false)));
-    // The name right of the coloured square.
-    auto* name = static_cast<Label*>(cell->contentView()->viewWithTag(kKindNameTag));
-    if (!name) {
-        name = new Label(QRectF(64, 0, 180, kRowHeight));
-        name->setTag(kKindNameTag);
-        name->setFont(Font::systemFontOfSize(17));
-        name->setBackgroundColor(Color::clearColor());
-        cell->contentView()->addSubview(name);
-    }
-    name->setText(kind.name());
+    tile->setImage(small);
+    cell->imageView()->setImage(small);
+    cell->textLabel()->setText(kind.name());
     cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
     return cell;
 }

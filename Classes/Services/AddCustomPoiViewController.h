@@ -18,6 +18,7 @@ class AddCustomPoiViewController : public BaseTitleClickableViewController,
     Q_OBJECT
 public:
     static constexpr double kRowHeight = 48;
+    static constexpr int kTileTag = 4801;  // the kind's coloured square in its row
 
     AddCustomPoiViewController();
 

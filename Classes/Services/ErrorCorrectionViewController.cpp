@@ -59,22 +59,29 @@ void ErrorCorrectionViewController::submit()
     _submitRequest->postWithUrl(QUrl(ServiceRequests::errorReportUrl(ServerAddress::reportBase())),
                                 NetworkUtils::action(this, &ErrorCorrectionViewController::finishSubmit),
                                 NetworkUtils::action(this, &ErrorCorrectionViewController::netWorkRequestFail), this,
-                                ServiceRequests::errorReportForm(Device::current().appVersion(), _content->text()), nullptr);
+                                ServiceRequests::errorReportForm(Device::current().appVersion(), _content->text()),
+                                nullptr);
 }
 
 void ErrorCorrectionViewController::finishSubmit(const NetworkRequest& request)
 {
     stopLoadingView();
     // The body is not read, but a refusal by status is no success.
-    const bool refused = request.statusCode >= 400;
-    DialogUtils::createDialogWithDelegate(
-        this, AppResources::localizedString(refused ? QStringLiteral("SubmitFail") : QStringLiteral("SubmitSuccess")));
+    if (request.statusCode >= 400)
+        failSubmit();
+    else
+        DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("SubmitSuccess")));
     isSubmit = false;
+}
+
+void ErrorCorrectionViewController::failSubmit()
+{
+    DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("SubmitFail")));
 }
 
 void ErrorCorrectionViewController::netWorkRequestFail(const NetworkRequest& request)
 {
-    DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("SubmitFail")));
+    failSubmit();
     BaseViewController::netWorkRequestFail(request);
     isSubmit = false;
 }

@@ -20,6 +20,8 @@ public:
 
     virtual void submit();
     void hideKeyboard();
+    // Tells the rider the report did not go through.
+    void failSubmit();
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
 protected:

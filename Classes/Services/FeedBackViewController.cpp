@@ -9,6 +9,7 @@
 #include "Classes/Services/FeedbackDetailViewController.h"
 #include "Classes/Services/ServiceRequests.h"
 #include "Classes/Widget/CommCell.h"
+#include "Classes/Widget/LayoutUtil.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -46,11 +47,8 @@ void FeedBackViewController::addFeedBack()
 void FeedBackViewController::setUpNoFeedbackBG()
 {
     const Image image = Image::named(QStringLiteral("bg_no_feedback.png"));
-    const QSizeF half = image.size() / 2;
-    const QRectF bounds = view()->bounds();
     auto* background = new ImageView(image);
-    background->setFrame(QRectF((bounds.width() - half.width()) / 2, (bounds.height() - half.height()) / 2,
-                                half.width(), half.height()));
+    background->setFrame(LayoutUtil::halfSizeCentredIn(image.size(), view()->bounds().size()));
     view()->addSubview(background);
 }
 
@@ -76,7 +74,8 @@ void FeedBackViewController::setUpData()
 void FeedBackViewController::loadAllFeedback()
 {
     const int userId = int(UserDefaults::standard().integerForKey(QStringLiteral("UserId")));
-    const QString url = ServiceRequests::feedbackAllUrl(ServerAddress::configServerBase(), userId, ServiceRequests::salt());
+    const QString url
+        = ServiceRequests::feedbackAllUrl(ServerAddress::configServerBase(), userId, ServiceRequests::salt());
     _listRequest = std::make_unique<NetworkUtils>();
     // A failed fetch changes nothing: the stored threads stay listed.
     _listRequest->requestWithUrl(QUrl(url, QUrl::StrictMode),

@@ -169,10 +169,11 @@ void FeedbackDetailViewController::addFeedbackAction()
     isSubmit = true;
     const QString content = _textField->text();
     _submitRequest = std::make_unique<NetworkUtils>();
-    _submitRequest->postWithUrl(QUrl(ServiceRequests::feedbackSubmitUrl(ServerAddress::configServerBase())),
-                                NetworkUtils::action(this, &FeedbackDetailViewController::finishSubmit),
-                                NetworkUtils::action(this, &FeedbackDetailViewController::netWorkRequestFail), this,
-                                ServiceRequests::feedbackSubmitForm(2, _feedback.fbid, content, ServiceRequests::salt()), nullptr);
+    _submitRequest->postWithUrl(
+        QUrl(ServiceRequests::feedbackSubmitUrl(ServerAddress::configServerBase())),
+        NetworkUtils::action(this, &FeedbackDetailViewController::finishSubmit),
+        NetworkUtils::action(this, &FeedbackDetailViewController::netWorkRequestFail), this,
+        ServiceRequests::feedbackSubmitForm(2, _feedback.fbid, content, ServiceRequests::salt()), nullptr);
     setUpLoadingViewWithText(QStringLiteral("正在提交"));
     _unloadFeedback = UnloadFeedback();
     _unloadFeedback.isself = 1;
@@ -185,8 +186,8 @@ void FeedbackDetailViewController::finishSubmit(const NetworkRequest& request)
     isSubmit = false;
     stopLoadingView();
     const QString submitFail = AppResources::localizedString(QStringLiteral("SubmitFail"));
-    const FeedbackRules::ReplyResult result
-        = FeedbackRules::readReplyResult(request.statusCode >= 400 ? std::nullopt : Json::parseObject(request.responseData));
+    const FeedbackRules::ReplyResult result = FeedbackRules::readReplyResult(
+        request.statusCode >= 400 ? std::nullopt : Json::parseObject(request.responseData));
     if (!result.accepted) {
         DialogUtils::createDialogWithDelegate(this, submitFail, kSubmitFailTag);
         return;
@@ -196,7 +197,7 @@ void FeedbackDetailViewController::finishSubmit(const NetworkRequest& request)
     replies.saveunloadFeedback(_unloadFeedback, _feedback.fbid);
     for (const UnloadFeedback& news : result.newReplies)
         replies.saveunloadFeedback(news, _feedback.fbid);
-    if (result.anyRefused)
+    for (int refused = 0; refused < result.refusedCount; ++refused)
         DialogUtils::createDialogWithDelegate(this, submitFail, kSubmitFailTag);
     setUpData();
     _bubbleTable->reloadData();
@@ -205,9 +206,14 @@ void FeedbackDetailViewController::finishSubmit(const NetworkRequest& request)
     setSendEnabled(false);
 }
 
-void FeedbackDetailViewController::netWorkRequestFail(const NetworkRequest& request)
+void FeedbackDetailViewController::failSubmit()
 {
-    BaseViewController::netWorkRequestFail(request);
+    BaseViewController::netWorkRequestFail(NetworkRequest());
+}
+
+void FeedbackDetailViewController::netWorkRequestFail(const NetworkRequest&)
+{
+    failSubmit();
     isSubmit = false;
 }
 
@@ -222,10 +228,10 @@ void FeedbackDetailViewController::refreshUnloadList()
     if (_olderRequest)
         _olderRequest->cancelRequest();
     _olderRequest = std::make_unique<NetworkUtils>();
-    _olderRequest->requestWithUrl(QUrl(url, QUrl::StrictMode),
-                                  NetworkUtils::action(this, &FeedbackDetailViewController::didFinishGetSingleUnloadlist),
-                                  NetworkUtils::action(this, &FeedbackDetailViewController::didFailGetSingleUnloadlist),
-                                  this);
+    _olderRequest->requestWithUrl(
+        QUrl(url, QUrl::StrictMode),
+        NetworkUtils::action(this, &FeedbackDetailViewController::didFinishGetSingleUnloadlist),
+        NetworkUtils::action(this, &FeedbackDetailViewController::didFailGetSingleUnloadlist), this);
 }
 
 void FeedbackDetailViewController::didFinishGetSingleUnloadlist(const NetworkRequest& request)

@@ -40,6 +40,9 @@ public:
 
     void addFeedbackAction();
     void refreshUnloadList();
+    // A reply that did not go out: the loading box and the activity indicator go, the typed
+    // text stays.
+    void failSubmit();
     void callBackWithKeyWord(const QString& keyWord) override;
 
 protected:

@@ -72,7 +72,7 @@ ReplyResult readReplyResult(const std::optional<QJsonObject>& reply)
     for (const QJsonValue& item : Json::array(payload, QLatin1StringView("unloadlist"))) {
         const UnloadFeedback news = UnloadFeedback::initWithDictionary(item.toObject());
         if (news._id == 0)
-            result.anyRefused = true;
+            ++result.refusedCount;
         else
             result.newReplies.append(news);
     }

@@ -37,7 +37,7 @@ struct ReplyResult {
     bool accepted = false;  // "cur_append_id" non-zero: the sent reply is stored under it
     int curAppendId = 0;
     QList<UnloadFeedback> newReplies;  // to store
-    bool anyRefused = false;           // a listed reply without id: "SubmitFail" once, skipped
+    int refusedCount = 0;              // listed replies without an id: one "SubmitFail" each, skipped
 };
 ReplyResult readReplyResult(const std::optional<QJsonObject>& reply);
 

@@ -40,14 +40,17 @@ void MoreMenuBase::didFailUpdateCheck(const NetworkRequest& request)
 
 void MoreMenuBase::appUpdate(const QJsonObject& dictionary)
 {
-    if (!dictionary.contains(QStringLiteral("version"))) {
+    // A version that is no text or number is no version at all.
+    const QJsonValue version = dictionary.value(QStringLiteral("version"));
+    if (!version.isString() && !version.isDouble()) {
         DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("NotNeedToUpdate")));
         return;
     }
+    _update = Update::initWithDictionary(dictionary);
     const QString message = QStringLiteral("%1%2:%3").arg(AppResources::localizedString(QStringLiteral("NewVersion")),
-                                                        dictionary.value(QStringLiteral("version")).toString(),
-                                                        dictionary.value(QStringLiteral("update_log")).toString());
-    DialogUtils::createDialogWithDelegate(this, QStringLiteral(""), message, AppResources::localizedString(QStringLiteral("Skip")),
+                                                          _update.version, _update.update_log);
+    DialogUtils::createDialogWithDelegate(this, QStringLiteral(""), message,
+                                          AppResources::localizedString(QStringLiteral("Skip")),
                                           AppResources::localizedString(QStringLiteral("Update")), kNewVersionAlertTag);
 }
 

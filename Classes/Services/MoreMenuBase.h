@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Classes/App/BaseShareViewController.h"
+#include "Classes/Data/Model/Update.h"
 #include "Classes/Data/NetworkUtils.h"
 
 // What the two More menus share: the share sheet, the version check, its answer and the
@@ -22,6 +23,10 @@ public:
 
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
+    // The last offer handed to appUpdate.
+    const Update& update() const { return _update; }
+
 protected:
     std::unique_ptr<NetworkUtils> _updateRequest;
+    Update _update;
 };

@@ -7,6 +7,8 @@
 #include "Classes/Services/AboutUsViewController.h"
 #include "Classes/Services/CollectionViewController.h"
 #include "Classes/Services/MoreMenus.h"
+#include "Classes/Services/UsageAgreementViewController.h"
+#include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -51,19 +53,59 @@ public:
 
 }  // namespace
 
+MoreViewController::~MoreViewController()
+{
+    endSideInsetObservation();
+    delegate = nullptr;
+}
+
+MoreViewController* MoreViewController::initParentWithViewController(ViewController* parent)
+{
+    auto* menu = new MoreViewController();
+    menu->_parentVctrl = parent;
+    return menu;
+}
+
 void MoreViewController::viewDidLoad()
 {
     MoreMenuBase::viewDidLoad();
+    setUpTableView();
+    _navIndex = 0;
+    setTitle(AppResources::localizedString(QStringLiteral("More")));
+}
+
+void MoreViewController::setUpTableView()
+{
     _tableView = new TableView(view()->bounds());
     _tableView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     _tableView->setBackgroundColor(kMenuColor);
     _tableView->setSeparatorColor(Color::clearColor());
-    _tableView->registerCellFactory(kCellId, [] { return new MoreViewTableViewCell(TableViewCellStyle::Default, kCellId); });
+    _tableView->registerCellFactory(kCellId,
+                                    [] { return new MoreViewTableViewCell(TableViewCellStyle::Default, kCellId); });
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
     view()->addSubview(_tableView);
-    _navIndex = 0;
-    setTitle(AppResources::localizedString(QStringLiteral("More")));
+    // The drawer's side inset moves the rows clear of its edges at the top and bottom only.
+    QPointer<TableView> table = _tableView;
+    _sideInsetObservation = std::make_unique<SideInset::Observation>(_tableView, [table](const EdgeInsets& side) {
+        if (!table)
+            return;
+        EdgeInsets inset = table->contentInset();
+        inset.top = side.top;
+        inset.bottom = side.bottom;
+        table->setContentInset(inset);
+    });
+}
+
+void MoreViewController::endSideInsetObservation()
+{
+    if (_sideInsetObservation)
+        _sideInsetObservation->end();
+}
+
+void MoreViewController::didReceiveMemoryWarning()
+{
+    endSideInsetObservation();
 }
 
 void MoreViewController::viewDidAppear(bool animated)
@@ -82,7 +124,8 @@ View* MoreViewController::viewForHeaderInSection(TableView*, int)
     const QRectF frame(0, 0, view()->width(), kHeaderHeight);
     auto* header = new View(frame);
     auto* background = new ImageView(frame);
-    background->setImage(Image::named(QStringLiteral("left_tableview_head_bg.png")).resizableImageWithCapInsets({5, 5, 5, 5}));
+    background->setImage(
+        Image::named(QStringLiteral("left_tableview_head_bg.png")).resizableImageWithCapInsets({5, 5, 5, 5}));
     header->addSubview(background);
     auto* label = new Label(frame);
     label->setText(QStringLiteral("  更多"));
@@ -100,6 +143,7 @@ TableViewCell* MoreViewController::cellForRowAtIndexPath(TableView* tableView, c
     cell->leftIcon->setImage(Image::named(entry.icon));
     cell->label->setText(entry.text);
     cell->setBackgroundColor(static_cast<unsigned>(indexPath.row) == _navIndex ? kChosenColor : kMenuColor);
+    SideInset::set(cell, SideInset::of(tableView));
     return cell;
 }
 
@@ -170,4 +214,14 @@ void MoreViewController::gotoAboutUsVctrl()
 void MoreViewController::gotoHelp()
 {
     presentViewController(HelpViewController::initWithNeedDismiss(true), true);
+}
+
+void MoreViewController::gotoDataSource()
+{
+    DialogUtils::createDialogWithDelegate(this, QStringLiteral("数据来源"));
+}
+
+void MoreViewController::gotoProtocol()
+{
+    popViewController(new UsageAgreementViewController());
 }

@@ -12,6 +12,7 @@
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/Core/Dispatch.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/LoadMoreView.h"
@@ -94,6 +95,7 @@ void NoticeViewController::setNormalFootView()
         _footView = new LoadMoreView(QRectF(0, 0, view()->bounds().width(), LoadMoreView::kHeight));
         _footView->setBackgroundColor(Color::white(241.0 / 255.0, 0.9));
         _footView->setTitle(QStringLiteral("更多消息"));
+        _footView->button()->setBackgroundImage(Image::named(QStringLiteral("tableview_footview_button_more.png")));
         _footView->addTarget(this, &NoticeViewController::loadMoreNotice, ControlEventTouchUpInside);
     }
     _footView->setLoading(false);
@@ -129,9 +131,9 @@ void NoticeViewController::reloadTableViewDataSourceWithType(const QString& type
 {
     loadMoreNotice_ = type == QLatin1String("next");
     _pendingType = type;
-    const QString url = ServiceRequests::noticeUrl(ServerAddress::configServerBase(), CommonUtils::getCurrentCityCode(),
-                                                   type, NoticeRules::getNewestId(_noticeArray),
-                                                   ServiceRequests::salt());
+    const QString url
+        = ServiceRequests::noticeUrl(ServerAddress::configServerBase(), CommonUtils::getCurrentCityCode(), type,
+                                     NoticeRules::getNewestId(_noticeArray), ServiceRequests::salt());
     _noticeRequest = std::make_unique<NetworkUtils>();
     _noticeRequest->requestWithUrl(QUrl(url, QUrl::StrictMode),
                                    NetworkUtils::action(this, &NoticeViewController::didFinishGetNotice),
@@ -144,7 +146,8 @@ void NoticeViewController::didFinishGetNotice(const NetworkRequest& request)
     if (!reply)
         return;
     const QJsonArray items = Json::array(*reply, QLatin1StringView("result"));
-    const NoticeRules::ReplyPlan plan = NoticeRules::planReply(_pendingType, int(items.size()), int(_noticeArray.size()));
+    const NoticeRules::ReplyPlan plan
+        = NoticeRules::planReply(_pendingType, int(items.size()), int(_noticeArray.size()));
     if (plan.alertNoMore)
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("无更多消息"));
     const TLNoticeDBManager notices;

@@ -6,8 +6,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/WebView.h"
 
-WebViewController::WebViewController(const QString& strUrl, const QString& title)
-    : _strUrl(strUrl), _menuTitle(title)
+WebViewController::WebViewController(const QString& strUrl, const QString& title) : _strUrl(strUrl), _menuTitle(title)
 {
 }
 
@@ -20,6 +19,7 @@ void WebViewController::viewDidLoad()
     _webView = new WebView(QRectF(0, 0, view()->width(), view()->height() - kToolBarHeight));
     _webView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     _webView->setDelegate(this);
+    _webView->setScalesPageToFit(true);
     view()->addSubview(_webView);
     loadWebPageWithString(_strUrl);
     initToolBar();
@@ -46,14 +46,14 @@ void WebViewController::initToolBar()
     auto makeItem = [this](double x, const char* image, void (WebViewController::*action)()) {
         auto* button = new Button(QRectF(x, (kToolBarHeight - kItem) / 2, kItem, kItem));
         button->setImage(Image::named(QString::fromLatin1(image)));
-        button->setImage(Image::named(QString::fromLatin1(image)), ControlStateDisabled);
         button->addTarget(this, action, ControlEventTouchUpInside);
         _toolBar->addSubview(button);
         return button;
     };
     _buttonGoBack = makeItem(kMargin, "back_icon.png", &WebViewController::backButtonTouchUp);
     _buttonGoForward = makeItem(kMargin + kItem + 30, "forward_icon.png", &WebViewController::forwardButtonTouchUp);
-    Button* reload = makeItem(view()->width() - kMargin - kItem, "reload_icon.png", &WebViewController::reloadButtonTouchUp);
+    Button* reload
+        = makeItem(view()->width() - kMargin - kItem, "reload_icon.png", &WebViewController::reloadButtonTouchUp);
     reload->setAutoresizingMask(AutoresizingFlexibleLeftMargin);
     view()->addSubview(_toolBar);
     toggleBackForwardButtons();

@@ -18,3 +18,9 @@ QRectF LayoutUtil::makeRectWithX(double x, double y, double width, double height
     const double sy = screen.height() / kDesignHeight;
     return QRectF(x * sx, y * sy, width * sx, height * sy);
 }
+
+QRectF LayoutUtil::halfSizeCentredIn(const QSizeF& pictureSize, const QSizeF& area)
+{
+    const QSizeF half = pictureSize / 2;
+    return QRectF((area.width() - half.width()) / 2, (area.height() - half.height()) / 2, half.width(), half.height());
+}

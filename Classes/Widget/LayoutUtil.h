@@ -10,4 +10,7 @@ public:
     static QRectF makeRectWithX(double x, double y, double width, double height);
     // The same for a screen of the given size.
     static QRectF makeRectWithX(double x, double y, double width, double height, const QSizeF& screen);
+    // Where a picture drawn at twice its point size goes when shown at half, in the middle of
+    // an area of the given size.
+    static QRectF halfSizeCentredIn(const QSizeF& pictureSize, const QSizeF& area);
 };

@@ -137,8 +137,13 @@ void Button::refresh()
     const bool pressedWithoutOwnImage = (s & ControlStateHighlighted) && _type == ButtonType::Custom && _adjustsImage
         && !_images.contains(ControlStateHighlighted);
     _imageView->setDimmed(pressedWithoutOwnImage);
-    if (_type == ButtonType::System)
-        _imageView->setAlpha((s & ControlStateHighlighted) ? 0.25 : 1.0);
+    // A disabled button without a picture of its own for that state shows its picture faded,
+    // as its title is.
+    const bool disabledWithoutOwnImage = (s & ControlStateDisabled) && !_images.contains(ControlStateDisabled);
+    if (_type == ButtonType::System && (s & ControlStateHighlighted))
+        _imageView->setAlpha(0.25);
+    else
+        _imageView->setAlpha(disabledWithoutOwnImage ? 0.5 : 1.0);
     setNeedsDisplay();
     setNeedsLayout();
     layoutIfNeeded();

@@ -14,9 +14,8 @@ namespace {
 
 WebPageFactory engineFactory()
 {
-    static const auto factory = reinterpret_cast<WebPageFactory>(
-        AppModule::entry(QStringLiteral(APP_WEBENGINE_MODULE_NAME), QStringLiteral(APP_WEBENGINE_MODULE),
-                         APP_WEB_PAGE_FACTORY));
+    static const auto factory = reinterpret_cast<WebPageFactory>(AppModule::entry(
+        QStringLiteral(APP_WEBENGINE_MODULE_NAME), QStringLiteral(APP_WEBENGINE_MODULE), APP_WEB_PAGE_FACTORY));
     return factory;
 }
 
@@ -197,6 +196,18 @@ QString WebView::currentURL() const
 QPointF WebView::scrollPosition() const
 {
     return _page ? _page->scrollPosition() : QPointF();
+}
+
+void WebView::setScalesPageToFit(bool fit)
+{
+    _scalesPageToFit = fit;
+    if (_page)
+        _page->setScalesToFit(fit);
+}
+
+double WebView::pageZoom() const
+{
+    return _page ? _page->zoomFactor() : 1.0;
 }
 
 QString WebView::title() const

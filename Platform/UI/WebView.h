@@ -41,6 +41,11 @@ public:
     QString title() const;
     // How far the page is scrolled, in the page's own pixels (0, 0 at the top).
     QPointF scrollPosition() const;
+    // Pages wider than the view are shown zoomed out to its width once they have loaded.
+    bool scalesPageToFit() const { return _scalesPageToFit; }
+    void setScalesPageToFit(bool fit);
+    // How the page is zoomed: 1 at its own size.
+    double pageZoom() const;
 
     WebViewDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(WebViewDelegate* delegate) { _delegate = delegate; }
@@ -71,4 +76,5 @@ private:
     std::unique_ptr<WebPage> _page;
     DelegateRef<WebViewDelegate> _delegate;
     bool _loading = false;
+    bool _scalesPageToFit = false;
 };

@@ -9,10 +9,12 @@
 #include "Classes/Widget/CustomSearchBar.h"
 #include "LaunchFixture.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/testing/UIDriver.h"
@@ -145,6 +147,18 @@ TEST_F(CityChooserScreenTest, locatedRowWaitsForAPosition)
     ui->pump();
     located = qobject_cast<CommCell*>(cellAt(0, 0));
     EXPECT_EQ(UIDriver::textOf(located->middleLabel()), QStringLiteral("嵘洲"));
+
+    // Moved out of every city the list covers, the rider refreshes the list: the rebuilt list
+    // no longer names the city left behind.
+    delegate->setCurrentLocationCity(QStringLiteral("远洋某地"));
+    chooser->callBackWithGeoCityName(QStringLiteral("远洋某地"));
+    BarButtonItem* refresh = chooser->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_TRUE(ui->tap(refresh->customView()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requests("AreaList.ashx").size() == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chooser->sections().locatedName == QStringLiteral("定位中"); }));
+    located = qobject_cast<CommCell*>(cellAt(0, 0));
+    EXPECT_EQ(UIDriver::textOf(located->middleLabel()), QStringLiteral("定位中"));
 }
 
 TEST_F(CityChooserScreenTest, searchByNameOrCodeUnderAVeil)

@@ -107,8 +107,10 @@ TEST_F(EndPointInputTest, HistoryFirstThenStationsAndThePlacesOfTheLatestKeyword
     EXPECT_FALSE(input->showsHistory());
     ASSERT_FALSE(input->items().isEmpty());
     EXPECT_EQ(input->items().first().name, keyword);
-    for (const TransferPoi& p : input->items())
+    for (const TransferPoi& p : input->items()) {
         EXPECT_EQ(p.type(), TransferPoi::BusStation);
+        EXPECT_TRUE(p.pos.isEmpty()) << p.name.toStdString();
+    }
     const qsizetype stations = input->items().size();
     ASSERT_NE(places(), nullptr);
     ASSERT_FALSE(places()->asked.isEmpty());

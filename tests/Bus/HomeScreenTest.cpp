@@ -1,3 +1,5 @@
+#include <QFontMetricsF>
+
 #include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
@@ -6,6 +8,8 @@
 #include "Classes/Bus/TransferSearchViewController.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
@@ -37,6 +41,13 @@ TEST_F(HomeScreenTest, NoBackButtonAndTheBarOpensTheLineSearch)
 {
     TransferSearchViewController* home = openHome();
     EXPECT_EQ(home->title(), QStringLiteral("嵘洲公交"));
+    // Each bar button is its title's width and 30 more, centred in its half.
+    for (Button* button : {home->operateView()->lineButton, home->operateView()->siteButton}) {
+        const double title = QFontMetricsF(Font::systemFontOfSize(14).toQFont())
+                                 .horizontalAdvance(button->titleForState(ControlStateNormal));
+        EXPECT_DOUBLE_EQ(button->frame().width(), title + 30);
+        EXPECT_DOUBLE_EQ(button->frame().center().x(), button->superview()->width() / 2);
+    }
     EXPECT_EQ(home->navigationItem()->leftBarButtonItem(), nullptr);
     emit home->operateView()->rightSignal();
     EXPECT_NE(dynamic_cast<MapStationSearchViewController*>(nav->topViewController()), nullptr);

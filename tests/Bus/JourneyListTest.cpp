@@ -149,6 +149,9 @@ TEST_F(JourneyListTest, DirectJourneyCardsHistoryAndSearchAgainOnReturn)
     EXPECT_EQ(card->solutionLine->text(), lineNames(planned.first().rides));
     EXPECT_EQ(card->frame().x(), 10);
     EXPECT_EQ(card->frame().width(), table->width() - 20);
+    EXPECT_EQ(card->backgroundColor(), Color::rgb(241, 241, 241));
+    // The names stop short of the swap button centred at x 280.
+    EXPECT_EQ(screen->startLabel()->frame(), QRectF(40, 0, 220, 40));
 
     EXPECT_EQ(FMDBUserData().selectTransferHistory().size(), 1);
     // Back from a screen on top: the search goes out again, and the history keeps one row.
@@ -172,6 +175,7 @@ TEST_F(JourneyListTest, TransferCardsNumberFromOneAndTheSwapSearchesBack)
         auto* card = dynamic_cast<Sta2StaTableViewCell*>(screen->tableView()->cellForRowAtIndexPath(IndexPath{i, 0}));
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->solutionId->text(), QString::number(i + 1));
+        EXPECT_EQ(card->backgroundColor(), Color::rgb(241, 241, 241));
         EXPECT_EQ(card->switchStation->text(), groupName(planned[i].switchGroup));
         EXPECT_EQ(card->fromLineName->text(), lineNames(planned[i].firstLeg));
         EXPECT_EQ(card->toLineName->text(), lineNames(planned[i].secondLeg));

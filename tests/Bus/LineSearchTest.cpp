@@ -116,7 +116,7 @@ TEST_F(LineSearchTest, SearchKeyOpensTheLineByNameAndEmptyTextSaysSo)
     search->searchBar()->setText(QStringLiteral("  "));
     search->searchBarSearchButtonClicked(search->searchBar());
     ASSERT_NE(Toast::current(), nullptr);
-    EXPECT_EQ(Toast::current()->text(), QStringLiteral("请输入线路名称"));
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("请输入关键字"));
     EXPECT_EQ(nav->topViewController(), search);
 
     search->searchBar()->setText(line(2).name);

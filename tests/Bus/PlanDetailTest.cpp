@@ -1,16 +1,17 @@
 #include <QUrl>
 
 #include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/JourneyHeaderView.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
 #include "Classes/Bus/Sta2StaDetailRules.h"
 #include "Classes/Bus/Sta2StaDetailViewController_New.h"
 #include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Services/BMKRouteSearchViewController.h"
-#include "Platform/UI/AlertView.h"
-#include "Platform/UI/NavigationItem.h"
 #include "Platform/Map/testing/FakeMapSearches.h"
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/JourneyPlanner.h"
@@ -98,7 +99,8 @@ TEST(Sta2StaDetailRulesTest, ShareTextsAndTheWalksRowsOpen)
               QStringLiteral("从【东站】到【西站】直达: 【5路,距离3站,12路】。T"));
     EXPECT_EQ(Sta2StaDetailRules::transferShareText(QStringLiteral("东站"), QStringLiteral("西站"), first,
                                                     QStringLiteral("南门"), second, "T"),
-              QStringLiteral("从【东站】到【西站】换乘:乘坐【5路,距离3站,12路】到达 【南门】 转乘【K1,距离0站】到达【西站】。T"));
+              QStringLiteral(
+                  "从【东站】到【西站】换乘:乘坐【5路,距离3站,12路】到达 【南门】 转乘【K1,距离0站】到达【西站】。T"));
 
     using W = Sta2StaDetailRules::WalkLeg;
     struct Case {
@@ -197,6 +199,10 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
 
     EXPECT_EQ(plan->transferType(), 102);
     EXPECT_EQ(plan->tableView()->numberOfSections(), 5);
+    // No swap button here: the names take their full width.
+    ASSERT_NE(plan->headerView(), nullptr);
+    EXPECT_EQ(plan->headerView()->startLabel()->frame(), QRectF(40, 0, 300, 40));
+    EXPECT_EQ(plan->headerView()->endLabel()->frame(), QRectF(40, 40, 300, 40));
     EXPECT_FALSE(plan->section1().isEmpty());
     EXPECT_FALSE(plan->section2().isEmpty());
     const citysim::Journey first = citysim::planJourneys(c, a, b, 50).first();

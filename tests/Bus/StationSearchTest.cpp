@@ -162,6 +162,39 @@ TEST_F(StationSearchTest, TheSearchKeyResolvesTheTrimmedKeywordAndOpensTheStatio
     EXPECT_EQ(historyNames().first(), name);
 }
 
+// The keyword search answers a name nobody knows, and a refused reply, with the alerts the
+// station screen would show; the search stays, and its empty-key prompt asks for a station.
+TEST_F(StationSearchTest, TheSearchKeyAlertsWhenNoStationIsFoundOrTheReplyFails)
+{
+    StationSearchInputViewController* search = open(5);
+    ui->typeText(QStringLiteral("   "));
+    search->searchBarSearchButtonClicked(search->searchBar());
+    ASSERT_NE(Toast::current(), nullptr);
+    EXPECT_FALSE(Toast::current()->text().contains(QStringLiteral("线路")));
+
+    const struct {
+        citysim::FaultKind fault;
+        QString message;
+        int tag;
+    } cases[] = {
+        {citysim::FaultKind::None, QStringLiteral("没有找到相关站点"), BaseViewController::kPopAlertTag},
+        {citysim::FaultKind::Failure, QStringLiteral("不存在此站点"), BaseViewController::kPopAlertTagLong},
+    };
+    for (const auto& c : cases) {
+        sim->faults().set(QStringLiteral("search/station.json"), citysim::Fault{c.fault, 0, QString(), 1, -1});
+        search->searchBar()->setText(QStringLiteral("无此站名"));
+        search->searchBarSearchButtonClicked(search->searchBar());
+        ASSERT_TRUE(ui->pumpUntil([] { return !AlertView::visibleAlertViews().isEmpty(); }, 5000));
+        AlertView* shown = AlertView::visibleAlertViews().last();
+        EXPECT_EQ(shown->message(), c.message);
+        EXPECT_EQ(shown->tag(), c.tag);
+        EXPECT_TRUE(!Toast::current() || Toast::current()->text() != c.message);
+        ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+        ui->pump(20);
+        EXPECT_EQ(nav->topViewController(), search);
+    }
+}
+
 class GalleryStationSearch : public StationSearchTest {};
 
 TEST_F(GalleryStationSearch, Picture)

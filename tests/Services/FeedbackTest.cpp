@@ -11,9 +11,11 @@
 #include "Classes/Services/FeedbackRules.h"
 #include "Classes/Services/ServiceRequests.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
@@ -75,9 +77,8 @@ TEST(FeedbackRulesTable, MinimumIdDatesSendButtonKeyboardAndReplies)
     EXPECT_EQ(FeedbackRules::inputBarYAboveKeyboard(504, 454), std::nullopt);
     EXPECT_EQ(FeedbackRules::inputBarYAboveKeyboard(504, 600), std::nullopt);
 
-    const auto read = [](const char* json) {
-        return FeedbackRules::readReplyResult(QJsonDocument::fromJson(json).object());
-    };
+    const auto read
+        = [](const char* json) { return FeedbackRules::readReplyResult(QJsonDocument::fromJson(json).object()); };
     EXPECT_FALSE(FeedbackRules::readReplyResult(std::nullopt).accepted);
     EXPECT_FALSE(read(R"({"success":1})").accepted);
     EXPECT_FALSE(read(R"({"result":{"cur_append_id":0}})").accepted);
@@ -85,10 +86,11 @@ TEST(FeedbackRulesTable, MinimumIdDatesSendButtonKeyboardAndReplies)
     EXPECT_TRUE(bare.accepted);
     EXPECT_EQ(bare.curAppendId, 9);
     EXPECT_TRUE(bare.newReplies.isEmpty());
-    EXPECT_FALSE(bare.anyRefused);
-    const auto mixed = read(R"({"result":{"cur_append_id":9,"unloadlist":[{"id":10,"content":"a"},{"content":"b"}]}})");
+    EXPECT_EQ(bare.refusedCount, 0);
+    const auto mixed = read(
+        R"({"result":{"cur_append_id":9,"unloadlist":[{"id":10,"content":"a"},{"content":"b"},{"id":0,"content":"c"}]}})");
     EXPECT_EQ(mixed.newReplies.size(), 1);
-    EXPECT_TRUE(mixed.anyRefused);
+    EXPECT_EQ(mixed.refusedCount, 2);
 }
 
 TEST(FeedbackRulesTable, BubblesStartWithTheThreadAndFollowReplyIds)
@@ -122,6 +124,13 @@ protected:
         show(list);
         EXPECT_TRUE(ui->pumpUntil([] { return !FeedbackDBManager().getAllRecord().isEmpty(); }));
         return FeedbackDBManager().getAllRecord().value(0);
+    }
+    // A drag on the bubbles puts the keyboard away and the bar back in its place.
+    void putKeyboardAway(FeedbackDetailViewController* screen)
+    {
+        ui->dragFrom(screen->bubbleTable()->convertPointToView(QPointF(160, 100), nullptr), QPointF(0, 40));
+        ui->pump(400);
+        ASSERT_EQ(screen->inputBar()->frame(), screen->inputFrame());
     }
     int userId = 0;
 };
@@ -185,6 +194,29 @@ TEST_F(FeedbackScreenTest, ThreadSendsARepliesThreadGrowsAndOlderRepliesAsk)
     ASSERT_EQ(older.size(), 1);
     EXPECT_EQ(older[0].verdict, QStringLiteral("ok"));
     EXPECT_EQ(older[0].param(QStringLiteral("cid")), QString::number(stored[0]._id));
+}
+
+// Two of the rider's messages the service lost come back listed without an id: each is said
+// to have failed, and neither is stored.
+TEST_F(FeedbackScreenTest, EachListedReplyWithoutAnIdSaysSubmitFailOnce)
+{
+    const Feedback thread = storedThread();
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    nav->pushViewController(screen, false);
+    ui->pump(50);
+    sim->feedback().addUnsent(thread.fbid, QStringLiteral("丢失一"));
+    sim->feedback().addUnsent(thread.fbid, QStringLiteral("丢失二"));
+    ASSERT_TRUE(ui->tap(screen->textField()));
+    ui->typeText(QStringLiteral("几点发车"));
+    putKeyboardAway(screen);
+    ASSERT_TRUE(ui->tap(screen->sendButton()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->bubbleTable()->bubbles().size() == 4; }));
+    int failures = 0;
+    for (AlertView* shown : AlertView::visibleAlertViews())
+        failures += shown->message() == QStringLiteral("提交失败") ? 1 : 0;
+    EXPECT_EQ(failures, 2);
+    for (const UnloadFeedback& stored : FeedbackRecordDBManager().getAllRecordWith(thread.fbid))
+        EXPECT_FALSE(stored.content.startsWith(QStringLiteral("丢失")));
 }
 
 TEST_F(FeedbackScreenTest, WrongSignIsRefusedAndARefusedReplyStoresNothing)
@@ -305,6 +337,42 @@ TEST_F(FeedbackScreenTest, ErrorReportSendsWhiteSpaceAndCountsAnHttpErrorAsFailu
     answer(alertWith(QStringLiteral("提交失败")));
     ui.pump(400);
     EXPECT_NE(nav->topViewController(), second);
+}
+
+// A report or a reply lost on the way: the report says so and closes after the alert; the
+// thread says nothing, drops its loading box and keeps the typed text for another try.
+TEST_F(FeedbackScreenTest, ALostReportOrReplyFailsTheSubmission)
+{
+    const Feedback thread = storedThread();
+    fault(QStringLiteral("UserFeedbackAdd.ashx"), citysim::FaultKind::Truncated);
+    fault(QStringLiteral("FB_Submit.ashx"), citysim::FaultKind::Truncated);
+    auto* report = new ErrorCorrectionViewController();
+    nav->pushViewController(report, false);
+    ui->pump(50);
+    report->content()->setText(QStringLiteral("站名写错了"));
+    BarButtonItem* finish = report->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_TRUE(ui->tap(finish->customView()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return alertWith(QStringLiteral("提交失败")) != nullptr; }));
+    EXPECT_EQ(report->view()->viewWithTag(BaseViewController::kLoadingViewTag), nullptr);
+    answer(alertWith(QStringLiteral("提交失败")));
+    ui->pump(400);
+    EXPECT_NE(nav->topViewController(), report);
+
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    nav->pushViewController(screen, false);
+    ui->pump(50);
+    ASSERT_TRUE(ui->tap(screen->textField()));
+    ui->typeText(QStringLiteral("还在吗"));
+    putKeyboardAway(screen);
+    ASSERT_TRUE(ui->tap(screen->sendButton()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_Submit.ashx")).size() == 1; }));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return screen->view()->viewWithTag(BaseViewController::kLoadingViewTag) == nullptr; }));
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+    EXPECT_EQ(screen->textField()->text(), QStringLiteral("还在吗"));
+    ASSERT_TRUE(ui->tap(screen->sendButton()));  // not held back by the lost one
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_Submit.ashx")).size() == 2; }));
 }
 
 class GalleryFeedback : public FeedbackScreenTest {};

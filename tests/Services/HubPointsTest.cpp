@@ -11,6 +11,10 @@
 #include "Classes/Services/HubPointRules.h"
 #include "Classes/Services/POIsearchViewController.h"
 #include "Classes/Services/PoiCollectionViewCell.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Toast.h"
 #include "tests/Services/ServiceScreenFixture.h"
 
@@ -44,7 +48,9 @@ TEST(HubPointRulesTest, TheFourKindsTakeTheirNamesInOrderAndAShortListLeavesTheR
 // The grid with the server hub points of a test.
 class Grid : public POIsearchViewController {
 public:
-    Grid(const QString& nearby, QList<CustomPoi> server) : POIsearchViewController(nearby), _server(std::move(server)) {}
+    Grid(const QString& nearby, QList<CustomPoi> server) : POIsearchViewController(nearby), _server(std::move(server))
+    {
+    }
 
 protected:
     QList<CustomPoi> serverHubPoints() const override { return _server; }
@@ -85,7 +91,8 @@ struct HubPoints : ServiceScreenFixture {
     }
     PoiCollectionViewCell* tile(Grid* grid, int index)
     {
-        return static_cast<PoiCollectionViewCell*>(grid->collectionView()->cellForItemAtIndexPath(IndexPath::indexPathForRow(index, 0)));
+        return static_cast<PoiCollectionViewCell*>(
+            grid->collectionView()->cellForItemAtIndexPath(IndexPath::indexPathForRow(index, 0)));
     }
     QStringList journeys;
 };
@@ -93,8 +100,10 @@ struct HubPoints : ServiceScreenFixture {
 TEST_F(HubPoints, OnlyOwnPlacesAreDeletedByALongPress)
 {
     ASSERT_TRUE(places().insert(CustomPoi::initWithName(QStringLiteral("江滨路"), CustomPoi::Home)));
-    auto* grid = show(new Grid(QStringLiteral("人民广场"), {serverPoint(R"({"name":"火车站","type":"train","sta":["火车站北"]})")}));
-    EXPECT_EQ(names(grid->tiles()), (QStringList{QStringLiteral("火车站"), QStringLiteral("江滨路"), QStringLiteral("添加枢纽点")}));
+    auto* grid = show(
+        new Grid(QStringLiteral("人民广场"), {serverPoint(R"({"name":"火车站","type":"train","sta":["火车站北"]})")}));
+    EXPECT_EQ(names(grid->tiles()),
+              (QStringList{QStringLiteral("火车站"), QStringLiteral("江滨路"), QStringLiteral("添加枢纽点")}));
 
     for (int index : {0, 2}) {
         ASSERT_TRUE(ui->longPress(tile(grid, index)));
@@ -137,8 +146,9 @@ TEST_F(HubPoints, ANewPlaceGoesBeforeTheAddTileAndARenameReachesTheDatabase)
 TEST_F(HubPoints, AHubPointOffersItsStationsAndAnOwnPlaceSearchesFromTheNearbyStation)
 {
     ASSERT_TRUE(places().insert(CustomPoi::initWithName(QStringLiteral("江滨路"), CustomPoi::Work)));
-    auto* grid = show(new Grid(QStringLiteral("人民广场"), {serverPoint(R"({"name":"机场","type":"airport","sta":[]})"),
-                                                         serverPoint(R"({"name":"火车站","type":"train","sta":["北广场",7]})")}));
+    auto* grid = show(new Grid(QStringLiteral("人民广场"),
+                               {serverPoint(R"({"name":"机场","type":"airport","sta":[]})"),
+                                serverPoint(R"({"name":"火车站","type":"train","sta":["北广场",7]})")}));
     ASSERT_TRUE(ui->tap(tile(grid, 0)));
     ui->pump(20);
     ASSERT_NE(grid->actionSheet(), nullptr);
@@ -199,14 +209,40 @@ TEST_F(HubPoints, TheStationSearchNamesAPlaceAndReturnsToTheGrid)
     ScreenMakers::setStationNamingMaker(nullptr);
 }
 
+// Each kind's row: its coloured square in the middle of the row, and the row's own picture
+// and text naming the kind.
+TEST_F(HubPoints, TheKindsListShowsEachKindInItsOwnRow)
+{
+    auto* grid = show(new Grid(QStringLiteral("火车站"), {}));
+    ASSERT_TRUE(ui->tap(tile(grid, 0)));  // the add tile
+    ui->pump(30);
+    auto* kinds = qobject_cast<AddCustomPoiViewController*>(nav->topViewController());
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->dataSource().size(), 4);
+    for (int section = 0; section < 4; ++section) {
+        const CustomPoi& kind = kinds->dataSource().at(section);
+        TableViewCell* row = kinds->tableView()->cellForRowAtIndexPath(IndexPath{section, 0});
+        ASSERT_NE(row, nullptr);
+        auto* square = dynamic_cast<ImageView*>(row->contentView()->viewWithTag(AddCustomPoiViewController::kTileTag));
+        ASSERT_NE(square, nullptr);
+        EXPECT_EQ(square->frame().size(), QSizeF(48, 48));
+        EXPECT_EQ(square->frame().center(), row->contentView()->bounds().center()) << section;
+        EXPECT_EQ(UIDriver::imageNameOf(row->imageView()), UIDriver::imageNameOf(square));
+        EXPECT_FALSE(UIDriver::imageNameOf(square).isEmpty());
+        EXPECT_EQ(row->textLabel()->text(), kind.name());
+    }
+}
+
 using GalleryHubPoints = HubPoints;
 TEST_F(GalleryHubPoints, Pictures)
 {
-    for (auto [name, type] : {std::pair{"江滨路", CustomPoi::Home}, {"嵘洲软件园", CustomPoi::Work}, {"嵘洲一中", CustomPoi::School}})
+    for (auto [name, type] :
+         {std::pair{"江滨路", CustomPoi::Home}, {"嵘洲软件园", CustomPoi::Work}, {"嵘洲一中", CustomPoi::School}})
         places().insert(CustomPoi::initWithName(QString::fromUtf8(name), type));
-    show(new Grid(QStringLiteral("人民广场"), {serverPoint(R"({"name":"嵘洲火车站","type":"train","sta":["火车站北"]})"),
-                                            serverPoint(R"({"name":"嵘洲机场","type":"airport","sta":[]})"),
-                                            serverPoint(R"({"name":"长途汽车站","type":"coach","sta":[]})")}));
+    show(new Grid(QStringLiteral("人民广场"),
+                  {serverPoint(R"({"name":"嵘洲火车站","type":"train","sta":["火车站北"]})"),
+                   serverPoint(R"({"name":"嵘洲机场","type":"airport","sta":[]})"),
+                   serverPoint(R"({"name":"长途汽车站","type":"coach","sta":[]})")}));
     ui->saveScreenshot(QStringLiteral("hub_points"));
     show(new AddCustomPoiViewController());
     ui->saveScreenshot(QStringLiteral("hub_point_add"));

@@ -3,19 +3,28 @@
 #include <QJsonDocument>
 
 #include "Classes/App/ScreenMakers.h"
+#include "Classes/App/SideInset.h"
 #include "Classes/Bus/FavouritePages.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DataContext.h"
+#include "Classes/Data/Model/Update.h"
 #include "Classes/Services/CollectionViewController.h"
+#include "Classes/Services/FeedBackViewController.h"
 #include "Classes/Services/MoreMenus.h"
 #include "Classes/Services/MoreView2Controller.h"
 #include "Classes/Services/MoreViewController.h"
+#include "Classes/Services/NoticeViewController.h"
 #include "Classes/Services/VersionCheck.h"
+#include "Platform/Core/AppResources.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Core/testing/FakeDevice.h"
 #include "Platform/Core/testing/FakeUrlOpener.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/Services/ServiceScreenFixture.h"
@@ -71,6 +80,24 @@ TEST(MoreMenusTest, ShareVersionAndHelpLeaveTheHighlightWhereItWas)
                               QStringLiteral("关于我们"), QStringLiteral("使用协议")}));
 }
 
+TEST(MoreMenusTest, AnUpdateOfferReadsItsFourTextsAndNothingElse)
+{
+    const Update offer = Update::initWithDictionary(
+        QJsonDocument::fromJson(
+            R"({"update":"1","path":"http://x/app","update_log":"修正到站提醒","version":2.1,"extra":"x"})")
+            .object());
+    EXPECT_EQ(offer.update, QStringLiteral("1"));
+    EXPECT_EQ(offer.path, QStringLiteral("http://x/app"));
+    EXPECT_EQ(offer.update_log, QStringLiteral("修正到站提醒"));
+    EXPECT_EQ(offer.version, QStringLiteral("2.1"));
+    const Update wrong = Update::initWithDictionary(
+        QJsonDocument::fromJson(R"({"update":[1],"path":{},"update_log":null,"version":"3.0"})").object());
+    EXPECT_TRUE(wrong.update.isEmpty());
+    EXPECT_TRUE(wrong.path.isEmpty());
+    EXPECT_TRUE(wrong.update_log.isEmpty());
+    EXPECT_EQ(wrong.version, QStringLiteral("3.0"));
+}
+
 using MenuScreen = ServiceScreenFixture;
 
 TEST_F(MenuScreen, TheVersionCheckAsksTheServerAndANewVersionOpensTheStorePageFromTheSettings)
@@ -112,9 +139,11 @@ TEST_F(MenuScreen, TheVersionCheckAsksTheServerAndANewVersionOpensTheStorePageFr
     EXPECT_EQ(opener.opened.size(), 1);
 
     // A failed reply check shows nothing.
-    sim.faults().set(QStringLiteral("VersionCheck.ashx"), citysim::Fault{citysim::FaultKind::Failure, 0, QString(), -1, -1});
+    sim.faults().set(QStringLiteral("VersionCheck.ashx"),
+                     citysim::Fault{citysim::FaultKind::Failure, 0, QString(), -1, -1});
     menu->gotoTLUpdate();
-    ASSERT_TRUE(ui->pumpUntil([&] { return sim.log().entriesFor(QStringLiteral("VersionCheck.ashx")).size() == 3; }, 5000));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return sim.log().entriesFor(QStringLiteral("VersionCheck.ashx")).size() == 3; }, 5000));
     ui->pump(200);
     EXPECT_EQ(alert(), nullptr);
 
@@ -182,6 +211,137 @@ TEST_F(MenuScreen, AnEmptyTabHasNothingToEditAndAFullOneEditsAndFinishes)
     ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces, nullptr);
     ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys, nullptr);
     DataContext::setCurrentCityCode(QString());
+}
+
+// Inside the container a favourites page starts the tab bar's height down, and its empty-list
+// picture sits at half size in the middle of the page.
+TEST_F(MenuScreen, AFavouritesPageStartsTheTabBarsHeightDownWithItsPictureCentred)
+{
+    PoiCollViewController* places = nullptr;
+    Poi2PoiCollViewController* journeys = nullptr;
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces,
+                           [&] { return places = PoiCollViewController::initNavigationVC(nullptr); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys,
+                           [&] { return journeys = Poi2PoiCollViewController::initNavigationVC(nullptr); });
+    auto* box = show(new CollectionViewController());
+    ASSERT_NE(places, nullptr);
+    const QRectF page = places->view()->bounds();
+    const double bar = box->tabBarController()->tabBar()->height();
+    EXPECT_GT(bar, 0);
+    EXPECT_EQ(places->tableView()->frame(), QRectF(0, bar, page.width(), page.height() - bar - 64));
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("站➛站"))));
+    ui->pump(20);
+    ASSERT_NE(journeys, nullptr);
+    EXPECT_EQ(journeys->tableView()->frame().y(), bar);
+    EXPECT_EQ(places->tableView()->separatorColor(), Color::clearColor());
+    const QSizeF half = Image::named(QStringLiteral("bg_no_collection.png")).size() / 2;
+    EXPECT_EQ(places->emptyImageView()->frame().size(), half);
+    EXPECT_EQ(places->emptyImageView()->frame().center(), page.center());
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys, nullptr);
+}
+
+// Both menus keep the offer handed to them and show its version and changes; a dictionary
+// without a version is no offer.
+TEST_F(MenuScreen, AnUpdateOfferIsKeptAndShown)
+{
+    auto* menu = show(new MoreView2Controller());
+    menu->appUpdate(QJsonDocument::fromJson(R"({"version":"2.2","update_log":"新增换乘收藏","path":"p"})").object());
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(),
+              AppResources::localizedString(QStringLiteral("NewVersion")) + QStringLiteral("2.2:新增换乘收藏"));
+    EXPECT_EQ(alert()->tag(), MoreMenuBase::kNewVersionAlertTag);
+    EXPECT_EQ(menu->update().version, QStringLiteral("2.2"));
+    EXPECT_EQ(menu->update().path, QStringLiteral("p"));
+    ASSERT_TRUE(ui->tap(alert()->buttons().value(1)));
+    ui->pump(20);
+
+    auto* side = show(new MoreViewController());
+    side->appUpdate(QJsonDocument::fromJson(R"({"version":{"n":2},"update_log":"x"})").object());
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), AppResources::localizedString(QStringLiteral("NotNeedToUpdate")));
+    EXPECT_TRUE(side->update().version.isEmpty());
+}
+
+// The side menu follows the side inset its drawer gives its table, top and bottom only, and
+// its rows take the same inset; short of memory it stops following.
+TEST_F(MenuScreen, TheSideMenuFollowsItsDrawersSideInsetUntilMemoryRunsShort)
+{
+    ViewController* drawer = nav->topViewController();
+    auto* menu = show(MoreViewController::initParentWithViewController(drawer));
+    EXPECT_EQ(menu->parentVctrl(), drawer);
+    TableView* table = menu->tableView();
+    EXPECT_TRUE(menu->isObservingSideInset());
+    EXPECT_EQ(table->contentInset(), EdgeInsets());
+    table->setContentInset(EdgeInsetsMake(0, 3, 0, 4));
+    SideInset::set(table, EdgeInsetsMake(20, 9, 30, 9));
+    EXPECT_EQ(table->contentInset(), EdgeInsetsMake(20, 3, 30, 4));
+    table->reloadData();
+    ui->pump(20);
+    EXPECT_EQ(SideInset::of(table->cellForRowAtIndexPath(IndexPath{0, 0})), EdgeInsetsMake(20, 9, 30, 9));
+
+    menu->didReceiveMemoryWarning();
+    EXPECT_FALSE(menu->isObservingSideInset());
+    SideInset::set(table, EdgeInsetsMake(50, 0, 50, 0));
+    EXPECT_EQ(table->contentInset(), EdgeInsetsMake(20, 3, 30, 4));
+    menu->didReceiveMemoryWarning();  // ended once only
+    nav->popViewControllerAnimated(false);
+    ui->pump(50);  // the teardown ends nothing twice
+}
+
+// Nothing in the menu sends these two; the data-source entry says where the data comes from,
+// the agreement goes nowhere without a drawer.
+TEST_F(MenuScreen, TheDataSourceEntryAlertsAndTheAgreementNeedsADrawer)
+{
+    auto* menu = show(new MoreViewController());
+    menu->gotoDataSource();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message(), QStringLiteral("数据来源"));
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+    ui->pump(20);
+    EXPECT_EQ(alert(), nullptr);
+    menu->gotoProtocol();
+    ui->pump(20);
+    EXPECT_EQ(nav->topViewController(), menu);
+}
+
+// Each row of the pushed menu, tapped: notices, feedback threads, the share sheet, about, and
+// the usage agreement.
+TEST_F(MenuScreen, EachRowOfThePushedMenuDoesItsAction)
+{
+    ScreenMakers::setMaker(ScreenMakers::Screen::NoticeList, [] { return new NoticeViewController(); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FeedbackThreads, [] { return new FeedBackViewController(); });
+    auto* menu = show(new MoreView2Controller());
+    const auto tapRow = [&](int row) {
+        TableViewCell* cell = menu->tableView()->cellForRowAtIndexPath(IndexPath{0, row});
+        return cell && ui->tap(cell);
+    };
+    const auto topIs = [&](const char* className) {
+        return ui->pumpUntil(
+            [&] { return nav->topViewController()->metaObject()->className() == QByteArray(className); }, 2000);
+    };
+    const struct {
+        int row;
+        const char* screen;
+    } pushed[] = {{0, "NoticeViewController"},
+                  {1, "FeedBackViewController"},
+                  {3, "AboutUsViewController"},
+                  {4, "UsageAgreementViewController"}};
+    for (const auto& p : pushed) {
+        ASSERT_TRUE(tapRow(p.row)) << p.row;
+        EXPECT_TRUE(topIs(p.screen)) << p.screen;
+        while (alert())
+            ui->tap(alert()->buttons().value(0));
+        nav->popToViewController(menu, false);
+        ui->pump(30);
+        ASSERT_EQ(nav->topViewController(), menu);
+    }
+    ASSERT_TRUE(tapRow(2));
+    ui->pump(30);
+    EXPECT_NE(menu->shareSheet(), nullptr);
+    EXPECT_EQ(nav->topViewController(), menu);
+    ScreenMakers::setMaker(ScreenMakers::Screen::NoticeList, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FeedbackThreads, nullptr);
 }
 
 using GalleryMoreMenus = MenuScreen;

@@ -52,8 +52,8 @@ TEST(NoticeRulesTable, NewestIdAndWhatAPageDoes)
         bool replace, noMore;
     };
     const Case cases[] = {
-        {"new", 20, 5, true, false},  {"new", 19, 5, false, false}, {"new", 21, 5, false, false},
-        {"new", 0, 5, false, false},  {"next", 4, 5, false, true},  {"next", 5, 5, false, false},
+        {"new", 20, 5, true, false},   {"new", 19, 5, false, false}, {"new", 21, 5, false, false},
+        {"new", 0, 5, false, false},   {"next", 4, 5, false, true},  {"next", 5, 5, false, false},
         {"next", 20, 25, false, true}, {"next", 0, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -81,6 +81,8 @@ TEST_F(NoticeScreenTest, EmptyListRefreshesOnceFromTheSimulatorThenPagesOn)
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 21);
     ASSERT_TRUE(ui.pumpUntil([&] { return !screen->refreshHeaderView()->isRefreshing(); }));
 
+    // The footer's button is drawn on its own picture.
+    EXPECT_EQ(UIDriver::imageNameOf(screen->footView()->button()), QStringLiteral("tableview_footview_button_more"));
     // The footer asks for the next page; the 10 left are fewer than shown: told, and stored.
     screen->tableView()->scrollToRowAtIndexPath(IndexPath{0, 20}, TableViewScrollPosition::Bottom, false);
     ui.pump(20);

@@ -65,9 +65,17 @@ std::optional<std::pair<int, QList<FeedbackReply>>> FeedbackStore::appendReply(i
         thread.replies.append(own);
         const FeedbackReply answer = serviceAnswer(QStringLiteral("收到，感谢您的补充说明。"));
         thread.replies.append(answer);
-        return std::make_pair(own.id, QList<FeedbackReply>{answer});
+        QList<FeedbackReply> news = _unsent.take(fbid);
+        news.append(answer);
+        return std::make_pair(own.id, news);
     }
     return std::nullopt;
+}
+
+void FeedbackStore::addUnsent(int fbid, const QString& content)
+{
+    std::lock_guard lock(_mutex);
+    _unsent[fbid].append(FeedbackReply{0, 1, content, now()});
 }
 
 QList<FeedbackThread> FeedbackStore::threadsOf(int userId) const

@@ -40,6 +40,10 @@ public:
     // an unknown thread.
     std::optional<std::pair<int, QList<FeedbackReply>>> appendReply(int fbid, const QString& content);
 
+    // A message of the rider that the service lost: listed with id 0 among the news answering
+    // the thread's next appended reply, and kept nowhere.
+    void addUnsent(int fbid, const QString& content);
+
     QList<FeedbackThread> threadsOf(int userId) const;
     // The thread's replies older than `cid` (all of them for 0). nullopt for an unknown thread.
     std::optional<QList<FeedbackReply>> repliesBefore(int fbid, int cid) const;
@@ -55,6 +59,7 @@ private:
     int _nextReply = 1;
     QHash<int, int> _recordUser;
     QList<FeedbackThread> _threads;
+    QHash<int, QList<FeedbackReply>> _unsent;
 };
 
 }  // namespace citysim

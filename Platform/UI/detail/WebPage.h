@@ -45,6 +45,11 @@ public:
     virtual void scrollBy(double dx, double dy) = 0;
     // Where the page is scrolled to (CSS pixels from the top left).
     virtual QPointF scrollPosition() const = 0;
+    // With `fit`, every page that has loaded is zoomed out until its width fits the widget
+    // (never zoomed in); without, pages show at their own size.
+    virtual void setScalesToFit(bool fit) = 0;
+    // 1 at the page's own size.
+    virtual double zoomFactor() const = 0;
 };
 
 // The engine library's one entry point, looked up by this name.

@@ -5,16 +5,19 @@
 // followed, is refused and never handed to another program), no access to local files, no
 // bridge between scripts and the app, no new windows, no downloads, nothing stored on disk.
 
+#include <algorithm>
+
 #include <QPointer>
+#include <QVariant>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-#include <QWebEnginePage>
 
 #include "Platform/UI/detail/WebPage.h"
 
@@ -99,16 +102,27 @@ public:
         _page = new GuardedPage(sharedProfile(), _view, client);
         _view->setPage(_page);
         _view->setContextMenuPolicy(Qt::NoContextMenu);
-        QObject::connect(_page, &QWebEnginePage::loadingChanged, _page, [client](const QWebEngineLoadingInfo& info) {
-            switch (info.status()) {
-            case QWebEngineLoadingInfo::LoadStartedStatus: client->webPageLoadStarted(); break;
-            case QWebEngineLoadingInfo::LoadSucceededStatus: client->webPageLoadFinished(true, 0, QString()); break;
-            case QWebEngineLoadingInfo::LoadStoppedStatus: client->webPageLoadFinished(false, 0, QString()); break;
-            case QWebEngineLoadingInfo::LoadFailedStatus:
-                client->webPageLoadFinished(false, info.errorCode(), info.errorString());
-                break;
-            }
-        });
+        QObject::connect(_page, &QWebEnginePage::loadingChanged, _page,
+                         [this, client](const QWebEngineLoadingInfo& info) {
+                             switch (info.status()) {
+                             case QWebEngineLoadingInfo::LoadStartedStatus:
+                                 // Each page is laid out at its own size first, then measured.
+                                 if (_fit)
+                                     _view->setZoomFactor(1.0);
+                                 client->webPageLoadStarted();
+                                 break;
+                             case QWebEngineLoadingInfo::LoadSucceededStatus:
+                                 fitToWidth();
+                                 client->webPageLoadFinished(true, 0, QString());
+                                 break;
+                             case QWebEngineLoadingInfo::LoadStoppedStatus:
+                                 client->webPageLoadFinished(false, 0, QString());
+                                 break;
+                             case QWebEngineLoadingInfo::LoadFailedStatus:
+                                 client->webPageLoadFinished(false, info.errorCode(), info.errorString());
+                                 break;
+                             }
+                         });
         QObject::connect(_page, &QWebEnginePage::featurePermissionRequested, _page,
                          [page = _page](const QUrl& origin, QWebEnginePage::Feature feature) {
                              page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
@@ -139,8 +153,35 @@ public:
                              QWebEngineScript::ApplicationWorld);
     }
     QPointF scrollPosition() const override { return _page->scrollPosition(); }
+    void setScalesToFit(bool fit) override
+    {
+        _fit = fit;
+        if (!fit)
+            _view->setZoomFactor(1.0);
+    }
+    double zoomFactor() const override { return _view ? _view->zoomFactor() : 1.0; }
 
 private:
+    // Measures the page, laid out at its own size, then zooms it out to the widget's width. The
+    // answer comes later; by then the page may have gone, or another may be loading.
+    void fitToWidth()
+    {
+        if (!_fit || !_view)
+            return;
+        QPointer<QWebEngineView> view = _view;
+        const QUrl measured = _view->url();
+        _page->runJavaScript(QStringLiteral("Math.max(document.documentElement.scrollWidth,"
+                                            " document.body ? document.body.scrollWidth : 0)"),
+                             QWebEngineScript::ApplicationWorld, [view, measured](const QVariant& width) {
+                                 const double content = width.toDouble();
+                                 if (!view || view->url() != measured || content <= 0 || view->width() <= 0)
+                                     return;
+                                 // The engine zooms no further out than a quarter.
+                                 view->setZoomFactor(std::clamp(view->width() / content, 0.25, 1.0));
+                             });
+    }
+
+    bool _fit = false;
     QPointer<QWebEngineView> _view;
     GuardedPage* _page = nullptr;
 };

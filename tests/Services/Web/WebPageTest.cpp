@@ -7,14 +7,17 @@
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Services/NewHomeViewController.h"
 #include "Classes/Services/WebViewController.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/WebView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// Two pages on loopback that link to each other.
+// Two pages on loopback that link to each other, and a wide one.
 class TwoPages {
 public:
     TwoPages()
@@ -32,6 +35,13 @@ public:
         _server.Get("/two", [=](const httplib::Request&, httplib::Response& res) {
             res.set_content(page("第二页", "/one", "回到上一页"), "text/html; charset=utf-8");
         });
+        // A page laid out for a desktop screen, three times the phone's width.
+        _server.Get("/wide", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<!doctype html><html><head><meta charset='utf-8'><title>时刻表</title></head>"
+                            "<body style='margin:0'><div style='width:960px;height:200px;background:#e1e1e1'>"
+                            "</div></body></html>",
+                            "text/html; charset=utf-8");
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running())
@@ -42,7 +52,10 @@ public:
         _server.stop();
         _thread.join();
     }
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(QLatin1String(path)); }
+    QString url(const char* path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(QLatin1String(path));
+    }
 
 private:
     httplib::Server _server;
@@ -76,7 +89,9 @@ struct WebPageScreen : ::testing::Test {
     bool loaded(WebViewController* page, const char* suffix)
     {
         return ui->pumpUntil(
-            [&] { return !page->webView()->isLoading() && page->webView()->currentURL().endsWith(QLatin1String(suffix)); },
+            [&] {
+                return !page->webView()->isLoading() && page->webView()->currentURL().endsWith(QLatin1String(suffix));
+            },
             20000);
     }
 
@@ -96,6 +111,9 @@ TEST_F(WebPageScreen, BackAndForwardFollowTheHistory)
     EXPECT_FALSE(page->buttonGoBack()->isEnabled());
     EXPECT_FALSE(page->buttonGoForward()->isEnabled());
     EXPECT_NE(ui->findByText(QStringLiteral("公告")), nullptr);
+    // Disabled, the two arrows are drawn faded.
+    EXPECT_LT(page->buttonGoBack()->imageView()->alpha(), 1.0);
+    EXPECT_LT(page->buttonGoForward()->imageView()->alpha(), 1.0);
 
     ui->pump(400);
     ASSERT_TRUE(ui->tapAt(page->webView()->convertPointToView(QPointF(60, 30), nullptr)));
@@ -104,17 +122,38 @@ TEST_F(WebPageScreen, BackAndForwardFollowTheHistory)
     EXPECT_TRUE(page->buttonGoBack()->isEnabled());
     EXPECT_FALSE(page->buttonGoForward()->isEnabled());
 
+    EXPECT_EQ(page->buttonGoBack()->imageView()->alpha(), 1.0);
+
     ASSERT_TRUE(ui->tap(page->buttonGoBack()));
     ASSERT_TRUE(loaded(page, "/one"));
     ui->pump(50);
     EXPECT_FALSE(page->buttonGoBack()->isEnabled());
     EXPECT_TRUE(page->buttonGoForward()->isEnabled());
+    EXPECT_LT(page->buttonGoBack()->imageView()->alpha(), 1.0);
+    EXPECT_EQ(page->buttonGoForward()->imageView()->alpha(), 1.0);
 
     ASSERT_TRUE(ui->tap(page->buttonGoForward()));
     ASSERT_TRUE(loaded(page, "/two"));
     ui->pump(50);
     EXPECT_TRUE(page->buttonGoBack()->isEnabled());
     EXPECT_FALSE(page->buttonGoForward()->isEnabled());
+}
+
+// A page made for a wide screen is zoomed out to the phone's width; one that fits stays as it is.
+TEST_F(WebPageScreen, PagesAreScaledToFitTheView)
+{
+    TwoPages server;
+    auto* page = WebViewController::initWithStrUrl(server.url("/wide"), QStringLiteral("时刻表"));
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(loaded(page, "/wide"));
+    const double fit = page->webView()->width() / 960;
+    ASSERT_TRUE(ui->pumpUntil([&] { return page->webView()->pageZoom() < 1.0; }, 10000));
+    EXPECT_NEAR(page->webView()->pageZoom(), fit, 0.02);
+
+    page->webView()->loadRequest(server.url("/one"));
+    ASSERT_TRUE(loaded(page, "/one"));
+    ui->pump(300);
+    EXPECT_DOUBLE_EQ(page->webView()->pageZoom(), 1.0);
 }
 
 TEST_F(WebPageScreen, OtherSchemesNeverLoad)
@@ -142,9 +181,12 @@ TEST_F(WebPageScreen, ACityWithAWebAddressShowsOnlyThatPageOnTheTileHome)
     storeCity(server.url("/one"));
     auto* home = new NewHomeViewController();
     nav->pushViewController(home, false);
-    ASSERT_TRUE(ui->pumpUntil([&] { return home->isShowingWebPage() && !home->webView()->isLoading()
-                                           && home->webView()->currentURL().endsWith(QLatin1String("/one")); },
-                              20000));
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            return home->isShowingWebPage() && !home->webView()->isLoading()
+                && home->webView()->currentURL().endsWith(QLatin1String("/one"));
+        },
+        20000));
     EXPECT_EQ(home->scrollView(), nullptr);
     EXPECT_EQ(ui->findByTag(100), nullptr);
     ui->pump(300);
