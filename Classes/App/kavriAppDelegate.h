@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "Classes/App/CallBackDelegate.h"
 #include "Classes/App/SplashViewController.h"
@@ -236,6 +238,8 @@ private:
     double _lat = 0;
     double _lon = 0;
     bool _isGettingLocationCityName = false;
+    // Where the located city was last asked for in this run (latitude, longitude).
+    std::optional<std::pair<double, double>> _locatedCityAskedAt;
     QString _currentLocationCity;
     std::unique_ptr<BackToLocCity> _backToLocCity;
     QString _currentCityCode;
