@@ -225,6 +225,8 @@ private:
     void stopKeepAlive();
     void endBackgroundTask(BackgroundTaskIdentifier task);
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
+    void startStaticDataDownload(const AreaDetail& city);
+    void retryStaticDataDownload(const AreaDetail& city, quint64 download);
     void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
 
     Window* _window = nullptr;  // owned; deleted at teardown
@@ -271,6 +273,8 @@ private:
 
     // Static-data downloads are numbered; only the latest one may mark the city complete.
     quint64 _staticDataDownload = 0;
+    // Downloads of the same city tried again after a failure, since its caller started it.
+    int _staticDataRetries = 0;
     // The number of the newest download whose import has begun; import threads share it.
     std::shared_ptr<std::atomic<quint64>> _newestImport = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);
