@@ -212,6 +212,13 @@ void SplashViewController::tidyLogoTable()
     }
 }
 
+void SplashViewController::tellDataCannotBeWritten()
+{
+    if (std::exchange(_toldDataNotWritable, true))
+        return;
+    DialogUtils::createDialogWithDelegate(this, dataCannotBeWrittenText());
+}
+
 void SplashViewController::tellNetworkUnreachable()
 {
     if (std::exchange(_toldNetworkUnreachable, true))

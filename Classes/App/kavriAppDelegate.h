@@ -232,6 +232,8 @@ private:
     Window* _window = nullptr;  // owned; deleted at teardown
     QPointer<NavigationController> _navigationVctrl;
     QPointer<SplashViewController> _splashViewController;
+    // The documents folder and the app's files in it could be written when the launch looked.
+    bool _dataWritable = true;
     Dispatch::PendingJob _localFilesReady;  // the local files readied on a worker after the first frame
     std::unique_ptr<LocationManager> _locationManager;
     std::unique_ptr<MapManager> _mapManager;
