@@ -11,6 +11,7 @@
 #include "Classes/App/kavriAppDelegate.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Data/DB/StartScreenDBManager.h"
+#include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Device.h"
@@ -209,6 +210,20 @@ void SplashViewController::tidyLogoTable()
         if (_imageView)
             _imageView->image().saveDrawnPixels();
     }
+}
+
+void SplashViewController::tellDataCannotBeWritten()
+{
+    if (std::exchange(_toldDataNotWritable, true))
+        return;
+    DialogUtils::createDialogWithDelegate(this, dataCannotBeWrittenText());
+}
+
+void SplashViewController::tellNetworkUnreachable()
+{
+    if (std::exchange(_toldNetworkUnreachable, true))
+        return;
+    DialogUtils::createDialogWithDelegate(this, networkUnreachableText());
 }
 
 void SplashViewController::sleepToDissmiss()

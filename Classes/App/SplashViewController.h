@@ -50,6 +50,13 @@ public:
     // A normal launch tidies the logo table as well (its picture is not shown) and keeps its
     // background as drawn for the next launch; the launch runs this once the splash is on screen.
     void tidyLogoTable();
+    // Tells the rider, once, that the app's data cannot be written (its folder or files are
+    // read-only): the splash may then wait for a city that cannot be stored.
+    void tellDataCannotBeWritten();
+    static QString dataCannotBeWrittenText() { return QStringLiteral("应用数据无法写入，请检查存储空间和权限。"); }
+    // Tells the rider, once, that the network cannot be reached; the splash goes on asking.
+    void tellNetworkUnreachable();
+    static QString networkUnreachableText() { return QStringLiteral("网络无法连接，连通后将自动继续加载。"); }
     // The wait, on a thread of its own; then pushViewController on the main thread.
     void sleepToDissmiss();
     // Moves on: the home screen (normal launch), or the edition's city first.
@@ -87,5 +94,7 @@ private:
     QString _listedCityCode;
     QString _editionCityCode;  // the city asked for; empty until then
     bool _cityStored = false;
+    bool _toldDataNotWritable = false;
+    bool _toldNetworkUnreachable = false;
     int _retryAttempt = 0;
 };

@@ -42,9 +42,8 @@ Outcome importBody(const QByteArray& body, const QString& cityCode, const std::f
     // into it.
     if (!staticData.isOpen() || QFileInfo(staticData.dbFile().path()).fileName() != cityCode)
         return Outcome::NotComplete;
-    const bool linesStored = staticData.insertAllLineStationData(lines);
-    const bool stationsStored = staticData.insertAllStationData(stations);
-    return linesStored && stationsStored && staticData.isHaveData() ? Outcome::Complete : Outcome::NotComplete;
+    return staticData.insertAllData(lines, stations) && staticData.isHaveData() ? Outcome::Complete
+                                                                                : Outcome::NotComplete;
 }
 
 }  // namespace StaticDataImport

@@ -2,6 +2,7 @@
 
 #include "Classes/App/BackToLocCity.h"
 #include "Classes/App/LaunchRules.h"
+#include "Classes/App/LocalFilesRepair.h"
 #include "Classes/App/LocalTablesMigration.h"
 #include "Classes/App/SplashViewController.h"
 #include "Classes/Data/DB/CityLocalDBName.h"
@@ -23,10 +24,14 @@
 namespace {
 constexpr int kImportGraceMs = 5000;
 
-// Creates "current_city" when missing and migrates the local tables by their layout version;
-// answers the current city's code when the migration found one. Any thread.
-QString madeAndMigratedLocalTables()
+// Sets aside the shared files damaged since the last run, creates "current_city" when missing
+// and migrates the local tables by their layout version; answers the current city's code when
+// the migration found one. A folder that cannot be written keeps its files as they are: they
+// may well be whole. Any thread.
+QString madeAndMigratedLocalTables(bool dataWritable)
 {
+    if (dataWritable)
+        LocalFilesRepair::setAsideDamagedSharedFiles();
     const CurrenCityDBManager cities;
     return LocalTablesMigration::run();
 }
@@ -111,18 +116,28 @@ bool kavriAppDelegate::applicationDidFinishLaunchingWithOptions(Application* app
         // screen writes to them meanwhile, and the launch goes on once they are ready.
         _localFilesReady = Dispatch::PendingJob([this, migrated] {
             QString migratedCode;
+            bool writable = _dataWritable;
             if (migrated) {
                 BaseDatabaseUtils::startWriteAheadLog(QString::fromLatin1(BaseDatabaseUtils::kLocalDBName));
-                if (const std::optional<AreaDetail> current = CurrenCityDBManager().getRecord())
+                if (const std::optional<AreaDetail> current = CurrenCityDBManager().getRecord()) {
+                    // Before the handshake, which downloads the city's data again when it is absent.
+                    if (writable)
+                        LocalFilesRepair::readyCityFiles(*current);
                     BaseDatabaseUtils::startWriteAheadLog(CityLocalDBName::fileName(current->code));
+                }
             } else {
-                migratedCode = madeAndMigratedLocalTables();
+                writable = LocalFilesRepair::canWriteData();
+                migratedCode = madeAndMigratedLocalTables(writable);
             }
-            Dispatch::toMainThread(this, [this, migratedCode] {
+            Dispatch::toMainThread(this, [this, migratedCode, writable] {
+                _dataWritable = writable;
                 if (!migratedCode.isEmpty())
                     setCurrentCityCode(migratedCode);
-                if (_splashViewController)
+                if (_splashViewController) {
                     _splashViewController->tidyLogoTable();
+                    if (!writable)
+                        _splashViewController->tellDataCannotBeWritten();
+                }
                 startLaunchServices();
             });
         });
@@ -150,6 +165,7 @@ bool kavriAppDelegate::migrateAndPickSplash(int& splashType)
         splashType = LaunchRules::splashType(false, false);
         return false;
     }
+    _dataWritable = LocalFilesRepair::canWriteData();
     migrateLocalTables();
     const CurrenCityDBManager cities;
     std::optional<AreaDetail> current;
@@ -164,7 +180,7 @@ bool kavriAppDelegate::migrateAndPickSplash(int& splashType)
 
 void kavriAppDelegate::migrateLocalTables()
 {
-    const QString migratedCode = madeAndMigratedLocalTables();
+    const QString migratedCode = madeAndMigratedLocalTables(_dataWritable);
     if (!migratedCode.isEmpty())
         setCurrentCityCode(migratedCode);
 }

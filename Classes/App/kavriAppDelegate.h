@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "Classes/App/CallBackDelegate.h"
 #include "Classes/App/SplashViewController.h"
@@ -242,11 +244,15 @@ private:
     void stopKeepAlive();
     void endBackgroundTask(BackgroundTaskIdentifier task);
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);
+    void startStaticDataDownload(const AreaDetail& city);
+    void retryStaticDataDownload(const AreaDetail& city, quint64 download);
     void runStartScreenJob(const StartScreen& startScreen, bool isReplace);
 
     Window* _window = nullptr;  // owned; deleted at teardown
     QPointer<NavigationController> _navigationVctrl;
     QPointer<SplashViewController> _splashViewController;
+    // The documents folder and the app's files in it could be written when the launch looked.
+    bool _dataWritable = true;
     Dispatch::PendingJob _localFilesReady;  // the local files readied on a worker after the first frame
     std::unique_ptr<LocationManager> _locationManager;
     std::unique_ptr<MapManager> _mapManager;
@@ -255,6 +261,8 @@ private:
     double _lat = 0;
     double _lon = 0;
     bool _isGettingLocationCityName = false;
+    // Where the located city was last asked for in this run (latitude, longitude).
+    std::optional<std::pair<double, double>> _locatedCityAskedAt;
     QString _currentLocationCity;
     std::unique_ptr<BackToLocCity> _backToLocCity;
     QString _currentCityCode;
@@ -287,6 +295,8 @@ private:
 
     // Static-data downloads are numbered; only the latest one may mark the city complete.
     quint64 _staticDataDownload = 0;
+    // Downloads of the same city tried again after a failure, since its caller started it.
+    int _staticDataRetries = 0;
     // The number of the newest download whose import has begun; import threads share it.
     std::shared_ptr<std::atomic<quint64>> _newestImport = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<std::atomic<int>> _importsRunning = std::make_shared<std::atomic<int>>(0);

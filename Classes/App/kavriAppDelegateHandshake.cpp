@@ -4,6 +4,7 @@
 #include "Classes/App/LaunchRequests.h"
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/App/ServerAddress.h"
+#include "Classes/App/SplashViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/FeedbackDBManager.h"
@@ -111,7 +112,9 @@ void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
 
 void kavriAppDelegate::didFailFirtTime(const NetworkRequest& request)
 {
-    Q_UNUSED(request);
+    // No server answered at all: the splash keeps asking, and the rider should know why it stays.
+    if (request.failed && request.statusCode == 0 && _splashViewController)
+        _splashViewController->tellNetworkUnreachable();
 }
 
 void kavriAppDelegate::didFinishOtherTimeLauch(const NetworkRequest& request)

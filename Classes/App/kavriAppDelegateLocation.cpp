@@ -27,7 +27,10 @@ void kavriAppDelegate::didUpdateUserLocation(const UserLocation& location)
         return;
     }
     locationChanged();
-    if (_currentLocationCity.isEmpty() && !_isGettingLocationCityName)
+    // Once per run, and again only after a real move: an unknown city stays unknown at the
+    // same place, and a question per fix would keep the geocoder busy for nothing.
+    if (_currentLocationCity.isEmpty() && !_isGettingLocationCityName
+        && LocationRules::asksLocatedCity(_locatedCityAskedAt, _lat, _lon))
         geoCityName();
     OffNotify();
 }
@@ -94,12 +97,16 @@ bool kavriAppDelegate::isGetLoc() const
 void kavriAppDelegate::geoCityName()
 {
     _isGettingLocationCityName = true;
+    _locatedCityAskedAt = std::make_pair(lat(), lon());
     // The previous request, if one is still out, is dropped with its object.
     _backToLocCity = std::make_unique<BackToLocCity>();
     QPointer<kavriAppDelegate> guard(this);
     _backToLocCity->setErrorHandler([guard] {
-        if (guard)
-            guard->_isGettingLocationCityName = false;
+        if (!guard)
+            return;
+        // Nothing was asked: the next fix may ask.
+        guard->_isGettingLocationCityName = false;
+        guard->_locatedCityAskedAt.reset();
     });
     _backToLocCity->setCallbackBlock([guard](const ReverseGeoCodeResult& result, int errorCode) {
         if (guard)

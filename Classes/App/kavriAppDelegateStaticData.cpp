@@ -2,8 +2,10 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 #include "Classes/App/LaunchRequests.h"
+#include "Classes/App/LaunchRules.h"
 #include "Classes/App/ServerAddress.h"
 #include "Classes/App/StaticDataImport.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
@@ -18,6 +20,12 @@ constexpr double kStaticDataTimeoutSeconds = 60.0;
 }  // namespace
 
 void kavriAppDelegate::loadCityBusLineDataWithCity(const AreaDetail& city)
+{
+    _staticDataRetries = 0;
+    startStaticDataDownload(city);
+}
+
+void kavriAppDelegate::startStaticDataDownload(const AreaDetail& city)
 {
     _currentAreaDetail = city;
     const quint64 download = ++_staticDataDownload;
@@ -34,8 +42,11 @@ void kavriAppDelegate::loadCityBusLineDataWithCity(const AreaDetail& city)
     _netWorkUtils->requestWithUrl(
         url,
         [this, city, download](const NetworkRequest& request) { didFinishLoadCityBusLine(request, city, download); },
-        NetworkUtils::action(this, &kavriAppDelegate::didFailLoadCityBusLine), this, nullptr, authorization,
-        kStaticDataTimeoutSeconds, true);
+        [this, city, download](const NetworkRequest& request) {
+            didFailLoadCityBusLine(request);
+            retryStaticDataDownload(city, download);
+        },
+        this, nullptr, authorization, kStaticDataTimeoutSeconds, true);
 }
 
 void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, const AreaDetail& city, quint64 download)
@@ -43,6 +54,9 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
     // The bytes themselves: the document must be UTF-8, and text decoded by a guessed charset
     // would store names garbled.
     const QByteArray body = request.responseData;
+    // A server error is a download that failed as well; its body is no document.
+    if (request.statusCode < 200 || request.statusCode >= 300)
+        retryStaticDataDownload(city, download);
     QPointer<kavriAppDelegate> guard(this);
     std::shared_ptr<std::atomic<int>> running = _importsRunning;
     std::shared_ptr<std::atomic<quint64>> newest = _newestImport;
@@ -77,6 +91,20 @@ bool kavriAppDelegate::waitForStaticDataImport(int timeoutMs)
 void kavriAppDelegate::didFailLoadCityBusLine(const NetworkRequest& request)
 {
     Q_UNUSED(request);
+}
+
+void kavriAppDelegate::retryStaticDataDownload(const AreaDetail& city, quint64 download)
+{
+    // Until the next launch the city would stay without lines and stations. Tried again while
+    // the app runs, with the growing pause of the launch's own requests, as long as no later
+    // download has replaced this one and the city is still the current one.
+    const int pauseMs = LaunchRules::handshakeRetryPauseMs(_staticDataRetries++);
+    QPointer<kavriAppDelegate> guard(this);
+    QTimer::singleShot(pauseMs, this, [guard, city, download] {
+        if (!guard || download != guard->_staticDataDownload || guard->_currentCityCode != city.code)
+            return;
+        guard->startStaticDataDownload(city);
+    });
 }
 
 void kavriAppDelegate::didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome)

@@ -175,6 +175,14 @@ bool Database::lastErrorIsConstraint() const
     return _db && (sqlite3_errcode(_db) & 0xff) == SQLITE_CONSTRAINT;
 }
 
+bool Database::lastErrorIsDamage() const
+{
+    if (!_db)
+        return false;
+    const int code = sqlite3_errcode(_db) & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 bool Database::setKey(const QByteArray& passphrase)
 {
     if (!_db)

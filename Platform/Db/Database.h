@@ -58,6 +58,9 @@ public:
     // The last failure was a constraint of the table (a key stored twice, a NOT NULL): the
     // statement failed on its own row, and the file and an open transaction are as they were.
     bool lastErrorIsConstraint() const;
+    // The last failure came from the file's content: it is no SQLite file, or its pages do not
+    // hold together. (A file that cannot be reached, locked or written is not that.)
+    bool lastErrorIsDamage() const;
 
     // Hands the storage engine its passphrase (sqlite3_key).
     bool setKey(const QByteArray& passphrase);

@@ -3,9 +3,11 @@
 #include <chrono>
 
 #include "Classes/Data/DB/CurrenCityDBManager.h"
+#include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Net/qt/QtHttpClient.h"
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/Toast.h"
 
 // The splash of a launch without a current city waits for the edition's city and asks again
@@ -18,6 +20,8 @@ class FirstLaunchRetryTest : public LaunchFixture {
 protected:
     void TearDown() override
     {
+        for (AlertView* alert : AlertView::visibleAlertViews())
+            alert->dismissWithClickedButtonIndex(0, false);
         LaunchFixture::TearDown();
         HttpClient::setShared(nullptr);
     }
@@ -115,6 +119,49 @@ TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
     EXPECT_EQ(requests("AreaList.ashx").size(), 2);
     EXPECT_TRUE(requests("StartFirst.ashx").isEmpty());
     EXPECT_TRUE(cityIsCurrent());
+}
+
+// A city whose lines and stations could not be downloaded is not left empty until the next
+// launch: the download is tried again while the app runs.
+class StaticDownloadRetryTest : public FirstLaunchRetryTest,
+                                public ::testing::WithParamInterface<citysim::FaultKind> {};
+
+TEST_P(StaticDownloadRetryTest, TriedAgainWhileTheAppRuns)
+{
+    failOnce("StaticBusData.json", GetParam());
+    kavriAppDelegate& app = launch();
+    ASSERT_TRUE(reachesHome(10000));
+    const QString md5 = sim->city().staticDocumentMd5();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+            return app.isNewDB() && city && city->static_data_md5 == md5;
+        },
+        10000));
+    EXPECT_EQ(requests("StaticBusData.json").size(), 2);
+    EXPECT_TRUE(FMDBCityStaticBusData().isHaveData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StaticDownloadRetryTest,
+                         ::testing::Values(citysim::FaultKind::Truncated, citysim::FaultKind::Http500),
+                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
+
+TEST_F(FirstLaunchRetryTest, WithoutNetworkTheRiderIsToldOnceWhileTheSplashKeepsAsking)
+{
+    sim->stop();
+    kavriAppDelegate& app = launch();
+    const QString told = SplashViewController::networkUnreachableText();
+    auto alertsSaying = [&told] {
+        int n = 0;
+        for (const AlertView* alert : AlertView::visibleAlertViews())
+            n += alert->message() == told;
+        return n;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return alertsSaying() > 0; }, 5000));
+    // Asked again after 2 s and after 4 s more.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return app.splashViewController()->handshakeRetries() >= 2; }, 12000));
+    EXPECT_EQ(alertsSaying(), 1);
+    EXPECT_EQ(topScreen(), app.splashViewController());
 }
 
 }  // namespace

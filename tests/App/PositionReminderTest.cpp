@@ -171,7 +171,7 @@ TEST_F(PositionReminderTest, NoFixTakesTheCityCentreWithoutGeocoding)
     EXPECT_FALSE(app.isGettingLocationCityName());
 }
 
-TEST_F(PositionReminderTest, LocatedCityIsFoundOnceByDistrictThenCity)
+TEST_F(PositionReminderTest, LocatedCityIsAskedOncePerPlaceAndFoundByDistrictThenCity)
 {
     kavriAppDelegate& app = launchAtHome();
     Listener screen;
@@ -185,27 +185,34 @@ TEST_F(PositionReminderTest, LocatedCityIsFoundOnceByDistrictThenCity)
     fix(30.1, 120.1);  // still running: no second request
     EXPECT_EQ(geocodings(), 1);
 
-    // An error: nothing is told, and the next fix asks again.
+    // An error: nothing is told. A fix a second for two minutes, wandering a few hundred metres,
+    // asks nothing more; the first fix a kilometre from the question asks again.
     answerGeocoding(QString(), QString(), MapSearchResultNotFound);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_TRUE(screen.cityNames.isEmpty());
-
-    // Neither part names a city of the list: told "none", and asked again at the next fix.
-    fix(30.1, 120.1);
+    for (int second = 0; second < 120; ++second)
+        fix(latitudeNorthOf(30.1, (second % 9) * 110.0), 120.1);
+    EXPECT_EQ(geocodings(), 1);
+    const double moved = latitudeNorthOf(30.1, 1001);
+    fix(moved, 120.1);
     ASSERT_EQ(geocodings(), 2);
+
+    // Neither part names a city of the list: told "none"; asked again only after a move.
     answerGeocoding(QStringLiteral("南岭区"), QStringLiteral("南岭市"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_EQ(screen.cityNames, QStringList{QString()});
     EXPECT_TRUE(app.currentLocationCity().isEmpty());
+    fix(latitudeNorthOf(moved, 500), 120.1);
+    EXPECT_EQ(geocodings(), 2);
+    fix(latitudeNorthOf(moved, 1500), 120.1);
+    ASSERT_EQ(geocodings(), 3);
 
     // The district is unknown, the city matches without its "市"; found once for the run.
-    fix(30.1, 120.1);
-    ASSERT_EQ(geocodings(), 3);
     answerGeocoding(QStringLiteral("东湖区"), cityName + QStringLiteral("市"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_EQ(app.currentLocationCity(), cityName);
     EXPECT_EQ(screen.cityNames.last(), cityName);
-    fix(30.1, 120.1);
+    fix(31.1, 121.1);
     EXPECT_EQ(geocodings(), 3);
 
     app.setCurrenSelectedCityName(cityName + QStringLiteral("市"));

@@ -33,8 +33,11 @@ struct FileIdentity {
 struct KeptConnection {
     QString path;
     FileIdentity file;
+    quint64 generation = 0;
     Database db;
 };
+// Raised when every kept connection is let go: one kept before is closed at its next use.
+std::atomic<quint64> keptGeneration{0};
 constexpr size_t kMaxKeptConnections = 4;
 thread_local std::vector<KeptConnection> keptConnections;
 
@@ -46,7 +49,7 @@ std::optional<Database> takeKeptConnection(const QString& path)
         KeptConnection kept = std::move(*it);
         keptConnections.erase(it);
         // The file was removed or replaced since: that connection would read the old one.
-        if (!kept.file.known || !(FileIdentity::of(path) == kept.file))
+        if (kept.generation != keptGeneration.load() || !kept.file.known || !(FileIdentity::of(path) == kept.file))
             return std::nullopt;
         return std::move(kept.db);
     }
@@ -62,7 +65,7 @@ void keepConnection(const QString& path, Database db)
         return;
     if (keptConnections.size() >= kMaxKeptConnections)
         keptConnections.erase(keptConnections.begin());
-    keptConnections.push_back({path, file, std::move(db)});
+    keptConnections.push_back({path, file, keptGeneration.load(), std::move(db)});
 }
 
 // The main thread's longest operation while recording. Written and read on the main thread.
@@ -148,6 +151,12 @@ QString BaseDatabaseUtils::sqlText(QStringView text, const QStringList& names) c
         return {};
     out += text.mid(from);
     return out;
+}
+
+void BaseDatabaseUtils::closeKeptConnections()
+{
+    ++keptGeneration;
+    keptConnections.clear();
 }
 
 void BaseDatabaseUtils::startRecordingMainThreadCalls()

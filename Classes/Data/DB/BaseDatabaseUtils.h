@@ -84,6 +84,10 @@ public:
         QString table;  // the table (or file) of that operation
     };
     static void startRecordingMainThreadCalls();
+
+    // Lets go of the connections kept between operations, as the end of the process does: the
+    // calling thread's are closed now, every other thread's at its next operation.
+    static void closeKeptConnections();
     static MainThreadCall longestMainThreadCall();
 
     // Starts the write-ahead log of the file `dbName` of the documents folder afresh, on the

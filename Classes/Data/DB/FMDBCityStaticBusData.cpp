@@ -265,6 +265,19 @@ bool FMDBCityStaticBusData::insertAllStationData(const StaticDataGroups& station
     return importStations(stations);
 }
 
+bool FMDBCityStaticBusData::insertAllData(const StaticDataGroups& lines, const StaticDataGroups& stations)
+{
+    if (refused())
+        return false;
+    if (!_dbFile.begin(Database::TransactionKind::Immediate) || !replaceLines(lines))
+        return finishImport(false);
+    // As on its own: only a station group that fails tells the rider.
+    const bool ok = replaceStations(stations);
+    if (!ok)
+        ToastHook::postToMainThread(kImportFailedToast);
+    return finishImport(ok);
+}
+
 bool FMDBCityStaticBusData::finishImport(bool ok)
 {
     if (ok && _dbFile.commit())
@@ -274,6 +287,10 @@ bool FMDBCityStaticBusData::finishImport(bool ok)
     if (_dbFile.inTransaction())
         _dbFile.rollback();
     _isRollBack = true;
+    // The rolled-back rows stay in the write-ahead log, as large as the whole city, until a
+    // later commit reuses it: on a full disk that is the space the rider lacks. The log is
+    // emptied now (readers still on it are waited for, as any writer waits).
+    _dbFile.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return false;
 }
 

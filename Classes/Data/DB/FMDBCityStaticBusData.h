@@ -48,6 +48,10 @@ public:
     bool insertAllLineStationData(const StaticDataGroups& lines);
     bool insertAllStationData(const QJsonArray& stations);
     bool insertAllStationData(const StaticDataGroups& stations);
+    // Lines, stop orders and stations replaced together in one transaction: a stop order
+    // points at station ids, so the tables must never hold one city's lines with another's
+    // stations, whatever instant the process is killed at. false when it was rolled back.
+    bool insertAllData(const StaticDataGroups& lines, const StaticDataGroups& stations);
     bool insertLineData(const BaseCityBusLine& line);
     bool insertSingleStation(const StationTypePos& station);
     bool isHaveData();

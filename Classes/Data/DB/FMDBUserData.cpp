@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr auto kFileName = "userdata"_L1;
+constexpr auto kFileName = QLatin1StringView(FMDBUserData::kDBName);
 
 constexpr auto kLineCollection = "lineCollection"_L1;
 constexpr auto kLineHistory = "lineHistory"_L1;

@@ -22,6 +22,9 @@
 // delete answers false, a list comes back empty.
 class FMDBUserData {
 public:
+    // The file in the documents folder.
+    static constexpr const char* kDBName = "userdata";
+
     FMDBUserData();
     FMDBUserData(const FMDBUserData&) = delete;
     FMDBUserData& operator=(const FMDBUserData&) = delete;
