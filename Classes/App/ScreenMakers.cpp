@@ -34,11 +34,11 @@ ViewController* make(Screen screen)
     return maker ? maker() : nullptr;
 }
 
-void pushSettingScreen(NavigationController* nav)
+void pushSettingScreen(NavigationController* nav, bool fromToolPopover)
 {
     if (!nav)
         return;
-    if (ViewController* settings = make(Screen::Settings))
+    if (ViewController* settings = make(fromToolPopover ? Screen::SettingsFromToolPopover : Screen::Settings))
         nav->pushViewController(settings, true);
 }
 

@@ -19,6 +19,7 @@ namespace ScreenMakers {
 
 enum class Screen {
     Settings,
+    SettingsFromToolPopover,
     NoticeList,
     FeedbackThreads,
     FeedbackForm,
@@ -35,8 +36,9 @@ using Maker = std::function<ViewController*()>;
 void setMaker(Screen screen, Maker maker);
 // A new screen, or none.
 ViewController* make(Screen screen);
-// Pushes a new settings screen, animated, when there is a stack and a maker.
-void pushSettingScreen(NavigationController* nav);
+// Pushes a new settings screen, animated, when there is a stack and a maker; the detail screens'
+// tool popover opens the one that knows it came from there.
+void pushSettingScreen(NavigationController* nav, bool fromToolPopover = false);
 
 // The error report, given the report's text and titled by its maker.
 using ErrorReportMaker = std::function<ViewController*(const QString& correctError)>;

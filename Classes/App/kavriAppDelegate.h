@@ -190,6 +190,9 @@ public:
     void setSystemPois(const QList<CustomPoi>& pois) override { _systemPois = pois; }
 
     int offID() const { return _offID; }
+    // The get-off station the line-at-station screen shows; the reminder itself is armed and
+    // disarmed only through notifyWithoffId.
+    void setOffID(int offId) { _offID = offId; }
     bool needBackgroundExec() const { return _needBackgroundExec; }
     void setNeedBackgroundExec(bool need) { _needBackgroundExec = need; }
     Timer* busArrayNotifyTimer() const { return _busArrayNotifyTimer; }

@@ -186,6 +186,9 @@ void kavriAppDelegate::OffNotify()
 
 void kavriAppDelegate::notify()
 {
+    // Without a name there is nothing to tell the rider: the reminder waits, armed.
+    if (_offStaName.isEmpty())
+        return;
     SystemSounds::shared().playSystemSound(SystemSounds::kSystemSoundVibrate);
     DialogUtils::createDialogWithDelegate(nullptr, QStringLiteral("到站提醒"),
                                           LocationRules::reminderAlertMessage(_offStaName), QStringLiteral("好的"),

@@ -42,7 +42,7 @@ void BaseToolViewController::shareBtnAction()
 
 void BaseToolViewController::setBtnAction()
 {
-    ScreenMakers::pushSettingScreen(navigationController());
+    ScreenMakers::pushSettingScreen(navigationController(), true);
 }
 
 void BaseToolViewController::errorBtnAction()

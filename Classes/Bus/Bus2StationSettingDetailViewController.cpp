@@ -74,3 +74,8 @@ void Bus2StationSettingDetailViewController::confirm()
     if (!key.isEmpty() && _currentIndex >= 0)
         UserDefaults::standard().setInteger(key, _currentIndex);
 }
+
+void Bus2StationSettingDetailViewController::setUpConfirmButton()
+{
+    setUpBarButtonWithType(BarButtonKindFinish, &Bus2StationSettingDetailViewController::confirm);
+}

@@ -21,6 +21,9 @@ public:
     const QStringList& data() const { return _data; }
     TableView* tableView() const { return _tableView; }
     void confirm();
+    // A "finish" bar button that stores the ticked row; the list stores each tap already, so
+    // nothing puts it up.
+    void setUpConfirmButton();
 
 protected:
     void viewDidLoad() override;

@@ -19,8 +19,31 @@ namespace {
 
 constexpr double kRoadTop = 60;
 constexpr double kStripTop = 130;
-constexpr double kCountWidth = 36;
-constexpr double kCountHeight = 12;
+// The bus counts: legible on a screen of one pixel a point, one column wide.
+constexpr double kCountHeight = 14;
+constexpr double kCountFontSize = 11;
+constexpr int kColumnsPerBlock = 32;
+// A block reaches half a column past its columns on each side, where the counts of its first
+// and last buses stand out.
+constexpr double kBlockMargin = kColumnWidth / 2;
+
+double blockLeft(int index)
+{
+    return (index / kColumnsPerBlock) * kColumnsPerBlock * kColumnWidth - kBlockMargin;
+}
+
+// A label's text, set only when it changes: every setting redraws it.
+void setTextIfChanged(Label* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void setHiddenIfChanged(View* view, bool hidden)
+{
+    if (view->isHidden() != hidden)
+        view->setHidden(hidden);
+}
 
 Image stationBackground(bool requested)
 {
@@ -31,14 +54,10 @@ Image stationBackground(bool requested)
 QString markerImage(Marker marker)
 {
     switch (marker) {
-    case Marker::GetOffPossible:
-        return QStringLiteral("icon_remind_ash.png");
-    case Marker::Boarding:
-        return QStringLiteral("icon_remind_green.png");
-    case Marker::GetOff:
-        return QStringLiteral("icon_remind_red.png");
-    case Marker::None:
-        break;
+    case Marker::GetOffPossible: return QStringLiteral("icon_remind_ash.png");
+    case Marker::Boarding: return QStringLiteral("icon_remind_green.png");
+    case Marker::GetOff: return QStringLiteral("icon_remind_red.png");
+    case Marker::None: break;
     }
     return QString();
 }
@@ -69,6 +88,7 @@ void Bus2StationSubViewController::viewDidLoad()
     _commScrollView = new ScrollView(QRectF(0, kStripTop, view()->width(), view()->height()));
     _commScrollView->setShowsHorizontalScrollIndicator(false);
     _commScrollView->setAlwaysBounceHorizontal(true);
+    _commScrollView->setDelegate(this);
     view()->addSubview(_commScrollView);
 }
 
@@ -96,134 +116,221 @@ void Bus2StationSubViewController::setUpScrollViewWithStations(const QList<Stati
                                                                const QList<Status>& statuses, int requestStaId)
 {
     view();
-    const QList<View*> old = _commScrollView->subviews();
-    qDeleteAll(old);
-    _roads.clear();
-    _names.clear();
     if (stations.isEmpty()) {
+        removeColumnsFrom(0);
         _layout = Layout();
         return;
     }
     _layout = layOut(stations, statuses, requestStaId, _offStaId, _scrollToX);
     _scrollToX = _layout.scrollToX;
 
+    // Columns are kept between drawings (a refresh changes a few buses, not the line): those
+    // beyond the line's end go, missing ones are made, and each shows its column anew.
     const double roadHeight = Image::named(QStringLiteral("Busroad.png")).height() / 2;
-    const int raising =
-        BoardingReminder::raisingColumn(stations, statuses, _estationFull.reqStaId, BusSettings::getSettingNum());
-    bool raisedThisDrawing = false;
-    for (const Column& column : _layout.columns) {
-        drawColumn(column, roadHeight);
-        if (column.index == raising && !raisedThisDrawing) {
-            raisedThisDrawing = true;
-            raiseReminder(column);
-        }
+    const int n = int(_layout.columns.size());
+    removeColumnsFrom(n);
+    _columns.reserve(n);
+    while (_columns.size() < n)
+        _columns.append(makeColumn(int(_columns.size()), roadHeight));
+    _roadHeight = roadHeight;
+    _staleBlocks.assign(size_t(_blocks.size()), 1);
+    if (_layout.requestedIndex >= 0 && !_stationChange) {
+        disPlayCurrentStation(_layout.columns[_layout.requestedIndex].name);
+        _stationChange = true;
     }
+    const int raising
+        = BoardingReminder::raisingColumn(stations, statuses, _estationFull.reqStaId, BusSettings::getSettingNum());
+    if (raising >= 0 && raising < n)
+        raiseReminder(_layout.columns[raising]);
     _commScrollView->setContentSize(QSizeF(_layout.contentWidth, 0));
 
+    drawBlocksNear(_commScrollView->contentOffset().x());
     if (!_hadScrollLock) {
         const ScrollTarget target = scrollOffset(_scrollToX, _commScrollView->width(), _layout.contentWidth);
         _scrollToX = target.scrollToX;
+        drawBlocksNear(target.offset);
         _commScrollView->setContentOffset(QPointF(target.offset, 0), true);
         _hadScrollLock = true;
     }
 }
 
-void Bus2StationSubViewController::drawColumn(const Column& column, double roadHeight)
+void Bus2StationSubViewController::drawBlocksNear(double offset)
 {
-    const double x = column.x;
-    const int i = column.index;
-    const QString stationNumber = column.number;
-
-    auto* road = new ImageView(QRectF(x, kRoadTop, kColumnWidth, roadHeight));
-    road->setImage(Image::named(QStringLiteral("Busroad.png")));
-    road->setUserInteractionEnabled(true);
-    road->setTag(i);
-    auto* tap = new TapGestureRecognizer();
-    tap->addTarget(this, &Bus2StationSubViewController::setGetOffID);
-    road->addGestureRecognizer(tap);
-
-    if (column.marker != Marker::None) {
-        const Image marker = Image::named(markerImage(column.marker));
-        // Centred on the number, inside the road (a view draws within its parent only).
-        auto* markerView = new ImageView(
-            QRectF(QPointF(28 - marker.width() / 2, (roadHeight - marker.height()) / 2), marker.size()));
-        markerView->setImage(marker);
-        road->addSubview(markerView);
+    const double width = _commScrollView->width();
+    const int n = int(_columns.size());
+    for (size_t b = 0; b < _staleBlocks.size(); ++b) {
+        const int first = int(b) * kColumnsPerBlock;
+        const double left = first * kColumnWidth;
+        const double right = left + kColumnsPerBlock * kColumnWidth;
+        if (!_staleBlocks[b] || right < offset - width || left > offset + 2 * width)
+            continue;
+        _staleBlocks[b] = 0;
+        for (int i = first; i < std::min(n, first + kColumnsPerBlock); ++i)
+            drawColumn(_columns[i], _layout.columns[i], _roadHeight);
     }
-    auto* number = new Label(QRectF(18, (roadHeight - 20) / 2, 20, 20));
-    number->setBackgroundColor(Color::clearColor());
-    number->setFont(Font::systemFontOfSize(13));
-    number->setTextAlignment(TextAlignment::Center);
-    number->setTextColor(Color::rgb(63, 129, 197));
-    number->setText(stationNumber);
-    road->addSubview(number);
-
-    // The name: one character per line under the road, on its pennant.
-    const double nameTop = kRoadTop + roadHeight * 2;
-    auto* name = new ClickableUIlabel(QRectF(x + 6 + 12.5, nameTop, 20, 108));
-    name->setVerticalText(true);
-    name->setNumberOfLines(int(column.name.size()));
-    name->setTextAlignment(TextAlignment::Left);
-    name->setFont(Font::systemFontOfSize(14));
-    name->setText(column.name);
-    name->sizeToFit();
-    name->setTag(i);
-    name->setUserInteractionEnabled(true);
-    name->setClickDelegate(this);
-
-    if (column.hasStandingBus)
-        busImageViewWithStop(true, x + 14, standingText(column.standingCount), Color::fromHex(QStringLiteral("#db2e2e")));
-    if (column.hasRunningBus)
-        busImageViewWithStop(false, x + 42, runningText(column.runningCount), Color::fromHex(QStringLiteral("#8ac310")));
-
-    if (column.isRequested) {
-        name->setTextColor(Color::whiteColor());
-        name->setFont(Font::boldSystemFontOfSize(18));
-        name->sizeToFit();
-        if (!_stationChange) {
-            disPlayCurrentStation(column.name);
-            _stationChange = true;
-        }
-    }
-    auto* background = new ImageView(
-        QRectF(name->frame().x() - 8, name->frame().y() - 17, 35, name->frame().height() + 30));
-    background->setImage(stationBackground(column.isRequested));
-
-    _commScrollView->addSubview(road);
-    _commScrollView->addSubview(background);
-    _commScrollView->addSubview(name);
-    _roads.append(road);
-    _names.append(name);
 }
 
-ImageView* Bus2StationSubViewController::busImageViewWithStop(bool stop, double xx, const QString& countText,
-                                                              const Color& countColor)
+void Bus2StationSubViewController::scrollViewDidScroll(ScrollView* scrollView)
+{
+    if (scrollView == _commScrollView)
+        drawBlocksNear(scrollView->contentOffset().x());
+}
+
+Bus2StationSubViewController::ColumnViews Bus2StationSubViewController::makeColumn(int index, double roadHeight)
+{
+    ColumnViews views;
+    const double x = kColumnWidth * index - blockLeft(index);
+    views.road = new ImageView(QRectF(x, kRoadTop, kColumnWidth, roadHeight));
+    views.road->setImage(Image::named(QStringLiteral("Busroad.png")));
+    views.road->setUserInteractionEnabled(true);
+    views.road->setTag(index);
+    auto* tap = new TapGestureRecognizer();
+    tap->addTarget(this, &Bus2StationSubViewController::setGetOffID);
+    views.road->addGestureRecognizer(tap);
+
+    views.marker = new ImageView(QRectF());
+    views.marker->setHidden(true);
+    views.road->addSubview(views.marker);
+    views.number = new Label(QRectF(18, (roadHeight - 20) / 2, 20, 20));
+    views.number->setBackgroundColor(Color::clearColor());
+    views.number->setFont(Font::systemFontOfSize(13));
+    views.number->setTextAlignment(TextAlignment::Center);
+    views.number->setTextColor(Color::rgb(63, 129, 197));
+    views.road->addSubview(views.number);
+
+    // The name: one character per line under the road, on its pennant.
+    views.name = new ClickableUIlabel(QRectF(x + 6 + 12.5, kRoadTop + roadHeight * 2, 20, 108));
+    views.name->setVerticalText(true);
+    views.name->setTextAlignment(TextAlignment::Left);
+    views.name->setTag(index);
+    views.name->setUserInteractionEnabled(true);
+    views.name->setClickDelegate(this);
+    views.background = new ImageView(QRectF());
+
+    View* block = blockForColumn(index);
+    block->addSubview(views.road);
+    block->addSubview(views.background);
+    block->addSubview(views.name);
+    return views;
+}
+
+View* Bus2StationSubViewController::blockForColumn(int index)
+{
+    const int block = index / kColumnsPerBlock;
+    while (_blocks.size() <= block) {
+        const int first = int(_blocks.size()) * kColumnsPerBlock;
+        auto* view = new View(
+            QRectF(blockLeft(first), 0, kColumnsPerBlock * kColumnWidth + 2 * kBlockMargin, _commScrollView->height()));
+        view->setBackgroundColor(Color::clearColor());
+        _commScrollView->addSubview(view);
+        _blocks.append(view);
+    }
+    return _blocks[block];
+}
+
+void Bus2StationSubViewController::removeColumnsFrom(int count)
+{
+    while (_columns.size() > count) {
+        const ColumnViews views = _columns.takeLast();
+        // The road holds its marker and number.
+        for (View* owned : std::initializer_list<View*>{views.runningCount, views.runningBus, views.standingCount,
+                                                        views.standingBus, views.name, views.background, views.road})
+            delete owned;
+    }
+    const qsizetype blocks = (count + kColumnsPerBlock - 1) / kColumnsPerBlock;
+    while (_blocks.size() > blocks)
+        delete _blocks.takeLast();
+}
+
+void Bus2StationSubViewController::drawColumn(ColumnViews& views, const Column& column, double roadHeight)
+{
+    // Within the column's block.
+    const double x = column.x - blockLeft(column.index);
+    setTextIfChanged(views.number, column.number);
+    if (!views.drawn || views.shownMarker != column.marker) {
+        views.shownMarker = column.marker;
+        views.marker->setHidden(column.marker == Marker::None);
+        if (column.marker != Marker::None) {
+            const Image marker = Image::named(markerImage(column.marker));
+            // Centred on the number, inside the road (a view draws within its parent only).
+            views.marker->setFrame(
+                QRectF(QPointF(28 - marker.width() / 2, (roadHeight - marker.height()) / 2), marker.size()));
+            views.marker->setImage(marker);
+        }
+    }
+    if (!views.drawn || views.shownName != column.name || views.shownRequested != column.isRequested)
+        showName(views, column);
+    views.drawn = true;
+
+    View* block = blockForColumn(column.index);
+    showBus(block, views.standingBus, views.standingCount, column.hasStandingBus, true, x + 14,
+            standingText(column.standingCount));
+    showBus(block, views.runningBus, views.runningCount, column.hasRunningBus, false, x + 42,
+            runningText(column.runningCount));
+}
+
+void Bus2StationSubViewController::showName(ColumnViews& views, const Column& column)
+{
+    views.shownName = column.name;
+    views.shownRequested = column.isRequested;
+    ClickableUIlabel* name = views.name;
+    name->setFrame(QRectF(column.x - blockLeft(column.index) + 6 + 12.5, name->frame().y(), 20, 108));
+    name->setNumberOfLines(int(column.name.size()));
+    name->setTextColor(column.isRequested ? Color::whiteColor() : Color::blackColor());
+    name->setFont(column.isRequested ? Font::boldSystemFontOfSize(18) : Font::systemFontOfSize(14));
+    name->setText(column.name);
+    name->sizeToFit();
+    views.background->setFrame(QRectF(name->frame().x() - 8, name->frame().y() - 17, 35, name->frame().height() + 30));
+    views.background->setImage(stationBackground(column.isRequested));
+}
+
+void Bus2StationSubViewController::showBus(View* block, ImageView*& bus, Label*& count, bool shown, bool stop,
+                                           double xx, const QString& countText)
+{
+    if (!shown) {
+        if (bus) {
+            setHiddenIfChanged(bus, true);
+            setHiddenIfChanged(count, true);
+        }
+        return;
+    }
+    if (!bus) {
+        bus = busImageViewWithStop(stop, xx);
+        const Image image = bus->image();
+        // A standing bus's count goes under it, a running bus's over it, so that the counts of
+        // neighbouring columns never meet.
+        count = new Label(QRectF(0, 0, kColumnWidth, kCountHeight));
+        count->setFont(Font::systemFontOfSize(kCountFontSize));
+        count->setTextAlignment(TextAlignment::Center);
+        count->setTextColor(Color::fromHex(QString::fromLatin1(stop ? "#db2e2e" : "#8ac310")));
+        const QPointF centre = bus->frame().center();
+        const double shift = (image.height() + kCountHeight) / 2;
+        count->setCenter(QPointF(centre.x(), stop ? centre.y() + shift : centre.y() - shift));
+        block->addSubview(bus);
+        block->addSubview(count);
+    }
+    setHiddenIfChanged(bus, false);
+    setHiddenIfChanged(count, false);
+    setTextIfChanged(count, countText);
+}
+
+ImageView* Bus2StationSubViewController::busImageViewWithStop(bool stop, double xx)
 {
     const Image image = Image::named(QString::fromLatin1(stop ? "arrivalwithw.png" : "unarrivalwithw.png"));
-    // Above the road with its count under it, clear of the station number.
-    const double top = kRoadTop - kCountHeight - image.height();
-    auto* bus = new ImageView(QRectF(QPointF(xx + 1, top), image.size()));
+    // Above the road, with room for its count.
+    auto* bus = new ImageView(QRectF(QPointF(xx + 1, kRoadTop - kCountHeight - image.height()), image.size()));
     bus->setImage(image);
-    auto* count = new Label(QRectF(0, 0, kCountWidth, kCountHeight));
-    count->setFont(Font::systemFontOfSize(8));
-    count->setTextAlignment(TextAlignment::Center);
-    count->setTextColor(countColor);
-    count->setText(countText);
-    const QPointF centre = bus->frame().center();
-    count->setCenter(QPointF(centre.x(), centre.y() + (image.height() + kCountHeight) / 2));
-    _commScrollView->addSubview(bus);
-    _commScrollView->addSubview(count);
     return bus;
 }
 
 View* Bus2StationSubViewController::roadAtIndex(int index) const
 {
-    return index >= 0 && index < _roads.size() ? _roads[index].data() : nullptr;
+    return index >= 0 && index < _columns.size() ? _columns[index].road : nullptr;
 }
 
 ClickableUIlabel* Bus2StationSubViewController::nameLabelAtIndex(int index) const
 {
-    return index >= 0 && index < _names.size() ? _names[index].data() : nullptr;
+    return index >= 0 && index < _columns.size() ? _columns[index].name : nullptr;
 }
 
 // ---- the boarding reminder
@@ -253,18 +360,14 @@ void Bus2StationSubViewController::playSounds()
 {
     SystemSounds& sounds = SystemSounds::shared();
     switch (BoardingReminder::soundForMode(BusSettings::getSettingMode())) {
-    case BoardingReminder::Sound::SystemSound:
-        sounds.playSystemSound(BoardingReminder::kSystemSoundId);
-        break;
+    case BoardingReminder::Sound::SystemSound: sounds.playSystemSound(BoardingReminder::kSystemSoundId); break;
     case BoardingReminder::Sound::AppSound:
-        if (const SystemSoundID sound = sounds.createSystemSoundWithResource(QStringLiteral("tolvo"), QStringLiteral("mp3")))
+        if (const SystemSoundID sound
+            = sounds.createSystemSoundWithResource(QStringLiteral("tolvo"), QStringLiteral("mp3")))
             sounds.playAlertSound(sound);
         break;
-    case BoardingReminder::Sound::Vibration:
-        sounds.playSystemSound(SystemSounds::kSystemSoundVibrate);
-        break;
-    case BoardingReminder::Sound::Silent:
-        break;
+    case BoardingReminder::Sound::Vibration: sounds.playSystemSound(SystemSounds::kSystemSoundVibrate); break;
+    case BoardingReminder::Sound::Silent: break;
     }
 }
 
@@ -359,8 +462,7 @@ void Bus2StationSubViewController::CurrentTimeLabel()
         _reFreshimv = new ImageView(
             QRectF(QPointF(view()->width() - 80, view()->height() - bar - icon.height() - 5), icon.size()));
         _reFreshimv->setImage(icon);
-        _timeLabel = new Label(
-            QRectF(_reFreshimv->frame().right() + 2, _reFreshimv->frame().y() - 2, 100, 20));
+        _timeLabel = new Label(QRectF(_reFreshimv->frame().right() + 2, _reFreshimv->frame().y() - 2, 100, 20));
         _timeLabel->setBackgroundColor(Color::clearColor());
         _timeLabel->setTextColor(Color::grayColor());
         _timeLabel->setFont(Font::systemFontOfSize(13));

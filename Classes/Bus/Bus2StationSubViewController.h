@@ -9,6 +9,9 @@
 #include "Classes/Data/Model/EstationFull.h"
 #include "Classes/Widget/ClickableUIlabel.h"
 #include "Platform/Core/DelegatePointer.h"
+#include "Platform/UI/ScrollViewDelegate.h"
+
+#include <vector>
 
 class GestureRecognizer;
 class ImageView;
@@ -22,7 +25,8 @@ class ScrollView;
 // delegate's get-off reminder, and is the delegate's listener for reaching that station.
 class Bus2StationSubViewController : public BaseViewController,
                                      public CallBackDelegate,
-                                     public ClickUILabelProtocol {
+                                     public ClickUILabelProtocol,
+                                     public ScrollViewDelegate {
     Q_OBJECT
 public:
     Bus2StationSubViewController();
@@ -70,8 +74,30 @@ protected:
 private:
     void setUpScrollViewWithStations(const QList<StationTypePos>& stations, const QList<Status>& statuses,
                                      int requestStaId);
-    void drawColumn(const StationStrip::Column& column, double roadHeight);
-    ImageView* busImageViewWithStop(bool stop, double xx, const QString& countText, const Color& countColor);
+    // The views of one column, kept from drawing to drawing: a refresh only changes what differs.
+    struct ColumnViews {
+        ImageView* road = nullptr;
+        ImageView* marker = nullptr;
+        Label* number = nullptr;
+        ImageView* background = nullptr;
+        ClickableUIlabel* name = nullptr;
+        ImageView* standingBus = nullptr;
+        Label* standingCount = nullptr;
+        ImageView* runningBus = nullptr;
+        Label* runningCount = nullptr;
+        // What the views show now.
+        StationStrip::Marker shownMarker = StationStrip::Marker::None;
+        QString shownName;
+        bool shownRequested = false;
+        bool drawn = false;
+    };
+    ColumnViews makeColumn(int index, double roadHeight);
+    void removeColumnsFrom(int count);
+    void drawColumn(ColumnViews& views, const StationStrip::Column& column, double roadHeight);
+    void showName(ColumnViews& views, const StationStrip::Column& column);
+    ImageView* busImageViewWithStop(bool stop, double xx);
+    void showBus(View* block, ImageView*& bus, Label*& count, bool shown, bool stop, double xx,
+                 const QString& countText);
     void raiseReminder(const StationStrip::Column& column);
     void disPlayCurrentStation(const QString& name);
     void CurrentTimeLabel();
@@ -89,6 +115,15 @@ private:
     bool _hadScrollLock = false;
     BoardingReminder::State _reminder;
     QPointer<AlertView> _alert;
-    QList<QPointer<View>> _roads;
-    QList<QPointer<ClickableUIlabel>> _names;
+    QList<ColumnViews> _columns;
+    // The columns sit in blocks of a few dozen: a view that changes costs the platform a look at
+    // each sibling above it, so a long line must not put thousands of views side by side.
+    QList<View*> _blocks;
+    View* blockForColumn(int index);
+    // Blocks far from what the strip shows are brought up to date when it scrolls near them: a
+    // refresh of a long line redraws a screenful, not the line.
+    std::vector<char> _staleBlocks;
+    double _roadHeight = 0;
+    void drawBlocksNear(double offset);
+    void scrollViewDidScroll(ScrollView* scrollView) override;
 };

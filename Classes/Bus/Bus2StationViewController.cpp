@@ -9,6 +9,7 @@
 #include "Classes/Bus/LineScreenParts.h"
 #include "Classes/Bus/StaSelectRules.h"
 #include "Classes/Data/Model/EstationDisplay.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Classes/Widget/ImageLabel.h"
 #include "Platform/Core/AppResources.h"
@@ -98,7 +99,6 @@ void Bus2StationViewController::viewDidLoad()
             _offStaId = app->offID();  // a get-off station armed earlier carries over
     }
     setUpScrollView();
-    setUpHeaderView();
     if (_lid != 0 || _sid != 0) {
         fillFromDatabase(QString::number(_lid));
         if (_lid != 0 && _sid != 0)
@@ -335,13 +335,15 @@ void Bus2StationViewController::showClosingDialog(const QString& message)
 void Bus2StationViewController::showReply(const QJsonObject& reply)
 {
     const QJsonObject result = ReplyCheck::payloadOf(reply);
-    _estationFull = EstationFull::initWithDictionary(result);
     const QJsonValue type = result.value(QStringLiteral("type"));
     if (!type.isUndefined() && !type.isNull()) {
+        // What the reply lacks, or gives with the wrong type, stays as shown.
+        _estationFull = ReplyValues::refreshedLine(_estationFull, result);
         if (_offStaId != 0)
             _estationFull.offSid = _offStaId;
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
-        _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;
+        if (_estationFull.lineHome.lineInLineHomeFull.lineId != 0)
+            _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;
         updateFromToStation();
         setUpHeaderView();
         setTitleWithLineName();
@@ -367,6 +369,11 @@ void Bus2StationViewController::startTimerMethod()
     _refreshTimer = Timer::scheduledTimerWithTimeInterval(BusSettings::refreshTimeInterval(), this,
                                                           &Bus2StationViewController::getDataFromNetWork, true);
     _registeredTimer = _refreshTimer;
+    // The first tick is due at once, not one interval on.
+    Timer::after(0, _refreshTimer, [timer = _refreshTimer] {
+        if (timer && timer->isValid())
+            timer->fire();
+    });
     if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
         app->setBusArrayNotifyTimer(_refreshTimer);
         app->setNeedBackgroundExec(true);
@@ -386,11 +393,10 @@ void Bus2StationViewController::callBackToChangeSid(int sid, int offID)
 {
     _sid = sid;
     _offStaId = offID;
-    // The delegate keeps the get-off station through notifyWithoffId; a cleared one is told here.
-    if (offID == 0) {
-        if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate(); app && app->offID() != 0)
-            app->notifyWithoffId(0, 0, 0, QString());
-    }
+    // Only the station is told: arming and disarming are the strip's. The "location" event
+    // comes here before the delegate's alert is built, which needs the armed station's name.
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
+        app->setOffID(offID);
     getDataFromNetWork();
 }
 
@@ -428,10 +434,16 @@ void Bus2StationViewController::isCollected()
     changeCollectImg(_isCollected);
 }
 
+bool Bus2StationViewController::deleteCollected()
+{
+    return _dbCollect->deleteCollectionWithLid(_lid);
+}
+
 void Bus2StationViewController::collectBtnAction()
 {
-    const LineScreenParts::FavouriteToggle toggle
-        = LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
+    const LineScreenParts::FavouriteToggle toggle = _isCollected
+        ? LineScreenParts::afterDelete(deleteCollected())
+        : LineScreenParts::saveFavourite(*_dbCollect, _keyword, _lid, _fromToStation);
     _isCollected = toggle.collected;
     changeCollectImg(_isCollected);
     Toast::showText(toggle.toast);
@@ -439,7 +451,7 @@ void Bus2StationViewController::collectBtnAction()
 
 void Bus2StationViewController::GoToSettingViewController()
 {
-    setBtnAction();
+    ScreenMakers::pushSettingScreen(navigationController());
 }
 
 // ---- the line chooser and the dialogs

@@ -54,6 +54,7 @@ public:
     void changeDirection();
     void collectBtnAction() override;
     void isCollected() override;
+    bool deleteCollected();
     void GoToSettingViewController();
     void showActionSheetWithItems(const QList<LineBase>& items, int currentLineId);
     void actionSheetClickedButtonAtIndex(ActionSheet* sheet, int buttonIndex) override;
@@ -69,6 +70,7 @@ public:
     const EstationFull& estationFull() const { return _estationFull; }
     Bus2StationSubViewController* strip() const { return _currentScrollView; }
     ActionSheet* lineSheet() const { return _lineSheet; }
+    CustomiziedAlertForIOS7* lineChooser() const { return _alert; }
     AlertView* failureAlert() const { return _failAlert; }
     QString LastStation() const;
     QString FirstAndLastTime() const;

@@ -53,3 +53,8 @@ Sta2StaCollTableViewCell::Sta2StaCollTableViewCell(TableViewCellStyle style, con
     saveTime->setTextAlignment(TextAlignment::Right);
     accessIconView = arrow(content, 64);
 }
+
+LineCollTableViewCell::LineCollTableViewCell(const QRectF& frame) : BaseCell()
+{
+    setFrame(frame);
+}

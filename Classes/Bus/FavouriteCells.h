@@ -21,6 +21,19 @@ public:
     ImageView* accessIconView = nullptr;
 };
 
+// A favourite line row as once designed: its parts are declared, but only the frame is set and
+// no list draws with it (the favourite lines list uses the plain cell).
+class LineCollTableViewCell : public BaseCell {
+    Q_OBJECT
+public:
+    explicit LineCollTableViewCell(const QRectF& frame);
+
+    Label* labelLineInfo = nullptr;
+    Label* labelStation = nullptr;
+    Label* labelSaveTime = nullptr;
+    ImageView* accessIconView = nullptr;
+};
+
 // A favourite journey row (64 points): start over end beside a link picture, the transfer
 // station (or "直达") and the time it was kept.
 class Sta2StaCollTableViewCell : public BaseCell {

@@ -29,14 +29,15 @@ EstationFull staticLineRecord(FMDBCityStaticBusData& db, const QString& lineId, 
     return record;
 }
 
-FavouriteToggle toggleFavourite(FMDBUserData& db, bool collected, const QString& lineName, int lid,
-                                const QStringList& fromToStation)
+FavouriteToggle afterDelete(bool deleted)
 {
-    if (collected) {
-        if (db.deleteCollectionWithLid(lid))
-            return {false, QStringLiteral("已取消收藏")};
-        return {true, QStringLiteral("删除失败")};
-    }
+    if (deleted)
+        return {false, QStringLiteral("已取消收藏")};
+    return {true, QStringLiteral("删除失败")};
+}
+
+FavouriteToggle saveFavourite(FMDBUserData& db, const QString& lineName, int lid, const QStringList& fromToStation)
+{
     const bool saved = lid != 0 && fromToStation.size() == 2
         && db.saveLineCollectionWithLineName(lineName, lid, fromToStation.at(1));
     return {saved, saved ? QStringLiteral("收藏成功") : QStringLiteral("收藏失败")};

@@ -22,15 +22,15 @@ namespace LineScreenParts {
 // or name.
 EstationFull staticLineRecord(FMDBCityStaticBusData& db, const QString& lineId, int sid);
 
-// The favourite button of a line screen pressed: a favourite is deleted, any other line saved
-// with its terminus (which is unknown before the stations are: then the save fails). Answers
-// whether the line is a favourite afterwards and the toast to show.
+// The favourite button of a line screen pressed: a favourite is deleted (the screen's
+// `deleteCollected`), any other line saved with its terminus (which is unknown before the
+// stations are: then the save fails). Whether the line is a favourite afterwards and the toast.
 struct FavouriteToggle {
     bool collected = false;
     QString toast;
 };
-FavouriteToggle toggleFavourite(FMDBUserData& db, bool collected, const QString& lineName, int lid,
-                                const QStringList& fromToStation);
+FavouriteToggle afterDelete(bool deleted);
+FavouriteToggle saveFavourite(FMDBUserData& db, const QString& lineName, int lid, const QStringList& fromToStation);
 
 QStringList candidateNames(const EStationFuzzy& fuzzy);
 

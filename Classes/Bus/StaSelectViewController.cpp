@@ -7,6 +7,7 @@
 #include "Classes/Bus/StaSelectRules.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 #include "Classes/Data/Model/EstationDisplay.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Widget/ImageLabel.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/AttributedString.h"
@@ -69,7 +70,6 @@ void StaSelectViewController::viewDidLoad()
     addChildViewController(_currentTableView);
     _currentTableView->view()->setFrame(view()->bounds());
     view()->addSubview(_currentTableView->view());
-    setUpHeaderView();
 
     if (_lid == 0 && _sid == 0) {
         if (!_keyword.isEmpty())
@@ -162,6 +162,11 @@ QString StaSelectViewController::price() const
     return EstationDisplay::initWithEstationFull(_estationFull).price;
 }
 
+QString StaSelectViewController::nearestBus() const
+{
+    return EstationDisplay::initWithEstationFull(_estationFull).nearestBus;
+}
+
 void StaSelectViewController::setUpHeaderView()
 {
     if (!_headView) {
@@ -210,18 +215,22 @@ void StaSelectViewController::netWorkFinish(const NetworkRequest& request)
 void StaSelectViewController::showReply(const QJsonObject& reply)
 {
     const QJsonObject result = ReplyCheck::payloadOf(reply);
-    _estationFull = EstationFull::initWithDictionary(result);
     const QJsonValue type = result.value(QStringLiteral("type"));
     if (!type.isUndefined() && !type.isNull()) {
+        // What the reply lacks, or gives with the wrong type, stays as shown.
+        _estationFull = ReplyValues::refreshedLine(_estationFull, result);
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
-        _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;
+        if (_estationFull.lineHome.lineInLineHomeFull.lineId != 0)
+            _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;
         showTitle(_keyword);
         setUpHeaderView();
         updateFromToStation();
         _currentTableView->setUpTableViewDataWithEstationFull(_estationFull);
-        if (!_isNoFirstTimeGetDataFromNetwork) {
+        // Stored lines follow only a reply that names its line with a valid id.
+        const std::optional<ReplyValues::NamedLine> named = ReplyValues::namedLine(result);
+        if (!_isNoFirstTimeGetDataFromNetwork && named) {
             _isNoFirstTimeGetDataFromNetwork = true;
-            updataHistoryLineId();
+            updataHistoryLineId(*named);
         }
         isCollected();
         return;
@@ -304,25 +313,31 @@ void StaSelectViewController::isCollected()
     changeCollectImg(_isCollected);
 }
 
+bool StaSelectViewController::deleteCollected()
+{
+    return _dbCollect->deleteCollectionWithLid(_lid);
+}
+
 void StaSelectViewController::collectBtnAction()
 {
-    const LineScreenParts::FavouriteToggle toggle
-        = LineScreenParts::toggleFavourite(*_dbCollect, _isCollected, _keyword, _lid, _fromToStation);
+    const LineScreenParts::FavouriteToggle toggle = _isCollected
+        ? LineScreenParts::afterDelete(deleteCollected())
+        : LineScreenParts::saveFavourite(*_dbCollect, _keyword, _lid, _fromToStation);
     _isCollected = toggle.collected;
     changeCollectImg(_isCollected);
     Toast::showText(toggle.toast);
 }
 
-void StaSelectViewController::updataHistoryLineId()
+void StaSelectViewController::updataHistoryLineId(const ReplyValues::NamedLine& line)
 {
-    const QString shown = QString::number(_lid);
+    const QString shown = QString::number(line.id);
     for (const LineHistory& row : _dbCollect->selectLinesHistory()) {
-        if (row.lineName == _keyword && StaSelectRules::shouldRenumber(row.lineId, shown))
+        if (row.lineName == line.name && StaSelectRules::shouldRenumber(row.lineId, shown))
             _dbCollect->updateLineHistoryIdByLid(row.lineId, shown);
     }
     for (const LineCollection& row : _dbCollect->getAllCollection()) {
         const QString stored = QString::number(row.lineId);
-        if (row.name == _keyword && StaSelectRules::shouldRenumber(stored, shown))
+        if (row.name == line.name && StaSelectRules::shouldRenumber(stored, shown))
             _dbCollect->updateLineCollectionIdByLid(stored, shown);
     }
 }

@@ -11,6 +11,7 @@
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/Model/EStationFuzzy.h"
 #include "Classes/Data/Model/EstationFull.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Widget/CustomiziedAlertForIOS7.h"
 
 class Button;
@@ -50,6 +51,7 @@ public:
     void changeDirection();
     void collectBtnAction();
     void isCollected();
+    bool deleteCollected();
     void GoToSettingViewController();
     void chooseLine(const EStationFuzzy& fuzzy);
     void CustomizedAlertViewDidSelect(long index) override;
@@ -69,6 +71,7 @@ public:
     QString FirstAndLastTime() const;
     QString nextTime() const;
     QString price() const;
+    QString nearestBus() const;
 
 protected:
     void viewDidLoad() override;
@@ -85,7 +88,7 @@ private:
     void showTitle(const QString& text);
     void setUpHeaderView();
     void updateFromToStation();
-    void updataHistoryLineId();
+    void updataHistoryLineId(const ReplyValues::NamedLine& line);
     void ChangeNetwork();
     void ChangeDataBase();
 

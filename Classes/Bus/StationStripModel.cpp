@@ -1,5 +1,7 @@
 #include "Classes/Bus/StationStripModel.h"
 
+#include <vector>
+
 namespace StationStrip {
 
 Layout layOut(const QList<StationTypePos>& stations, const QList<Status>& statuses, int requestedId, int offStaId,
@@ -12,6 +14,27 @@ Layout layOut(const QList<StationTypePos>& stations, const QList<Status>& status
         if (stations[i].stationId == requestedId)
             layout.requestedIndex = i;
     }
+    // The buses by the station they are numbered at, in one pass: a long line with many buses
+    // must not cost stations times buses.
+    struct Buses {
+        int standing = 0;
+        int running = 0;
+        bool anyStanding = false;
+        bool anyRunning = false;
+    };
+    std::vector<Buses> at(size_t(n) + 1);
+    for (const Status& status : statuses) {
+        if (status.sno < 1 || status.sno > n)
+            continue;
+        Buses& b = at[size_t(status.sno)];
+        if (status.stop == 1) {
+            b.standing += int(status.Vehicles.size());
+            b.anyStanding = true;
+        } else if (status.stop == 0) {
+            b.running += int(status.Vehicles.size());
+            b.anyRunning = true;
+        }
+    }
     layout.columns.reserve(n);
     for (int i = 0; i < n; ++i) {
         const StationTypePos& station = stations[i];
@@ -22,17 +45,11 @@ Layout layOut(const QList<StationTypePos>& stations, const QList<Status>& status
         column.number = k < 10 ? QStringLiteral("0%1").arg(k) : QString::number(k);
         column.name = station.name;
         column.stationId = station.stationId;
-        for (const Status& status : statuses) {
-            if (status.sno != k)
-                continue;
-            if (status.stop == 1) {
-                column.standingCount += int(status.Vehicles.size());
-                column.hasStandingBus = true;
-            } else if (status.stop == 0) {
-                column.runningCount += int(status.Vehicles.size());
-                column.hasRunningBus = k != n;
-            }
-        }
+        const Buses& b = at[size_t(k)];
+        column.standingCount = b.standing;
+        column.hasStandingBus = b.anyStanding;
+        column.runningCount = b.running;
+        column.hasRunningBus = b.anyRunning && k != n;
         if (layout.requestedIndex >= 0 && i > layout.requestedIndex)
             column.marker = Marker::GetOffPossible;
         if (station.stationId == requestedId) {
@@ -88,12 +105,9 @@ Order orderOf(int offIndex, int onIndex)
 QString orderMessage(Order order)
 {
     switch (order) {
-    case Order::BoardingAfterGetOff:
-        return QStringLiteral("上车站点不能在下车站点之后,请重新设置");
-    case Order::SameStation:
-        return QStringLiteral("下车站点和上车站点不能为同一站点,请重新设置");
-    case Order::Allowed:
-        break;
+    case Order::BoardingAfterGetOff: return QStringLiteral("上车站点不能在下车站点之后,请重新设置");
+    case Order::SameStation: return QStringLiteral("下车站点和上车站点不能为同一站点,请重新设置");
+    case Order::Allowed: break;
     }
     return QString();
 }

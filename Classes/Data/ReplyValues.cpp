@@ -7,6 +7,8 @@
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/TaxiSupport.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace ReplyValues {
 
 namespace {
@@ -137,6 +139,75 @@ std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result)
 std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail)
 {
     return usableRecords<BusSupport>(areaDetail.value(QLatin1StringView("bus")), anyObject);
+}
+
+namespace {
+
+template <class T>
+void take(T& field, const std::optional<T>& value)
+{
+    if (value)
+        field = *value;
+}
+
+std::optional<int> positiveId(const QJsonObject& o, QLatin1StringView key)
+{
+    const std::optional<int> id = integer(o, key);
+    return id && *id > 0 ? id : std::nullopt;
+}
+
+// A code the server writes as a number or as a text ("type", "sta_count").
+std::optional<QString> code(const QJsonObject& o, QLatin1StringView key)
+{
+    const QJsonValue value = o.value(key);
+    if (!value.isString() && !value.isDouble())
+        return std::nullopt;
+    return Json::text(value);
+}
+
+void refreshLineHeader(LineInLineHomeFull& line, const QJsonObject& reply)
+{
+    take(line.lineId, positiveId(reply, "id"_L1));
+    take(line.sid, integer(reply, "sid"_L1));
+    take(line.name, text(reply, "name"_L1));
+    take(line.nextTime, text(reply, "next_time"_L1));
+    take(line.run, text(reply, "run"_L1));
+    take(line.staCount, code(reply, "sta_count"_L1));
+    take(line.type, code(reply, "type"_L1));
+    take(line.fistTime, text(reply, "first_time"_L1));
+    take(line.lastTime, text(reply, "last_time"_L1));
+    take(line.ticketprice, text(reply, "ticketprice"_L1));
+}
+
+}  // namespace
+
+EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result)
+{
+    EstationFull line = shown;
+    take(line.type, code(result, "type"_L1));
+    if (const QJsonValue opposite = result.value("opposite_dire"_L1); opposite.isObject()) {
+        take(line.oppsite.lid, integer(opposite.toObject(), "lid"_L1));
+        take(line.oppsite.sid, integer(opposite.toObject(), "sid"_L1));
+    }
+    take(line.reqStaId, integer(result, "req_sta_id"_L1));
+    take(line.statusArray, usableRecords<Status>(result.value("status"_L1), anyObject));
+    if (const QJsonValue home = result.value("line_home"_L1); home.isObject()) {
+        if (const QJsonValue header = home.toObject().value("line"_L1); header.isObject())
+            refreshLineHeader(line.lineHome.lineInLineHomeFull, header.toObject());
+        take(line.lineHome.staInLineHome, usableRecords<StationTypePos>(home.toObject().value("sta"_L1), anyObject));
+    }
+    take(line.linePassArray, usableRecords<LineBase>(result.value("line_pass"_L1), anyObject));
+    return line;
+}
+
+std::optional<NamedLine> namedLine(const QJsonObject& result)
+{
+    const QJsonObject header = Json::object(Json::object(result, "line_home"_L1), "line"_L1);
+    const std::optional<int> id = positiveId(header, "id"_L1);
+    const std::optional<QString> name = text(header, "name"_L1);
+    if (!id || !name || name->isEmpty())
+        return std::nullopt;
+    return NamedLine{*id, *name};
 }
 
 }  // namespace ReplyValues

@@ -8,6 +8,7 @@
 #include "Classes/Data/Model/AreaDetail.h"
 #include "Classes/Data/Model/BaseArea.h"
 #include "Classes/Data/Model/BusSupport.h"
+#include "Classes/Data/Model/EstationFull.h"
 
 // What a successful reply may change of what is stored. The records read replies leniently
 // (an absent key gives an empty value), which is right for showing a reply and wrong for
@@ -35,5 +36,18 @@ AreaDetail refreshedCity(const AreaDetail& stored, const QJsonObject& areaDetail
 std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result);
 // The data sources of a city record ("bus"), read the same way.
 std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail);
+
+// The line a line screen shows, refreshed by a full real-time reply's "result": each value the
+// reply gives with the right type takes the shown one's place; every other value stays as shown
+// (the header, the stations drawn from the static data, the buses). A list is replaced whole,
+// unless it holds nothing usable. `offSid` is the screen's and stays.
+EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result);
+
+// The line a real-time reply names: a positive id and a name that is a text with characters.
+struct NamedLine {
+    int id = 0;
+    QString name;
+};
+std::optional<NamedLine> namedLine(const QJsonObject& result);
 
 }  // namespace ReplyValues

@@ -97,6 +97,11 @@ void install()
 
     using ScreenMakers::Screen;
     ScreenMakers::setMaker(Screen::Settings, [] { return new SettingViewController(); });
+    ScreenMakers::setMaker(Screen::SettingsFromToolPopover, [] {
+        auto* settings = new SettingViewController();
+        settings->isPover = true;
+        return settings;
+    });
     ScreenMakers::setMaker(Screen::TransferSearch, [] { return new TransferSearchViewController(); });
     ScreenMakers::setMaker(Screen::LineSearch, [] { return new LineSearchInputViewController(); });
     ScreenMakers::setMaker(Screen::FavouriteLines, [] { return new LineCollViewController(); });

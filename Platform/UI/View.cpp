@@ -531,20 +531,29 @@ void View::insertSubviewAtIndex(View* view, int index)
 {
     if (!view || view == this || isDescendantOfView(view))
         return;
+    qsizetype firstMoved = 0;
     if (view->_superview == this) {
         const int from = static_cast<int>(_subviews.indexOf(view));
         index = std::clamp(index, 0, static_cast<int>(_subviews.size()) - 1);
         _subviews.move(from, index);
+        firstMoved = std::min(from, index);
     } else {
         view->detach();
         index = std::clamp(index, 0, static_cast<int>(_subviews.size()));
         _subviews.insert(index, view);
         view->attach(this, index);
+        firstMoved = index;
     }
-    // Restack the widgets to follow the list.
-    for (View* child : std::as_const(_subviews))
-        if (child->_widget)
-            child->_widget->raise();
+    // Restack the widgets to follow the list. Those before the change keep their order, so
+    // only the rest is raised: adding views one by one costs each one, not all its siblings.
+    for (qsizetype i = firstMoved; i < _subviews.size(); ++i) {
+        QWidget* widget = _subviews[i]->_widget;
+        if (!widget)
+            continue;
+        const QWidget* parent = widget->parentWidget();
+        if (!parent || parent->children().isEmpty() || parent->children().constLast() != widget)
+            widget->raise();
+    }
     didAddSubview(view);
 }
 

@@ -139,15 +139,20 @@ TEST_F(PositionReminderTest, DisarmingAndNamelessReminders)
     fix(30.0, 120.0);
     EXPECT_TRUE(notifications.scheduled.isEmpty());
 
-    // Without a name the alert says the general text, and the reminder still ends.
+    // Without a name the listener hears of every fix there, but nothing alerts and it stays armed.
+    Listener screen;
+    app.delegate = &screen;
     app.notifyWithoffId(8, 30.0f, 120.0f, QString());
     fix(latitudeNorthOf(30.0, 1), 120.0);  // 1 m off: "notify" 3 means exactly there
-    EXPECT_TRUE(notifications.scheduled.isEmpty());
+    EXPECT_TRUE(screen.keyWords.isEmpty());
     fix(30.0, 120.0);
-    ASSERT_EQ(AlertView::visibleAlertViews().size(), 1);
-    EXPECT_EQ(AlertView::visibleAlertViews().first()->message(), QStringLiteral("您设置的下车站到了,请准备下车。"));
-    EXPECT_EQ(notifications.scheduled.size(), 1);
-    EXPECT_FALSE(app.isOffStationArmed());
+    fix(30.0, 120.0);
+    EXPECT_EQ(screen.keyWords, (QStringList{QStringLiteral("location"), QStringLiteral("location")}));
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+    EXPECT_TRUE(notifications.scheduled.isEmpty());
+    EXPECT_EQ(sounds.vibrations(), 0);
+    EXPECT_TRUE(app.isOffStationArmed());
+    app.delegate = nullptr;
 }
 
 TEST_F(PositionReminderTest, NoFixTakesTheCityCentreWithoutGeocoding)

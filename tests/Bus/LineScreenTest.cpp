@@ -247,3 +247,58 @@ TEST_F(LineScreenTest, SwitchingDirectionAsksForTheOppositeAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A full answer for `name` whose line id is `id` as the server wrote it.
+QJsonObject fullAnswer(const QJsonValue& id, const QString& name)
+{
+    const QJsonObject header{{"id", id}, {"name", name}};
+    return QJsonObject{{"success", 1},
+                       {"result", QJsonObject{{"type", "1"}, {"line_home", QJsonObject{{"line", header}}}}}};
+}
+
+QStringList storedHistoryIds()
+{
+    QStringList ids;
+    for (const LineHistory& row : FMDBUserData().selectLinesHistory())
+        ids << row.lineId;
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(LineScreenTest, StoredLinesFollowOnlyAValidIdOfTheLineTheAnswerNames)
+{
+    const citysim::LineDirection& l = line(0);
+    int other = 1;
+    while (line(other).name == l.name)
+        ++other;
+    FMDBUserData db;
+    ASSERT_TRUE(db.saveLineHistoryWithLineName(l.name, QStringLiteral("110"), terminusOf(0)));
+    ASSERT_TRUE(db.saveLineCollectionWithLineName(l.name, 110, terminusOf(0)));
+    sim->faults().set(QStringLiteral("latestio.json"), fault(citysim::FaultKind::Failure));
+
+    struct Case {
+        const char* what;
+        QJsonValue id;
+        QString name;
+        QString storedAfter;
+    };
+    const Case cases[] = {
+        {"an id that is no number", QStringLiteral("abc"), l.name, QStringLiteral("110")},
+        {"a zero id", 0, l.name, QStringLiteral("110")},
+        {"another line's name", 2030, line(other).name, QStringLiteral("110")},
+        {"the line by a valid id", 2030, l.name, QStringLiteral("2030")},
+    };
+    for (const Case& c : cases) {
+        // Each on a screen of its own: the stored lines follow the first answer of a screen.
+        StaSelectViewController* screen = openById(0);
+        ui->pump(200);  // its own requests fail
+        screen->showReply(fullAnswer(c.id, c.name));
+        EXPECT_EQ(storedHistoryIds(), QStringList{c.storedAfter}) << c.what;
+        EXPECT_TRUE(db.isCollectedWithIntLid(c.storedAfter.toInt())) << c.what;
+        EXPECT_NE(screen->lid(), 0) << c.what;
+        nav->popViewControllerAnimated(false);
+    }
+}

@@ -4,8 +4,11 @@
 #include "Classes/Bus/Bus2StationSettingViewController.h"
 #include "Classes/Services/SettingViewController.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Switch.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
@@ -87,6 +90,61 @@ TEST_F(SettingScreenTest, OverviewFollowsTheChoiceLists)
     nav->popViewControllerAnimated(false);
     ui.pump(20);
     EXPECT_EQ(overview->data().value(1).value(1), QStringLiteral("振动"));
+}
+
+TEST_F(SettingScreenTest, TheSwitchesStoreAndThePlanAsksFirst)
+{
+    auto* settings = new SettingViewController();
+    nav->pushViewController(settings, false);
+    ui.pump(20);
+    // The second section is filled only by its filler, which nothing calls.
+    settings->setUpOtherData();
+    settings->tableView()->reloadData();
+    ui.pump(20);
+    const auto toggle = [&](int row) {
+        TableViewCell* cell = settings->tableView()->cellForRowAtIndexPath(IndexPath{1, row});
+        for (View* child : cell ? cell->contentView()->subviews() : QList<View*>()) {
+            if (auto* found = dynamic_cast<Switch*>(child); found && found->tag() == row)
+                return found;
+        }
+        return static_cast<Switch*>(nullptr);
+    };
+    UserDefaults& defaults = UserDefaults::standard();
+
+    // Data sync: stored as switched.
+    ASSERT_NE(toggle(0), nullptr);
+    ASSERT_TRUE(ui.tap(toggle(0)));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("wifi_on_off0")));
+
+    // The plan: switched on, its text asks first and nothing is stored until the answer.
+    ASSERT_TRUE(ui.tap(toggle(1)));
+    EXPECT_FALSE(defaults.objectForKey(QStringLiteral("wifi_on_off1")).isValid());
+    ASSERT_NE(ui.findByText(QStringLiteral("用户体验计划")), nullptr);
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("拒绝"))));
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("wifi_on_off1")));
+    EXPECT_TRUE(defaults.objectForKey(QStringLiteral("wifi_on_off1")).isValid());
+    EXPECT_FALSE(toggle(1)->isOn());
+    ASSERT_TRUE(ui.tap(toggle(1)));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("同意"))));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("wifi_on_off1")));
+    EXPECT_TRUE(toggle(1)->isOn());
+    // Switched off, it is stored at once.
+    ASSERT_TRUE(ui.tap(toggle(1)));
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("wifi_on_off1")));
+}
+
+TEST_F(SettingScreenTest, TheChoiceListsFinishButtonStoresTheTickedRow)
+{
+    auto* choice = Bus2StationSettingDetailViewController::initWithSettingIndex(2);
+    nav->pushViewController(choice, false);
+    ui.pump(20);
+    EXPECT_TRUE(choice->navigationItem()->rightBarButtonItems().isEmpty());
+    choice->setUpConfirmButton();
+    const QList<BarButtonItem*> items = choice->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(items.size(), 1);
+    ASSERT_TRUE(ui.tap(items.first()->customView()));
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("num")), 0);
+    EXPECT_TRUE(UserDefaults::standard().objectForKey(QStringLiteral("num")).isValid());
 }
 
 TEST(SettingValueLabelTest, WidthByLanguage)

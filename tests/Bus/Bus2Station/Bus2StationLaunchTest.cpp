@@ -5,12 +5,12 @@
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Platform/Core/ServiceSlot.h"
-#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "Platform/Core/testing/FakeLauncherBadge.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/App/LaunchFixture.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "tools/citysim/BusMotion.h"
 
 namespace {
@@ -31,7 +31,9 @@ protected:
         EXPECT_TRUE(reachesHome());
         const QString lineId = QString::number(line(0).staticId);
         EXPECT_TRUE(TestSupport::waitUntil(
-            [&] { return !app.isImporting() && !FMDBCityStaticBusData().selectLineWithLineID(lineId).LineName.isEmpty(); },
+            [&] {
+                return !app.isImporting() && !FMDBCityStaticBusData().selectLineWithLineID(lineId).LineName.isEmpty();
+            },
             15000));
         return app;
     }
@@ -87,9 +89,15 @@ TEST_F(Bus2StationLaunchTest, AnArmedGetOffStationReachesTheDelegateAndFiresTher
     EXPECT_EQ(screen->offStaId(), stopId(0, 3));
 
     // A fix right at the station's "pos" (longitude first) fires it: the strip clears it.
-    const QList<double> pos = screen->estationFull().lineHome.staInLineHome.at(3).pos;
+    const StationTypePos getOff = screen->estationFull().lineHome.staInLineHome.at(3);
+    const QList<double> pos = getOff.pos;
     ASSERT_EQ(pos.size(), 2);
     locations.last()->deliverFix(pos[1], pos[0]);
+    // The alert names the station the rider chose, though the strip clears it on the way.
+    QStringList messages;
+    for (AlertView* alert : AlertView::visibleAlertViews())
+        messages << alert->message();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您设置的下车站:【%1】到了,请准备.").arg(getOff.name)});
     EXPECT_FALSE(app.isOffStationArmed());
     EXPECT_EQ(strip->offStaId(), 0);
     EXPECT_EQ(screen->offStaId(), 0);

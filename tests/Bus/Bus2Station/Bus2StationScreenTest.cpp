@@ -2,12 +2,21 @@
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
+#include "Classes/Bus/ToolItem.h"
+#include "Classes/Data/DB/FMDBUserData.h"
+#include "Classes/Services/SettingViewController.h"
+#include <QJsonArray>
+
 #include "Platform/Core/ServiceSlot.h"
-#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/BusMotion.h"
 
@@ -151,4 +160,196 @@ TEST_F(Bus2StationScreenTest, TheDirectionSwitchAsksForTheOppositeLineAtOnce)
             return !sent.isEmpty() && sent.last().query.startsWith(QStringLiteral("lid=%1&").arg(opposite.lid));
         },
         3000));
+}
+
+namespace {
+
+// The settings button of a line screen's bar: the item next to the favourite button.
+View* settingsButton(ViewController* screen)
+{
+    const QList<BarButtonItem*> items = screen->navigationItem()->rightBarButtonItems();
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        if (items[i]->customView() && items[i]->customView()->viewWithTag(BaseViewController::kCollectButtonTag))
+            return items[i - 1]->customView();
+    }
+    return nullptr;
+}
+
+View* collectButton(NavigationController* nav)
+{
+    return nav->navigationBar()->viewWithTag(BaseViewController::kCollectButtonTag);
+}
+
+citysim::Fault delayed(int ms)
+{
+    citysim::Fault slow;
+    slow.kind = citysim::FaultKind::None;
+    slow.delayMs = ms;
+    return slow;
+}
+
+}  // namespace
+
+TEST_F(Bus2StationScreenTest, OpenedByNameTheHeaderWaitsForTheLine)
+{
+    const citysim::LineDirection& l = line(1);
+    sim->faults().set(QStringLiteral("search/line.json"), delayed(400));
+    auto* lineScreen = StaSelectViewController::initWithKeyword(l.name, 0, 0);
+    nav->pushViewController(lineScreen, false);
+    ui->pump(100);
+    EXPECT_EQ(ui->findByText(QStringLiteral("暂无信息")), nullptr);
+    EXPECT_EQ(lineScreen->switchButton(), nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return !lineScreen->estationFull().type.isEmpty(); }, 5000));
+    EXPECT_NE(lineScreen->switchButton(), nullptr);
+    EXPECT_FALSE(lineScreen->nearestBus().isEmpty());
+    nav->popViewControllerAnimated(false);
+
+    auto* screen = Bus2StationViewController::initWithKeyword(l.name, 0, 0);
+    nav->pushViewController(screen, false);
+    ui->pump(100);
+    EXPECT_EQ(ui->findByText(QStringLiteral("暂无信息")), nullptr);
+    EXPECT_EQ(ui->findByText(QStringLiteral("最近一辆:暂无信息")), nullptr);
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_NE(ui->findByText(QStringLiteral("最近一辆:") + screen->nearestBus()), nullptr);
+}
+
+TEST_F(Bus2StationScreenTest, ANameTheServerDoesNotKnowShowsADialogThatCloses)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString message;
+    };
+    // The city's line search answers an unknown name with its own message; a line id it does not
+    // know (asked with no name) with no message at all.
+    const Case cases[] = {
+        {"unknown name", QStringLiteral("不在这里"), QStringLiteral("没有找到相关线路")},
+        {"unknown id", QString(), QStringLiteral("不存在此线路")},
+    };
+    for (const Case& c : cases) {
+        auto* screen = c.name.isEmpty() ? Bus2StationViewController::initWithLid(987654, 0, QString())
+                                        : Bus2StationViewController::initWithKeyword(c.name, 0, 0);
+        nav->pushViewController(screen, false);
+        ASSERT_TRUE(ui->pumpUntil([&] { return !failureDialogs().isEmpty(); }, 5000)) << c.what;
+        EXPECT_EQ(failureDialogs().first()->message(), c.message) << c.what;
+        ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定")))) << c.what;
+        EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000)) << c.what;
+    }
+}
+
+TEST_F(Bus2StationScreenTest, WithoutAStationItAsksByLineAndPosition)
+{
+    const citysim::LineDirection& l = line(0);
+    auto* screen = Bus2StationViewController::initWithLid(l.staticId, 0, l.name);
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitForRequests("latestio.json", 1));
+    EXPECT_EQ(requests("latestio.json").first().query,
+              QStringLiteral("lid=%1&sid=&pos=0.000000,0.000000&detail=").arg(l.staticId));
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_EQ(screen->lid(), l.realtimeId);
+}
+
+TEST_F(Bus2StationScreenTest, SeveralLinesByTheNameAreOfferedAndThePickIsAskedFor)
+{
+    // A part of a name that several lines share.
+    const QString part = QStringLiteral("路");
+    auto* screen = Bus2StationViewController::initWithKeyword(part, 0, 0);
+    nav->pushViewController(screen, false);
+    CustomiziedAlertForIOS7* chooser = nullptr;
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            chooser = screen->lineChooser();
+            return chooser != nullptr;
+        },
+        5000));
+    const QStringList names = chooser->dataArray();
+    ASSERT_GE(names.size(), 2);
+    ASSERT_TRUE(ui->tap(chooser->confirmButton()));
+    ASSERT_TRUE(waitForRequests("search/line.json", 2));
+    EXPECT_EQ(requests("search/line.json").last().param(QStringLiteral("query")), names.first());
+    EXPECT_EQ(requests("search/line.json").last().param(QStringLiteral("pos")), QStringLiteral("0.000000,0.000000"));
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_EQ(screen->keyword(), names.first());
+}
+
+TEST_F(Bus2StationScreenTest, TheFavouriteButtonKeepsAndDropsTheLine)
+{
+    const citysim::LineDirection& l = line(2);
+    Bus2StationViewController* screen = open(2, 2);
+    ASSERT_TRUE(showsRealtime(screen));
+    ui->pump(50);
+    dismissAllAlerts();  // a boarding reminder may be up
+    ASSERT_TRUE(ui->tap(collectButton(nav)));
+    ASSERT_NE(Toast::current(), nullptr);
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("收藏成功"));
+    const QList<LineCollection> kept = FMDBUserData().getAllCollection();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().lineId, l.realtimeId);
+    EXPECT_EQ(kept.first().name, l.name);
+    ASSERT_TRUE(ui->tap(collectButton(nav)));
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("已取消收藏"));
+    EXPECT_TRUE(FMDBUserData().getAllCollection().isEmpty());
+}
+
+TEST_F(Bus2StationScreenTest, PickingTheShownLineInTheSheetDoesNothing)
+{
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    // The city lists the other lines through the station; an answer that lists the shown one too.
+    const int lid = screen->lid();
+    const QString name = screen->keyword();
+    const QJsonObject header{{"id", lid}, {"name", name}};
+    const QJsonArray passing{QJsonObject{{"id", lid}, {"sid", screen->sid()}, {"name", name}}};
+    screen->showReply(QJsonObject{
+        {"success", 1},
+        {"result", QJsonObject{{"type", 1}, {"line_home", QJsonObject{{"line", header}}}, {"line_pass", passing}}}});
+    ASSERT_TRUE(ui->tap(screen->titleButton(BaseTitleClickableViewController::kTitleButtonTag)));
+    ActionSheet* sheet = screen->lineSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->buttonTitleAtIndex(0), name);
+    const int asked = int(requests("latestio.json").size());
+    ASSERT_TRUE(ui->tap(sheet->buttons().first()));
+    ui->pump(200);
+    EXPECT_EQ(int(requests("latestio.json").size()), asked);
+    EXPECT_EQ(screen->lid(), lid);
+    EXPECT_EQ(screen->strip()->layout().columns.size(), line(0).stops.size());
+}
+
+TEST_F(Bus2StationScreenTest, BothLineScreensOpenTheSettings)
+{
+    const auto settingsOnTop = [&] {
+        SettingViewController* settings = nullptr;
+        ui->pumpUntil(
+            [&] {
+                settings = dynamic_cast<SettingViewController*>(nav->topViewController());
+                return settings != nullptr;
+            },
+            2000);
+        return settings;
+    };
+    const citysim::LineDirection& l = line(0);
+    auto* lineScreen = StaSelectViewController::initWithLid(l.staticId, 24.88, 118.68, l.name);
+    nav->pushViewController(lineScreen, false);
+    ui->pump(50);
+    ASSERT_TRUE(ui->tap(settingsButton(lineScreen)));
+    SettingViewController* settings = settingsOnTop();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isPover);
+    nav->popViewControllerAnimated(false);
+
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    dismissAllAlerts();  // a boarding reminder may be up
+    ASSERT_TRUE(ui->tap(settingsButton(screen)));
+    settings = settingsOnTop();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isPover);
+    nav->popViewControllerAnimated(false);
+    ui->pumpUntil([&] { return nav->topViewController() == screen; }, 2000);
+
+    // The tool popover's entry opens the one that knows where it came from.
+    screen->callBackWithIDType(0, ToolItem::Setting);
+    settings = settingsOnTop();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isPover);
 }

@@ -6,7 +6,6 @@
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/ServiceSlot.h"
-#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Label.h"
@@ -14,6 +13,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -243,4 +243,61 @@ TEST_F(StationStripTest, ScrollsToTheBoardingStationOnceUntilTheDirectionChanges
     strip->setEstationData(record(20, 20), true);
     ui->pumpUntil([&] { return strip->scrollView()->contentOffset().x() > 0; }, 1000);
     EXPECT_EQ(strip->scrollView()->contentOffset().x(), 1120.0 - 320.0);
+}
+
+TEST_F(StationStripTest, ARefreshKeepsTheColumnsAndMovesTheBuses)
+{
+    strip->setEstationData(record(12, 2, {bus(5, 1), bus(8, 0)}), false);
+    View* road = strip->roadAtIndex(6);
+    ClickableUIlabel* name = strip->nameLabelAtIndex(6);
+    strip->setEstationData(record(12, 2, {bus(6, 1), bus(9, 0)}), false);
+    // Back and forth: nothing is made again.
+    const qsizetype views = strip->scrollView()->subviews().size();
+    strip->setEstationData(record(12, 2, {bus(5, 1), bus(8, 0)}), false);
+    strip->setEstationData(record(12, 2, {bus(6, 1), bus(9, 0)}), false);
+    EXPECT_EQ(strip->roadAtIndex(6), road);
+    EXPECT_EQ(strip->nameLabelAtIndex(6), name);
+    EXPECT_EQ(strip->scrollView()->subviews().size(), views);
+    const QList<View*> standing = ui->findAllByText(QStringLiteral("1辆到达"));
+    ASSERT_EQ(standing.size(), 1);
+    const auto xInStrip
+        = [&](View* view) { return view->convertRectToView(view->bounds(), strip->scrollView()).center().x(); };
+    EXPECT_NEAR(xInStrip(standing.first()), 5 * 56 + 21, 8);
+    const QList<View*> running = ui->findAllByText(QStringLiteral("1辆开往"));
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_NEAR(xInStrip(running.first()), 8 * 56 + 49, 8);
+
+    // A shorter line (the other direction) drops the columns beyond its end.
+    strip->setEstationData(record(4, 2), true);
+    EXPECT_EQ(strip->roadAtIndex(4), nullptr);
+    EXPECT_NE(strip->roadAtIndex(3), nullptr);
+    EXPECT_TRUE(ui->findAllByText(QStringLiteral("1辆到达")).isEmpty());
+}
+
+TEST_F(StationStripTest, BusCountsAreLegibleAndNeighboursDoNotMeet)
+{
+    // A bus running on from station 4 and one standing at station 5: their counts side by side.
+    strip->setEstationData(record(12, 1, {bus(4, 0), bus(5, 1)}), false);
+    auto* running = dynamic_cast<Label*>(ui->findByText(QStringLiteral("1辆开往")));
+    auto* standing = dynamic_cast<Label*>(ui->findByText(QStringLiteral("1辆到达")));
+    ASSERT_NE(running, nullptr);
+    ASSERT_NE(standing, nullptr);
+    // One pixel a point: glyphs under 11 pixels are a blur.
+    EXPECT_GE(running->font().pointSize, 11);
+    EXPECT_GE(standing->font().pointSize, 11);
+    EXPECT_FALSE(running->frame().intersects(standing->frame()));
+    EXPECT_GE(running->frame().height(), running->font().pointSize);
+}
+
+TEST_F(StationStripTest, AFarColumnIsUpToDateOnceTheStripScrollsThere)
+{
+    // A long line: the rider's station at its start, the only bus near its end.
+    strip->setEstationData(record(120, 1, {bus(100, 1)}), false);
+    strip->setEstationData(record(120, 1, {bus(101, 1)}), false);
+    strip->scrollView()->setContentOffset(QPointF(95 * 56, 0), false);
+    ui->pump(20);
+    const QList<View*> standing = ui->findAllByText(QStringLiteral("1辆到达"));
+    ASSERT_EQ(standing.size(), 1);
+    const double x = standing.first()->convertRectToView(standing.first()->bounds(), strip->scrollView()).center().x();
+    EXPECT_NEAR(x, 100 * 56 + 21, 8);
 }
