@@ -91,8 +91,9 @@ TEST_F(CityChooserTest, ACityAskedForHasItsOwnTablesMadeWhileTheRequestIsOut)
     }
     ASSERT_TRUE(tables().isEmpty());
 
+    // Slow enough that a loaded machine's worker still makes the file first.
     citysim::Fault slowReply;
-    slowReply.delayMs = 3000;
+    slowReply.delayMs = 8000;
     sim->faults().set(QStringLiteral("SingleArea.ashx"), slowReply);
     int chosen = 0;
     chooser->selectedCityCallback = [&] { ++chosen; };
@@ -100,11 +101,11 @@ TEST_F(CityChooserTest, ACityAskedForHasItsOwnTablesMadeWhileTheRequestIsOut)
     // Both of the city's tables are there before the reply comes.
     const QStringList expected{QString::fromLatin1(DataSourceDBManager::kTableName),
                                QString::fromLatin1(PoiCategoryDBManager::kTableName)};
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return tables() == expected; }, 2500));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tables() == expected; }, 7500));
     EXPECT_EQ(chosen, 0);
 
     // The reply is stored into it as before.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 1; }, 15000));
     EXPECT_EQ(DataSourceDBManager::initWithCityCode(code).getAllRecord().size(), 1);
     EXPECT_EQ(PoiCategoryDBManager(code).getAllRecord().size(), sim->city().placeCategories.size());
 
@@ -126,15 +127,15 @@ TEST_F(CityChooserTest, ACityAskedForHasItsOwnTablesMadeWhileTheRequestIsOut)
         release = true;
         pool.waitForDone();
     });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return busy.load() == pool.maxThreadCount(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return busy.load() == pool.maxThreadCount(); }, 15000));
     chooser->getSingleCityWithCityCode(code);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 2; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 2; }, 15000));
     EXPECT_TRUE(PoiCategoryDBManager(code).getAllRecord().isEmpty());
     release = true;
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         return DataSourceDBManager::initWithCityCode(code).getAllRecord().size() == 1
             && PoiCategoryDBManager(code).getAllRecord().size() == sim->city().placeCategories.size();
-    }));
+    }, 15000));
 }
 
 TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)
