@@ -1,5 +1,6 @@
 #include "Classes/App/CityChooseViewController.h"
 
+#include "Classes/App/HelpViewController.h"
 #include "Classes/App/LaunchRequests.h"
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/App/ServerAddress.h"
@@ -10,8 +11,8 @@
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
-#include "Classes/App/HelpViewController.h"
 #include "Classes/Data/ReplyValues.h"
+#include "Classes/Data/SystemPoisSink.h"
 #include "Classes/Widget/CommCell.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "Classes/Widget/DialogUtils.h"
@@ -421,6 +422,8 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
         return;
     if (result.value(QLatin1StringView("find")).isArray())
         HomeCell::archiveFind(area->find);
+    if (const std::optional<QList<CustomPoi>> pois = ReplyValues::hubPoints(result))
+        SystemPoisSink::deliver(*pois);
     kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
 
     const CurrenCityDBManager table;
