@@ -131,7 +131,7 @@ TEST_F(HubPoints, TheDeleteQuestionNeverClosesTheGridWhateverTheTilesIndex)
     ASSERT_NE(alert(), nullptr);
     ASSERT_TRUE(ui->tap(alert()->buttons().value(0)));
     ui->pump(400);
-    EXPECT_EQ(nav->topViewController(), grid);
+    ASSERT_EQ(nav->topViewController(), grid);
     EXPECT_EQ(places().getAllData().size(), 2);
 
     // "YES" deletes the place asked about, and the grid stays.
@@ -139,7 +139,7 @@ TEST_F(HubPoints, TheDeleteQuestionNeverClosesTheGridWhateverTheTilesIndex)
     ASSERT_NE(alert(), nullptr);
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
     ui->pump(400);
-    EXPECT_EQ(nav->topViewController(), grid);
+    ASSERT_EQ(nav->topViewController(), grid);
     EXPECT_EQ(names(places().getAllData()), QStringList{QStringLiteral("嵘洲一中")});
     EXPECT_EQ(grid->tiles().at(99).name(), QStringLiteral("嵘洲一中"));
     EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 101);
