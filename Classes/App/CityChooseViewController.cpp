@@ -12,6 +12,7 @@
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
 #include "Classes/Data/ReplyValues.h"
+#include "Classes/Data/SystemPoisSink.h"
 #include "Classes/Widget/CommCell.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "Classes/Widget/DialogUtils.h"
@@ -421,6 +422,8 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
         return;
     if (result.value(QLatin1StringView("find")).isArray())
         HomeCell::archiveFind(area->find);
+    if (const std::optional<QList<CustomPoi>> pois = ReplyValues::hubPoints(result))
+        SystemPoisSink::deliver(*pois);
     kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
 
     const CurrenCityDBManager table;

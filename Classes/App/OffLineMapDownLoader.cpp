@@ -72,6 +72,9 @@ bool OffLineMapDownLoader::isDownloadedMapOfCity(const QString& cityName) const
 
 void OffLineMapDownLoader::startDownLoad(const QString& cityName)
 {
+    // A catalogue that did not come at launch is asked for again: this start may not find the
+    // city yet, the next one will.
+    _offlineMap->ensureCatalogue();
     if (_downLoading) {
         Toast::showText(QStringLiteral("离线地图正在下载中"));
         return;
@@ -97,7 +100,13 @@ void OffLineMapDownLoader::startDownLoadMapWithCityId(int cityId)
 {
     if (!_offlineMap->delegate())
         _offlineMap->setDelegate(this);
-    _offlineMap->start(cityId);
+    if (!_offlineMap->start(cityId)) {
+        // Refused (the catalogue does not know the city, or has not come): nothing runs, and a
+        // loader left "downloading" would refuse every later start.
+        finish();
+        Toast::showText(QStringLiteral("未找到该城市离线地图"));
+        return;
+    }
     _downLoading = true;
     Toast::showText(QStringLiteral("正在下载离线地图"));
 }

@@ -30,6 +30,7 @@ public:
     // The same on this instance.
     bool isDownloadedMapOfCity(const QString& cityName) const;
     void startDownLoad(const QString& cityName);
+    // Refused by the kit: not downloading, and the rider is told the map was not found.
     void startDownLoadMapWithCityId(int cityId);
     bool downLoading() const { return _downLoading; }
     OfflineMapManager* offlineMap() const { return _offlineMap.get(); }

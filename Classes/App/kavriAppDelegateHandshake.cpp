@@ -14,6 +14,7 @@
 #include "Classes/Data/Model/StartFirst.h"
 #include "Classes/Data/Model/StartRecord.h"
 #include "Classes/Data/ReplyValues.h"
+#include "Classes/Data/SystemPoisSink.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Core/Device.h"
 #include "Platform/Core/Dispatch.h"
@@ -39,8 +40,8 @@ QJsonObject resultOf(const QJsonObject& reply)
 
 void storeStartRecordId(const QJsonObject& result)
 {
-    if (const std::optional<int> id = ReplyValues::integer(result, QLatin1StringView("id")))
-        UserDefaults::standard().setInteger(QStringLiteral("startRecordId"), *id);
+    if (const int id = Json::idValue(result, QLatin1StringView("id")); id > 0)
+        UserDefaults::standard().setInteger(QStringLiteral("startRecordId"), id);
 }
 
 }  // namespace
@@ -98,12 +99,11 @@ void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
     if (!first)
         return;
     const QJsonObject result = resultOf(*reply);
-    const std::optional<int> userId
-        = ReplyValues::integer(Json::object(result, QLatin1StringView("muser")), QLatin1StringView("id"));
-    if (!userId || *userId <= 0)
+    const int userId = Json::idValue(Json::object(result, QLatin1StringView("muser")), QLatin1StringView("id"));
+    if (userId <= 0)
         return;
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setInteger(QStringLiteral("UserId"), *userId);
+    defaults.setInteger(QStringLiteral("UserId"), userId);
     storeStartRecordId(result);
     saveAreaList(first->area_list);
     defaults.setBool(QStringLiteral("isNotfirstTime"), true);
@@ -175,6 +175,8 @@ void kavriAppDelegate::finishOtherTimeLauchDoInBackground(const NetworkRequest& 
     TLNoticeDBManager().saveNotices(record->notices);
     if (const std::optional<QList<BaseArea>> categories = ReplyValues::placeCategories(result))
         PoiCategoryDBManager(CommonUtils::getCurrentCityCode()).replaceAllWith(*categories);
+    if (const std::optional<QList<CustomPoi>> pois = ReplyValues::hubPoints(result))
+        SystemPoisSink::deliver(*pois);
 
     storeStartRecordId(result);
     UserDefaults::standard().synchronize();

@@ -38,6 +38,8 @@ void kavriAppDelegate::startStaticDataDownload(const AreaDetail& city)
         Dispatch::toMainThread([replaced] {});
     }
     _netWorkUtils = std::make_unique<NetworkUtils>();
+    // The city's document grows with its lines and stations: no reply limit applies to it.
+    _netWorkUtils->setMaxReplyBytes(0);
     const QString authorization = QStringLiteral("Basic ") + Config::shared().value(Config::kStaticCredential);
     _netWorkUtils->requestWithUrl(
         url,

@@ -1,11 +1,11 @@
 #include "Classes/Data/Json.h"
 
-#include <QJsonDocument>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "Classes/Data/JsonScanner.h"
+#include "Platform/Core/JsonScanner.h"
 
 namespace Json {
 
@@ -125,6 +125,25 @@ bool boolValue(const QJsonValue& value, bool absent)
     }
 }
 
+int idValue(const QJsonValue& value)
+{
+    double d = 0.0;
+    if (value.isDouble()) {
+        d = value.toDouble();
+    } else if (value.isString()) {
+        const QString digits = value.toString().trimmed();
+        if (digits.isEmpty() || digits.size() > 10
+            || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return 0;
+        d = digits.toDouble();
+    } else {
+        return 0;
+    }
+    if (!std::isfinite(d) || d != std::floor(d) || d < 1.0 || d > double(std::numeric_limits<int>::max()))
+        return 0;
+    return int(d);
+}
+
 bool has(const QJsonObject& o, QLatin1StringView key)
 {
     const QJsonValue v = o.value(key);
@@ -163,15 +182,7 @@ QList<double> numberList(const QJsonObject& o, QLatin1StringView key)
 
 std::optional<QJsonObject> parseObject(const QByteArray& body)
 {
-    // Qt's reader takes more than JSON ("[.5]", "\\a", raw control characters in texts): the
-    // strict reader decides first, Qt's only builds the values.
-    if (!JsonScanner::isValid(body))
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
+    return JsonScanner::parseObject(body);
 }
 
 }  // namespace Json

@@ -19,6 +19,9 @@ int intValue(const QJsonValue& value, int absent = 0);
 qint64 int64Value(const QJsonValue& value, qint64 absent = 0);
 double doubleValue(const QJsonValue& value, double absent = 0.0);
 bool boolValue(const QJsonValue& value, bool absent = false);
+// An id: a positive whole number that fits an int, as a number or a text of digits ("12").
+// Anything else (true, 1.5, 0, -1, 2147483648, "12a", a list) is no id and gives 0.
+int idValue(const QJsonValue& value);
 
 inline QString text(const QJsonObject& o, QLatin1StringView key)
 {
@@ -42,6 +45,10 @@ inline double doubleValue(const QJsonObject& o, QLatin1StringView key, double ab
 inline bool boolValue(const QJsonObject& o, QLatin1StringView key, bool absent = false)
 {
     return boolValue(o.value(key), absent);
+}
+inline int idValue(const QJsonObject& o, QLatin1StringView key)
+{
+    return idValue(o.value(key));
 }
 
 // True when the key is present and not null.

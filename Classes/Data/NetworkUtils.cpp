@@ -89,8 +89,10 @@ void NetworkUtils::start(Pending& slot, const HttpRequest& request, Action finis
     const bool blockHere = synchronous && app && QThread::currentThread() != app->thread();
     auto done = blockHere ? std::make_shared<QSemaphore>() : nullptr;
 
+    HttpRequest limited = request;
+    limited.maxBodyBytes = _maxReplyBytes;
     slot.state = state;
-    slot.id = _client->send(request, [state, done](const HttpResponse& response) {
+    slot.id = _client->send(limited, [state, done](const HttpResponse& response) {
         if (!state->cancelled) {
             state->finished = true;
             const Action action = response.failed ? state->fail : state->finish;

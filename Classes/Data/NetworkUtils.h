@@ -25,6 +25,10 @@ public:
     using Action = std::function<void(const NetworkRequest&)>;
     using FormData = QList<std::pair<QString, QString>>;
 
+    // A reply is held whole before its target reads it: one whose body is longer than this
+    // (8 MB, far beyond any answer of the servers) fails as it comes in, as a lost request does.
+    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+
     NetworkUtils();  // through the process's shared client
     explicit NetworkUtils(HttpClient& client);
     ~NetworkUtils();
@@ -58,6 +62,10 @@ public:
     void postWithUrl(const QUrl& url, Action finishAction, Action failAction, QObject* delegate, const FormData& Data,
                      QObject* LoadingView, bool isSync);
 
+    // The body limit of the requests started from now on; 0: none (a download whose size
+    // grows with the city).
+    void setMaxReplyBytes(qint64 bytes) { _maxReplyBytes = bytes; }
+
     // Drops the GET and the POST; neither reports afterwards. Sets requestIsCancel.
     void cancelRequest();
     // Whether the GET has finished (delivered or cancelled); false when there is none.
@@ -84,4 +92,5 @@ private:
     Pending _request;
     Pending _postRequest;
     bool _requestIsCancel = false;
+    qint64 _maxReplyBytes = kMaxReplyBytes;
 };

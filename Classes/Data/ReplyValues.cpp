@@ -15,8 +15,8 @@ namespace {
 
 // The records of the object items of a list; none when the value is not a list, or is a list
 // with items of which none is usable (a list of garbage must not empty a table).
-template <class Record, class Usable>
-std::optional<QList<Record>> usableRecords(const QJsonValue& value, Usable usable)
+template <class Record, class Usable, class Make>
+std::optional<QList<Record>> usableRecords(const QJsonValue& value, Usable usable, Make make)
 {
     if (!value.isArray())
         return std::nullopt;
@@ -24,11 +24,17 @@ std::optional<QList<Record>> usableRecords(const QJsonValue& value, Usable usabl
     QList<Record> records;
     for (const QJsonValue& item : items) {
         if (item.isObject() && usable(item.toObject()))
-            records.append(Record::initWithDictionary(item.toObject()));
+            records.append(make(item.toObject()));
     }
     if (!items.isEmpty() && records.isEmpty())
         return std::nullopt;
     return records;
+}
+
+template <class Record, class Usable>
+std::optional<QList<Record>> usableRecords(const QJsonValue& value, Usable usable)
+{
+    return usableRecords<Record>(value, usable, &Record::initWithDictionary);
 }
 
 bool anyObject(const QJsonObject&)
@@ -134,6 +140,17 @@ std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result)
         const std::optional<QString> code = text(item, QLatin1StringView("code"));
         return code && !code->isEmpty();
     });
+}
+
+std::optional<QList<CustomPoi>> hubPoints(const QJsonObject& result)
+{
+    return usableRecords<CustomPoi>(
+        result.value(QLatin1StringView("flag_poi")),
+        [](const QJsonObject& item) {
+            const std::optional<QString> name = text(item, QLatin1StringView("name"));
+            return name && !name->isEmpty();
+        },
+        &CustomPoi::initWithDictonary);
 }
 
 std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail)

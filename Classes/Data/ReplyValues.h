@@ -8,6 +8,7 @@
 #include "Classes/Data/Model/AreaDetail.h"
 #include "Classes/Data/Model/BaseArea.h"
 #include "Classes/Data/Model/BusSupport.h"
+#include "Classes/Data/Model/CustomPoi.h"
 #include "Classes/Data/Model/EstationFull.h"
 
 // What a successful reply may change of what is stored. The records read replies leniently
@@ -34,6 +35,9 @@ AreaDetail refreshedCity(const AreaDetail& stored, const QJsonObject& areaDetail
 // replaces the stored categories (an empty one empties them); none, and the stored ones stay,
 // when it is missing, not a list, or a list with items of which none is a category with a code.
 std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result);
+// The city's hub points of a start-up or city reply ("flag_poi" of its "result"), read the same
+// way; a hub point needs a name.
+std::optional<QList<CustomPoi>> hubPoints(const QJsonObject& result);
 // The data sources of a city record ("bus"), read the same way.
 std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail);
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int kSuccessTag = 1;
 constexpr int kFailTag = 2;
 
-// The id of the opened thread; 0 for a reply that is not a plain success.
+// The id of the opened thread; 0 for a reply that is not a plain success or gives no id.
 int fbidOf(const NetworkRequest& request)
 {
     if (request.statusCode >= 400)
@@ -27,7 +27,7 @@ int fbidOf(const NetworkRequest& request)
     const std::optional<QJsonObject> reply = Json::parseObject(request.responseData);
     if (!reply)
         return 0;
-    return Json::intValue(Json::object(*reply, QLatin1StringView("result")), QLatin1StringView("fbid"));
+    return Json::idValue(Json::object(*reply, QLatin1StringView("result")), QLatin1StringView("fbid"));
 }
 
 }  // namespace
@@ -139,11 +139,12 @@ void FeedBackAddViewController::finishSubmit(const NetworkRequest& request)
                                               kSuccessTag);
         _feedback.fbid = fbid;
         FeedbackDBManager().saveFeedback(_feedback);
+        _textView->setText(QString());
     } else {
+        // The rider's text stays for the next try.
         DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("SubmitFail")),
                                               kFailTag);
     }
-    _textView->setText(QString());
     isSubmit = false;
 }
 

@@ -3,7 +3,6 @@
 #include "Classes/App/CommonUtils.h"
 #include "Classes/App/ServerAddress.h"
 #include "Classes/Data/DB/FeedbackDBManager.h"
-#include "Classes/Data/DB/FeedbackRecordDBManager.h"
 #include "Classes/Data/Json.h"
 #include "Classes/Services/FeedBackAddViewController.h"
 #include "Classes/Services/FeedbackDetailViewController.h"
@@ -15,8 +14,6 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
-
-#include <QJsonArray>
 
 namespace {
 const QString kCommCellId = QStringLiteral("CommCell");
@@ -87,15 +84,8 @@ void FeedBackViewController::didFinishGetAll(const NetworkRequest& request)
     const std::optional<QJsonObject> reply = Json::parseObject(request.responseData);
     if (!reply)
         return;
-    const QJsonArray items = Json::array(*reply, QLatin1StringView("result"));
-    const FeedbackDBManager threads;
-    const FeedbackRecordDBManager replies;
-    for (const QJsonValue& item : items) {
-        const Feedback thread = Feedback::initWithDictionary(item.toObject());
-        threads.saveFeedback(thread);
-        for (const UnloadFeedback& reply : thread.unloadList)
-            replies.saveunloadFeedback(reply, thread.fbid);
-    }
+    // A thread or reply without an id is skipped, as is any item that is not one.
+    FeedbackDBManager().saveFeedbacks(Json::records<Feedback>(*reply, QLatin1StringView("result")));
 }
 
 int FeedBackViewController::numberOfRowsInSection(TableView* tableView, int)

@@ -15,8 +15,6 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TextField.h"
 
-#include <QJsonArray>
-
 namespace {
 
 constexpr double kBarHeight = 64;
@@ -194,7 +192,12 @@ void FeedbackDetailViewController::finishSubmit(const NetworkRequest& request)
     }
     const FeedbackRecordDBManager replies;
     _unloadFeedback._id = result.curAppendId;
-    replies.saveunloadFeedback(_unloadFeedback, _feedback.fbid);
+    if (!replies.saveunloadFeedback(_unloadFeedback, _feedback.fbid)) {
+        // Not stored (the id is another reply's): the rider's text stays in the field, as after
+        // any failed send, rather than vanish as if it had been sent.
+        DialogUtils::createDialogWithDelegate(this, submitFail, kSubmitFailTag);
+        return;
+    }
     for (const UnloadFeedback& news : result.newReplies)
         replies.saveunloadFeedback(news, _feedback.fbid);
     for (int refused = 0; refused < result.refusedCount; ++refused)
@@ -238,14 +241,17 @@ void FeedbackDetailViewController::didFinishGetSingleUnloadlist(const NetworkReq
 {
     isRresh = false;
     const std::optional<QJsonObject> reply = Json::parseObject(request.responseData);
-    const QJsonArray items = reply ? Json::array(*reply, QLatin1StringView("result")) : QJsonArray();
-    if (items.isEmpty()) {
+    QList<UnloadFeedback> older
+        = reply ? Json::records<UnloadFeedback>(*reply, QLatin1StringView("result")) : QList<UnloadFeedback>();
+    // A reply without an id is none: a page of nothing else has nothing older.
+    older.removeIf([](const UnloadFeedback& item) { return item._id <= 0; });
+    if (older.isEmpty()) {
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("没有更早的反馈."));
         return;
     }
     const FeedbackRecordDBManager replies;
-    for (const QJsonValue& item : items)
-        replies.saveunloadFeedback(UnloadFeedback::initWithDictionary(item.toObject()), _feedback.fbid);
+    for (const UnloadFeedback& item : older)
+        replies.saveunloadFeedback(item, _feedback.fbid);
     setUpData();
     _bubbleTable->reloadData();
 }

@@ -64,13 +64,13 @@ ReplyResult readReplyResult(const std::optional<QJsonObject>& reply)
     if (!reply)
         return result;
     const QJsonObject payload = Json::object(*reply, QLatin1StringView("result"));
-    result.curAppendId = Json::intValue(payload, QLatin1StringView("cur_append_id"));
+    // An id of the wrong kind is none: 1 made of true or 1.5 would take the place of reply 1.
+    result.curAppendId = Json::idValue(payload, QLatin1StringView("cur_append_id"));
     result.accepted = result.curAppendId != 0;
     if (!result.accepted)
         return result;
     // A reply taken without a list of news simply has none.
-    for (const QJsonValue& item : Json::array(payload, QLatin1StringView("unloadlist"))) {
-        const UnloadFeedback news = UnloadFeedback::initWithDictionary(item.toObject());
+    for (const UnloadFeedback& news : Json::records<UnloadFeedback>(payload, QLatin1StringView("unloadlist"))) {
         if (news._id == 0)
             ++result.refusedCount;
         else

@@ -34,7 +34,7 @@ std::optional<int> inputBarYAboveKeyboard(double viewHeight, double keyboardHeig
 
 // What an accepted reply answer holds.
 struct ReplyResult {
-    bool accepted = false;  // "cur_append_id" non-zero: the sent reply is stored under it
+    bool accepted = false;  // "cur_append_id" is an id: the sent reply is stored under it
     int curAppendId = 0;
     QList<UnloadFeedback> newReplies;  // to store
     int refusedCount = 0;              // listed replies without an id: one "SubmitFail" each, skipped

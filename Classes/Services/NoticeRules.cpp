@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Classes/Data/Json.h"
+
 namespace NoticeRules {
 
 int getNewestId(const QList<TLNotice>& shown)
@@ -10,6 +12,13 @@ int getNewestId(const QList<TLNotice>& shown)
     for (const TLNotice& notice : shown)
         newest = std::max(newest, notice._id);
     return newest;
+}
+
+QList<TLNotice> noticesOf(const QJsonArray& items)
+{
+    QList<TLNotice> notices = Json::records<TLNotice>(items);
+    notices.removeIf([](const TLNotice& notice) { return notice._id <= 0; });
+    return notices;
 }
 
 ReplyPlan planReply(const QString& type, int received, int shown)

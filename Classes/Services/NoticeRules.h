@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,9 @@ constexpr int kPageSize = 20;
 
 // The largest id among the notices shown, 0 when none: the "noticeid" of both requests.
 int getNewestId(const QList<TLNotice>& shown);
+
+// The notices of a page: its items that are objects with an id, in page order.
+QList<TLNotice> noticesOf(const QJsonArray& items);
 
 struct ReplyPlan {
     bool deleteAllFirst = false;  // a full "new" page replaces what is stored

@@ -145,16 +145,17 @@ void NoticeViewController::didFinishGetNotice(const NetworkRequest& request)
     const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;
-    const QJsonArray items = Json::array(*reply, QLatin1StringView("result"));
+    // Only notices count: a page of anything else must not replace the stored ones.
+    const QList<TLNotice> received = NoticeRules::noticesOf(Json::array(*reply, QLatin1StringView("result")));
     const NoticeRules::ReplyPlan plan
-        = NoticeRules::planReply(_pendingType, int(items.size()), int(_noticeArray.size()));
+        = NoticeRules::planReply(_pendingType, int(received.size()), int(_noticeArray.size()));
     if (plan.alertNoMore)
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("无更多消息"));
     const TLNoticeDBManager notices;
     if (plan.deleteAllFirst)
-        notices.deleteAllRecord();
-    for (const QJsonValue& item : items)
-        notices.saveNotice(TLNotice::initWithDictionary(item.toObject()));
+        notices.replaceAllWith(received);
+    else
+        notices.saveNotices(received);
     setUpData();
 }
 

@@ -15,6 +15,9 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Toast.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 QString localized(const char* key)
 {
@@ -133,19 +136,26 @@ void POIsearchViewController::longPressHandle(GestureRecognizer* recognizer)
         Toast::showText(QStringLiteral("非自定义枢纽点无法删除"));
         return;
     }
-    DialogUtils::createDialogWithDelegate(this, localized("DialogDefaultTitle"), localized("deletedConfirm"), localized("NO"), localized("YES"),
-                                          hit->row);
+    // The alert's tag names the question, not the tile: a tile index could be a tag that makes
+    // the base screen close the grid. The place is known by its name, which own places never
+    // share, so a grid that changed while the alert was up deletes the place that was asked about.
+    _placeToDelete = _collectionDataSourceArray.at(hit->row).name();
+    DialogUtils::createDialogWithDelegate(this, localized("DialogDefaultTitle"), localized("deletedConfirm"),
+                                          localized("NO"), localized("YES"), kDeleteAlertTag);
 }
 
 void POIsearchViewController::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)
 {
     BaseTitleClickableViewController::alertViewClickedButtonAtIndex(alertView, buttonIndex);
-    if (!alertView || buttonIndex != 1)
+    if (!alertView || alertView->tag() != kDeleteAlertTag || buttonIndex != 1)
         return;
-    const int index = alertView->tag();
-    if (index < 0 || index >= _collectionDataSourceArray.size() || _collectionDataSourceArray.at(index).isSystemType)
+    const QString name = std::exchange(_placeToDelete, QString());
+    const auto tile = std::find_if(_collectionDataSourceArray.cbegin(), _collectionDataSourceArray.cend(),
+                                   [&name](const CustomPoi& poi) { return !poi.isSystemType && poi.name() == name; });
+    if (name.isNull() || tile == _collectionDataSourceArray.cend())
         return;
-    if (!customManager().deleteByName(_collectionDataSourceArray.at(index).name()))
+    const int index = int(tile - _collectionDataSourceArray.cbegin());
+    if (!customManager().deleteByName(name))
         return;
     _collectionDataSourceArray.removeAt(index);
     _collectionView->deleteItemsAtIndexPaths({IndexPath::indexPathForRow(index, 0)});

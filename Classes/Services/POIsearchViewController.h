@@ -28,6 +28,8 @@ public:
     static constexpr double kTileSize = 144;
     static constexpr double kLineSpacing = 10;
     static constexpr const char* kCellId = "cellId";
+    // The delete question's alert; no tag the base screen acts on.
+    static constexpr int kDeleteAlertTag = 4701;
 
     explicit POIsearchViewController(const QString& nearbyStationName);
     static POIsearchViewController* initWithNearbyStationName(const QString& name)
@@ -67,4 +69,5 @@ private:
     QPointer<CollectionView> _collectionView;
     QStringList _resultArrays;
     QPointer<ActionSheet> _actionSheet;
+    QString _placeToDelete;  // the own place the delete alert asks about
 };

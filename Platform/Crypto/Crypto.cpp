@@ -63,6 +63,10 @@ std::optional<QByteArray> base64Decode(const QByteArray& text, Base64Alphabet al
     QByteArray::Base64Options options = QByteArray::AbortOnBase64DecodingErrors;
     if (alphabet == Base64Alphabet::WebSafe)
         options |= QByteArray::Base64UrlEncoding;
+    // Qt takes standard Base64 without its "=" padding too; the standard form always has it,
+    // so a text of any other length is not one.
+    else if (text.size() % 4 != 0)
+        return std::nullopt;
     auto result = QByteArray::fromBase64Encoding(text, options);
     if (!result)
         return std::nullopt;

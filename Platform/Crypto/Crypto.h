@@ -21,8 +21,8 @@ std::optional<QByteArray> tripleDesCbc(const QByteArray& input, const QByteArray
 
 enum class Base64Alphabet { Standard, WebSafe };
 
-// Strict decoding: nullopt on characters outside the alphabet or bad padding. Padding may be
-// omitted in the web-safe alphabet.
+// Strict decoding: nullopt on characters outside the alphabet or bad padding. Standard Base64
+// carries its "=" padding; it may be omitted in the web-safe alphabet.
 std::optional<QByteArray> base64Decode(const QByteArray& text, Base64Alphabet alphabet = Base64Alphabet::Standard);
 QByteArray base64Encode(const QByteArray& data, Base64Alphabet alphabet = Base64Alphabet::Standard);
 

@@ -116,10 +116,18 @@ void HttpOfflineMapManager::catalogueArrived(const QByteArray& body, bool ok)
     QJsonObject result;
     if (MapReply::read(response, &result) != MapSearchNoError)
         return;
+    // A reply without a list of cities, or whose list has none the kit can use, is no
+    // catalogue: the one kept stays, and the next start asks again.
+    const QJsonValue list = result.value(QLatin1String("cities"));
+    if (!list.isArray())
+        return;
     QList<Catalogued> cities;
-    for (const QJsonValue& v : result.value(QLatin1String("cities")).toArray())
+    for (const QJsonValue& v : list.toArray())
         if (auto c = cataloguedFrom(v.toObject()))
             cities.append(*c);
+    if (cities.isEmpty() && !list.toArray().isEmpty())
+        return;
+    _catalogueRead = true;
     _catalogue = cities;
     applyCatalogueToLocals();
     save();
@@ -172,6 +180,12 @@ HttpOfflineMapManager::Local* HttpOfflineMapManager::localOf(int cityId)
         if (l.element.cityID == cityId)
             return &l;
     return nullptr;
+}
+
+void HttpOfflineMapManager::ensureCatalogue()
+{
+    if (!_catalogueRead)
+        refreshCatalogue();
 }
 
 // ---------------------------------------------------------------- downloads

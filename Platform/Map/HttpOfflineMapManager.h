@@ -35,6 +35,7 @@ public:
 
     // Asks for the catalogue again (also done once when made).
     void refreshCatalogue();
+    void ensureCatalogue() override;
     QString folder() const { return _folder; }
     QString packagePath(int cityId) const;
 
@@ -69,6 +70,7 @@ private:
     QString _folder;
     std::shared_ptr<TileSources> _sources;
     HttpClient::RequestId _catalogueRequest = 0;
+    bool _catalogueRead = false;  // a catalogue came from the server since the manager was made
     QByteArray _catalogueBody;
     QList<Catalogued> _catalogue;
     QList<Local> _locals;  // in the order first started

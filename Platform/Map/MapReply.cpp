@@ -1,8 +1,9 @@
 #include "Platform/Map/MapReply.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <cmath>
+
+#include "Platform/Core/JsonScanner.h"
 
 namespace MapReply {
 
@@ -14,11 +15,11 @@ int read(const HttpResponse& response, QJsonObject* result)
         return MapSearchNetworkError;
     if (response.statusCode != 200)
         return MapSearchBadReply;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(response.responseData, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    // The app's one strict reader: what it refuses is a bad reply, whatever Qt's reader takes.
+    const std::optional<QJsonObject> parsed = JsonScanner::parseObject(response.responseData);
+    if (!parsed)
         return MapSearchBadReply;
-    const QJsonObject o = doc.object();
+    const QJsonObject o = *parsed;
     const QJsonValue status = o.value(QLatin1String("status"));
     if (!status.isDouble())
         return MapSearchBadReply;

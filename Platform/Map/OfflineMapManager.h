@@ -85,6 +85,9 @@ public:
     // Deletes the city's map and any part of it.
     virtual bool remove(int cityId) = 0;
     virtual OfflineMapError errorOf(int cityId) const = 0;
+    // Asks the server for the catalogue when none has come from it yet (the last ask failed or
+    // brought none); answers at once, the catalogue comes later with OfflineReportCatalogue.
+    virtual void ensureCatalogue() {}
 
 protected:
     // Tells the delegate later, on the main thread.

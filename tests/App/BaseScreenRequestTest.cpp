@@ -82,6 +82,20 @@ TEST_F(BaseScreenRequestTest, SendsTheDecipheredCredentialAsBasicAuthorization)
     EXPECT_TRUE(screen->baseNetWorkFinishSuccess(screen->finished.first(), true));
 }
 
+TEST_F(BaseScreenRequestTest, AReplyLongerThanTheLimitIsAFailedRequest)
+{
+    storeCurrentCity(kBase, kAuth);
+    UIDriver ui(&window);
+    SampleScreen* screen = show();
+    screen->request(QUrl(kBase + QStringLiteral("latestio.json?lid=1")));
+    ASSERT_EQ(client.sent().size(), 1);
+    EXPECT_EQ(client.last().request.maxBodyBytes, NetworkUtils::kMaxReplyBytes);
+    client.respond(client.last().id,
+                   R"({"success":1,"result":")" + QByteArray(NetworkUtils::kMaxReplyBytes, 'x') + "\"}");
+    EXPECT_TRUE(screen->finished.isEmpty());
+    EXPECT_EQ(screen->failed.size(), 1);
+}
+
 TEST_F(BaseScreenRequestTest, ANewRequestCancelsTheOldOneWhichReportsNothing)
 {
     storeCurrentCity(kBase, kAuth);

@@ -65,6 +65,54 @@ TEST_F(CityChooserTest, ChoosingTheCurrentCityAgainRefreshesWithoutDownloading)
     EXPECT_EQ(delegate->navigationVctrl()->presentedViewController(), nullptr);
 }
 
+TEST_F(CityChooserTest, HubPointsChangeOnlyWithNamedOnesOfACityReplyTheChooserTakes)
+{
+    CityChooseViewController* chooser = chooserOfCompleteCity();
+    ASSERT_NE(chooser, nullptr);
+    const auto hubPoints = [this] {
+        QStringList names;
+        for (const CustomPoi& poi : delegate->systemPois())
+            names.append(poi.name());
+        return names;
+    };
+    const QStringList before = hubPoints();
+    ASSERT_FALSE(before.isEmpty());
+    const QString code = sim->city().code;
+    const QString city = QStringLiteral(R"("area_detail":{"code":"%1"})").arg(code);
+    const QStringList bodies{
+        // No city to choose: the chooser takes nothing of it.
+        QStringLiteral(R"({"success":1,"result":{"flag_poi":[{"name":"假站","type":"train"}]}})"),
+        QStringLiteral(R"({"success":1,"result":{"area_detail":{"code":7},"flag_poi":[{"name":"假站"}]}})"),
+        // A city, and no hub points of the right shape.
+        QStringLiteral(R"({"success":1,"result":{%1}})").arg(city),
+        QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":{"name":"假站"}}})").arg(city),
+        QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[0,"假站"]}})").arg(city),
+        QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[{"name":[]},{"name":""}]}})").arg(city),
+    };
+    for (const QString& body : bodies) {
+        SCOPED_TRACE(body.toStdString());
+        citysim::Fault fault;
+        fault.kind = citysim::FaultKind::Body;
+        fault.body = body.toUtf8();
+        sim->faults().set(QStringLiteral("SingleArea.ashx"), fault);
+        const qsizetype asked = requests("SingleArea.ashx").size();
+        chooser->getSingleCityWithCityCode(code);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return requests("SingleArea.ashx").size() > asked && !chooser->isRequestPending(); }));
+        EXPECT_EQ(hubPoints(), before);
+    }
+
+    citysim::Fault named;
+    named.kind = citysim::FaultKind::Body;
+    named.body = QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[{"name":"新站","type":"train"},3]}})")
+                     .arg(city)
+                     .toUtf8();
+    sim->faults().set(QStringLiteral("SingleArea.ashx"), named);
+    chooser->getSingleCityWithCityCode(code);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hubPoints() == QStringList{QStringLiteral("新站")}; }));
+    delegate->waitForStartScreenJobs();
+}
+
 TEST_F(CityChooserTest, ACityAskedForHasItsOwnTablesMadeWhileTheRequestIsOut)
 {
     CityChooseViewController* chooser = chooserOfCompleteCity();

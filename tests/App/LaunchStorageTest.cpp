@@ -6,7 +6,10 @@
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
+#include "Classes/Data/DB/FeedbackDBManager.h"
+#include "Classes/Data/DB/FeedbackRecordDBManager.h"
 #include "Classes/Data/DB/PoiCategoryDBManager.h"
+#include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "LaunchFixture.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Db/Database.h"
@@ -25,6 +28,9 @@ struct StoredState {
     int userId = 0;
     QString listVersion;
     int lines = 0;
+    QStringList hubPoints;
+    QStringList notices;
+    QStringList feedback;
 
     bool operator==(const StoredState&) const = default;
 };
@@ -33,7 +39,10 @@ void PrintTo(const StoredState& s, std::ostream* out)
 {
     *out << s.currentCity.join(QLatin1Char('|')).toStdString() << " / " << s.cities.size() << " cities / "
          << s.categories.size() << " categories / startRecordId " << s.startRecordId << " / user " << s.userId
-         << " / valid_md5 " << s.listVersion.toStdString() << " / " << s.lines << " lines";
+         << " / valid_md5 " << s.listVersion.toStdString() << " / " << s.lines << " lines / hub points "
+         << s.hubPoints.join(QLatin1Char('|')).toStdString() << " / notices "
+         << s.notices.join(QLatin1Char(',')).toStdString() << " / feedback "
+         << s.feedback.join(QLatin1Char(',')).toStdString();
 }
 
 int storedLines()
@@ -67,6 +76,17 @@ StoredState storedState()
     s.userId = defaults.integerForKey(QStringLiteral("UserId"));
     s.listVersion = defaults.stringForKey(QStringLiteral("valid_md5"));
     s.lines = storedLines();
+    if (const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
+        for (const CustomPoi& poi : app->systemPois())
+            s.hubPoints.append(poi.name());
+    }
+    for (const TLNotice& notice : TLNoticeDBManager().getAllRecord())
+        s.notices.append(QString::number(notice._id));
+    for (const Feedback& thread : FeedbackDBManager().getAllRecord()) {
+        s.feedback.append(QString::number(thread.fbid));
+        for (const UnloadFeedback& reply : FeedbackRecordDBManager().getAllRecordWith(thread.fbid))
+            s.feedback.append(QStringLiteral("%1.%2").arg(thread.fbid).arg(reply._id));
+    }
     return s;
 }
 
@@ -105,7 +125,11 @@ TEST_F(LaunchStorageTest, MalformedLaterRepliesChangeNothingStored)
     const QString code = sim->city().code;
     ASSERT_FALSE(PoiCategoryDBManager(code).getAllRecord().isEmpty());
     UserDefaults::standard().setInteger(QStringLiteral("startRecordId"), 41);
+    Feedback thread;
+    thread.fbid = 77;
+    ASSERT_TRUE(FeedbackDBManager().saveFeedback(thread));
     const StoredState before = storedState();
+    ASSERT_FALSE(before.hubPoints.isEmpty());
     ASSERT_GT(before.lines, 0);
     ASSERT_FALSE(before.cities.isEmpty());
     sim->log().clear();
@@ -136,6 +160,18 @@ TEST_F(LaunchStorageTest, MalformedLaterRepliesChangeNothingStored)
         QStringLiteral(R"({"success":1,"result":{"area_list":%1}})").arg(listOf.arg(code, R"({"code":7,"name":"x"})")),
         QStringLiteral(R"({"success":1,"result":{"area_list":%1}})").arg(listOf.arg(code, R"({"name":"x"})")),
         QStringLiteral(R"({"success":1,"result":{"area_list":%1}})").arg(listOf.arg(code, R"("x")")),
+        // Hub points: none of them named, or no list of them.
+        QStringLiteral(R"({"success":1,"result":{"flag_poi":{"name":"x"}}})"),
+        QStringLiteral(R"({"success":1,"result":{"flag_poi":[0,"x",null]}})"),
+        QStringLiteral(R"({"success":1,"result":{"flag_poi":[{"name":[]},{"name":""},{"type":"train"}]}})"),
+        // Notices and threads without a good id.
+        QStringLiteral(R"({"success":1,"result":{"notice":[0,0,0],"feedback":[0,"x"]}})"),
+        QStringLiteral(R"({"success":1,"result":{"notice":[{"id":true},{"id":1.5},{"id":-1},{"id":0},)"
+                       R"({"id":2147483648},{"id":"3a"},{"content":"x"}]}})"),
+        QStringLiteral(R"({"success":1,"result":{"feedback":[{"fbid":true},{"fbid":1.5},{"fbid":-1},)"
+                       R"({"fbid":2147483648},{"content":"x"}]}})"),
+        QStringLiteral(R"({"success":1,"result":{"feedback":[{"fbid":77,"unloadlist":[0,{"id":true},{"id":-1},)"
+                       R"({"id":1.5},{"content":"x"}]}]}})"),
     };
     for (const QString& body : bodies) {
         SCOPED_TRACE(body.toStdString());
@@ -151,6 +187,12 @@ TEST_F(LaunchStorageTest, MalformedLaterRepliesChangeNothingStored)
     app.finishOtherTimeLauchDoInBackground(replyWithBody(R"({"success":1,"result":{"poi_category":[],"id":42}})"));
     EXPECT_TRUE(PoiCategoryDBManager(code).getAllRecord().isEmpty());
     EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 42);
+    app.finishOtherTimeLauchDoInBackground(
+        replyWithBody(R"({"success":1,"result":{"flag_poi":[{"name":"新站","type":"train"},{"name":[]}]}})"));
+    ASSERT_EQ(app.systemPois().size(), 1);
+    EXPECT_EQ(app.systemPois().first().name(), QStringLiteral("新站"));
+    app.finishOtherTimeLauchDoInBackground(replyWithBody(R"({"success":1,"result":{"flag_poi":[]}})"));
+    EXPECT_TRUE(app.systemPois().isEmpty());
 }
 
 // The simulator's own later reply with its types scrambled (numbers as texts, texts as

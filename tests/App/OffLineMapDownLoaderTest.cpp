@@ -100,6 +100,28 @@ TEST_F(OffLineMapDownLoaderTest, StartResumesALocalMapOrFindsTheCityInTheCatalog
     EXPECT_FALSE(loader->downLoading());
 }
 
+TEST_F(OffLineMapDownLoaderTest, AStartTheKitRefusesLeavesNothingRunningAndTheCatalogueIsAskedForAgain)
+{
+    // A map begun earlier, and a catalogue that did not come at launch: the kit refuses.
+    fake->locals = {local(1001, "嵘洲市", OfflineStatusSuspended)};
+    fake->refused = {1001};
+    loader->startDownLoad("嵘洲");
+    EXPECT_TRUE(toastShows("未找到该城市离线地图"));
+    EXPECT_FALSE(loader->downLoading());
+    EXPECT_EQ(fake->delegate(), nullptr);
+    EXPECT_EQ(fake->catalogueAsks, 1);
+    EXPECT_FALSE(StatusBarProgress::isVisible());
+
+    // The next start is not told that a download runs; it asks again and, taken, runs.
+    fake->refused.clear();
+    loader->startDownLoad("嵘洲");
+    EXPECT_EQ(fake->catalogueAsks, 2);
+    EXPECT_EQ(fake->started, QList<int>{1001});
+    EXPECT_TRUE(loader->downLoading());
+    EXPECT_EQ(fake->delegate(), loader.get());
+    EXPECT_TRUE(toastShows("正在下载离线地图"));
+}
+
 TEST_F(OffLineMapDownLoaderTest, ProgressMovesTheStatusBarAndCompletionFreesTheLoader)
 {
     fake->locals = {local(1001, "嵘洲市", OfflineStatusSuspended)};

@@ -4,7 +4,7 @@
 #include "Classes/Data/Json.h"
 #include "Classes/Data/Model/SingleArea.h"
 #include "Classes/Data/NetworkUtils.h"
-#include "Classes/Data/SystemPoisSink.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Data/TripleDES.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Net/UrlQuery.h"
@@ -14,10 +14,8 @@
 
 namespace {
 
-class Receiver : public QObject, public SystemPoisSink {
+class Receiver : public QObject {
 public:
-    Receiver() { setShared(this); }
-    void setSystemPois(const QList<CustomPoi>& pois) override { hubPoints = pois; }
     void finish(const NetworkRequest& request)
     {
         reply = request;
@@ -29,7 +27,6 @@ public:
         done = true;
     }
 
-    QList<CustomPoi> hubPoints;
     NetworkRequest reply;
     bool done = false;
 };
@@ -84,7 +81,9 @@ TEST(SimulatorExchangeTest, SignedCityRequestAndTheCredentialItCarries)
     ASSERT_TRUE(area) << answer.responseString.toStdString();
     EXPECT_EQ(area->area_detail.code, code);
     EXPECT_FALSE(area->area_detail.static_data_md5.isEmpty());
-    EXPECT_FALSE(receiver.hubPoints.isEmpty());
+    const auto pois = ReplyValues::hubPoints(Json::object(*reply, QLatin1StringView("result")));
+    ASSERT_TRUE(pois);
+    EXPECT_FALSE(pois->isEmpty());
 
     const QString credential = TripleDES::tripleDES(area->area_detail.api.auth, TripleDES::Decrypt);
     ASSERT_FALSE(credential.isEmpty());

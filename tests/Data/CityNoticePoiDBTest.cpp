@@ -42,6 +42,15 @@ TEST(TLNoticeDBManagerTest, NoticesAreStoredOnceAndListedNewestIdFirst)
     }
     EXPECT_EQ(rawValue(kCity, QStringLiteral("SELECT TITLE FROM notice WHERE NOTICE_ID = 6")),
               QStringLiteral("<NULL>"));
+
+    // A notice without an id is never stored.
+    EXPECT_FALSE(manager.saveNotice(notice(0, QStringLiteral("no id"))));
+    EXPECT_FALSE(manager.saveNotice(notice(-1, QStringLiteral("no id"))));
+    EXPECT_TRUE(manager.saveNotices({notice(0, QStringLiteral("no id")), notice(12, QStringLiteral("twelve"))}));
+    const QList<TLNotice> after = manager.getAllRecord();
+    ASSERT_EQ(after.size(), 5);
+    EXPECT_EQ(after.first()._id, 12);
+    EXPECT_EQ(after.last()._id, 1);
 }
 
 QStringList names(const QList<CustomPoi>& pois)

@@ -4,7 +4,7 @@
 
 #include "Classes/Data/DB/StaticDataDocument.h"
 #include "Classes/Data/Json.h"
-#include "Classes/Data/JsonScanner.h"
+#include "Platform/Core/JsonScanner.h"
 
 namespace {
 
@@ -55,6 +55,33 @@ TEST(JsonTest, NumbersReadTextsOfDigitsAndFallBackOnAbsence)
     EXPECT_DOUBLE_EQ(Json::doubleValue(o, QLatin1StringView("f")), 1.5);
     EXPECT_FALSE(Json::boolValue(o, QLatin1StringView("bad")));
     EXPECT_TRUE(Json::boolValue(o, QLatin1StringView("i")));
+}
+
+TEST(JsonTest, AnIdIsAPositiveWholeNumberThatFitsAnInt)
+{
+    struct Case {
+        const char* json;  // the value under "id"
+        int id;
+    };
+    const Case cases[] = {
+        {"7", 7},         {"\"12\"", 12},
+        {"\" 12 \"", 12}, {"2147483647", 2147483647},
+        {"1.0", 1},       {"1e3", 1000},
+        {"true", 0},      {"false", 0},
+        {"1.5", 0},       {"-1", 0},
+        {"0", 0},         {"2147483648", 0},
+        {"1e30", 0},      {"\"1.5\"", 0},
+        {"\"-3\"", 0},    {"\"12a\"", 0},
+        {"\"\"", 0},      {"\"2147483648\"", 0},
+        {"\"+3\"", 0},    {"null", 0},
+        {"[]", 0},        {"{}", 0},
+        {"[7]", 0},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject o = obj((QByteArray(R"({"id":)") + c.json + "}").constData());
+        EXPECT_EQ(Json::idValue(o, QLatin1StringView("id")), c.id) << c.json;
+    }
+    EXPECT_EQ(Json::idValue(QJsonObject(), QLatin1StringView("id")), 0);
 }
 
 struct Item {

@@ -22,12 +22,14 @@ public:
     int finished = 0;
     int failed = 0;
     QString body;
+    qsizetype bytes = 0;
     bool onMainThread = false;
 
     void netWorkFinish(const NetworkRequest& request)
     {
         ++finished;
         body = request.responseString;
+        bytes = request.responseData.size();
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     }
     void netWorkFail(const NetworkRequest&) { ++failed; }
@@ -208,6 +210,64 @@ TEST(NetworkUtilsTest, LoopbackOwnerOrTransportDestroyedMidRequest)
     server.releaseOne();
     pump(300);
     EXPECT_EQ(survivor.calls(), 0);
+}
+
+// Letters that do not compress: the server sends them as they are.
+QByteArray bodyOf(qint64 size)
+{
+    QByteArray body(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : body) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char('a' + x % 26);
+    }
+    return body;
+}
+
+TEST(NetworkUtilsTest, LoopbackReplyLongerThanTheLimitFailsAsItComesIn)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    const QByteArray over = QByteArray::number(NetworkUtils::kMaxReplyBytes + 1);
+    // Each of these holds its last part back until released: only the limit can end them.
+    const QString paths[] = {QStringLiteral("/chunked?bytes=") + QString::fromLatin1(over),
+                             QStringLiteral("/declared?bytes=") + QString::fromLatin1(over)};
+    for (const QString& path : paths) {
+        Target t;
+        NetworkUtils net(client);
+        net.requestWithUrl(QUrl(server.url(path)), ACTIONS(&t), nullptr, QStringLiteral("Basic ZGVtbw=="));
+        ASSERT_TRUE(waitUntil([&] { return t.calls() == 1; }, 10000)) << path.toStdString();
+        EXPECT_EQ(t.failed, 1) << path.toStdString();
+        EXPECT_TRUE(t.body.isEmpty());
+    }
+    for (int i = 0; i < 2; ++i)
+        server.releaseOne();
+
+    // A form POST is held to the same limit; a body of exactly the limit is a reply.
+    server.setReply(bodyOf(NetworkUtils::kMaxReplyBytes + 1), "application/octet-stream");
+    Target posted;
+    NetworkUtils post(client);
+    post.postWithUrl(QUrl(server.url(QStringLiteral("/reply"))), ACTIONS(&posted), {{"a", "1"}}, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return posted.calls() == 1; }, 10000));
+    EXPECT_EQ(posted.failed, 1);
+    server.setReply(bodyOf(NetworkUtils::kMaxReplyBytes), "application/octet-stream");
+    Target whole;
+    NetworkUtils get(client);
+    get.requestWithUrl(QUrl(server.url(QStringLiteral("/reply"))), ACTIONS(&whole));
+    ASSERT_TRUE(waitUntil([&] { return whole.calls() == 1; }, 10000));
+    EXPECT_EQ(whole.finished, 1);
+    EXPECT_EQ(whole.bytes, NetworkUtils::kMaxReplyBytes);
+
+    // A download that asked for no limit takes more.
+    server.setReply(bodyOf(NetworkUtils::kMaxReplyBytes + 1), "application/octet-stream");
+    Target download;
+    NetworkUtils unlimited(client);
+    unlimited.setMaxReplyBytes(0);
+    unlimited.requestWithUrl(QUrl(server.url(QStringLiteral("/reply"))), ACTIONS(&download));
+    ASSERT_TRUE(waitUntil([&] { return download.calls() == 1; }, 10000));
+    EXPECT_EQ(download.finished, 1);
 }
 
 TEST(NetworkUtilsTest, SynchronousStartOnAWorkerBlocksUntilTheCallbackRan)

@@ -146,6 +146,41 @@ TEST(ReplyValuesTest, ListsReplaceOnlyWhenTheyAreLists)
     EXPECT_EQ(ReplyValues::dataSources(obj(R"({"bus":[{"tel":"1"}]})"))->size(), 1);
 }
 
+TEST(ReplyValuesTest, HubPointsReplaceOnlyWhenTheReplyHasNamedOnes)
+{
+    struct Case {
+        const char* json;
+        QStringList names;  // {"-"}: none, the hub points kept stay
+    };
+    const QStringList none{QStringLiteral("-")};
+    const Case cases[] = {
+        {"{}", none},
+        {R"({"flag_poi":null})", none},
+        {R"({"flag_poi":{"name":"火车站"}})", none},
+        {R"({"flag_poi":"火车站"})", none},
+        {R"({"flag_poi":[1,"x",null]})", none},
+        {R"({"flag_poi":[{"name":[]}]})", none},
+        {R"({"flag_poi":[{"name":""},{"type":"train"}]})", none},
+        {R"({"flag_poi":[{"name":7}]})", none},
+        {R"({"flag_poi":[]})", {}},
+        {R"({"flag_poi":[{"name":"火车站","type":"train"},{"name":{}},3,{"name":"机场","type":"airport"}]})",
+         {QStringLiteral("火车站"), QStringLiteral("机场")}},
+    };
+    for (const Case& c : cases) {
+        const auto pois = ReplyValues::hubPoints(obj(c.json));
+        QStringList names;
+        if (pois) {
+            for (const CustomPoi& poi : *pois)
+                names.append(poi.name());
+        }
+        EXPECT_EQ(pois ? names : none, c.names) << c.json;
+        if (pois) {
+            for (const CustomPoi& poi : *pois)
+                EXPECT_TRUE(poi.isSystemType) << c.json;
+        }
+    }
+}
+
 TEST(ReplyValuesTest, AreaListWithAnUnreadableEntryIsNotTheWholeList)
 {
     const char* city = R"({"code":"rongzhou","name":"嵘洲"})";
@@ -220,6 +255,8 @@ TEST(ReplyValuesTest, ListsAreSavedInOneCommit)
     EXPECT_EQ(commitsOf([&] { EXPECT_TRUE(cities.saveCitiesOfAreaList(list)); }), 1u);
     EXPECT_EQ(commitsOf([&] { EXPECT_TRUE(categoryTable.replaceAllWith(categories)); }), 1u);
     EXPECT_EQ(commitsOf([&] { EXPECT_TRUE(noticeTable.saveNotices(notices)); }), 1u);
+    // A full page replaces the stored notices in the same one commit.
+    EXPECT_EQ(commitsOf([&] { EXPECT_TRUE(noticeTable.replaceAllWith(notices)); }), 1u);
     EXPECT_EQ(commitsOf([&] { EXPECT_TRUE(threadTable.saveFeedbacks(threads)); }), 1u);
     EXPECT_EQ(commitsOf([&] { EXPECT_TRUE(sources.replaceAllWith({BusSupport(), BusSupport()}, "rongzhou")); }), 1u);
 

@@ -161,6 +161,21 @@ TEST(FeedbackDBManagerTest, ThreadsAndRepliesAreStoredOnceAndRepliesListedByIdPe
     }
     EXPECT_EQ(replies.getAllRecordWith(8).size(), 1);
     EXPECT_TRUE(replies.getAllRecordWith(9).isEmpty());
+
+    // No row without an id: a thread or a reply of id 0 (or below) is refused.
+    EXPECT_FALSE(threads.saveFeedback(thread(0, QStringLiteral("no id"))));
+    EXPECT_FALSE(threads.saveFeedback(thread(-1, QStringLiteral("no id"))));
+    EXPECT_FALSE(replies.saveunloadFeedback(reply(0, 1, QStringLiteral("no id")), 7));
+    EXPECT_FALSE(replies.saveunloadFeedback(reply(-1, 1, QStringLiteral("no id")), 7));
+    EXPECT_FALSE(replies.saveunloadFeedback(reply(4, 1, QStringLiteral("no thread")), 0));
+    Feedback mixed = thread(9, QStringLiteral("list"));
+    mixed.unloadList = {reply(0, 0, QStringLiteral("no id")), reply(5, 0, QStringLiteral("five"))};
+    EXPECT_TRUE(threads.saveFeedbacks({thread(0, QStringLiteral("no id")), mixed}));
+    EXPECT_EQ(threads.getAllRecord().size(), 3);
+    ASSERT_EQ(replies.getAllRecordWith(9).size(), 1);
+    EXPECT_EQ(replies.getAllRecordWith(9).first()._id, 5);
+    EXPECT_TRUE(replies.getAllRecordWith(0).isEmpty());
+    EXPECT_EQ(replies.getAllRecordWith(7).size(), 3);
 }
 
 // The start-screen download writes on a worker while the splash reads on the main thread.

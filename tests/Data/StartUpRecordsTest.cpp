@@ -5,6 +5,7 @@
 #include "Classes/Data/Model/SingleArea.h"
 #include "Classes/Data/Model/StartFirst.h"
 #include "Classes/Data/Model/StartRecord.h"
+#include "Classes/Data/ReplyValues.h"
 #include "Classes/Data/SystemPoisSink.h"
 #include "tests/Data/FixtureJson.h"
 
@@ -72,7 +73,8 @@ TEST(StartUpRecordsTest, FirstRunReply)
 TEST(StartUpRecordsTest, LaterRunReply)
 {
     RecordingSink sink;
-    const auto record = StartRecord::initWithDictionary(reply(QStringLiteral("start_record.json")));
+    const QJsonObject whole = reply(QStringLiteral("start_record.json"));
+    const auto record = StartRecord::initWithDictionary(whole);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->_id, 78);
     EXPECT_EQ(record->area_detail.code, QStringLiteral("rongzhou"));
@@ -105,25 +107,27 @@ TEST(StartUpRecordsTest, LaterRunReply)
     EXPECT_EQ(record->poi_category[0].code, QStringLiteral("1"));
     EXPECT_EQ(record->poi_category[1].name, QStringLiteral("酒店"));
 
-    ASSERT_EQ(sink.calls, 1);
-    ASSERT_EQ(sink.last.size(), 4);
+    // The hub points are the handshake's to hand over once it has taken the reply.
+    EXPECT_EQ(sink.calls, 0);
+    const auto pois = ReplyValues::hubPoints(whole.value(QLatin1StringView("result")).toObject());
+    ASSERT_TRUE(pois);
+    ASSERT_EQ(pois->size(), 4);
     const unsigned types[] = {1, 2, 3, 7};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(sink.last[i].type, types[i]) << i;
-        EXPECT_TRUE(sink.last[i].isSystemType) << i;
+        EXPECT_EQ(pois->at(i).type, types[i]) << i;
+        EXPECT_TRUE(pois->at(i).isSystemType) << i;
     }
-    EXPECT_EQ(sink.last[0].name(), QStringLiteral("嵘洲站"));
-    EXPECT_EQ(sink.last[0].sta.size(), 2);
+    EXPECT_EQ(pois->at(0).name(), QStringLiteral("嵘洲站"));
+    EXPECT_EQ(pois->at(0).sta.size(), 2);
 }
 
-TEST(StartUpRecordsTest, EmptyRepliesStillReplaceTheHubPoints)
+TEST(StartUpRecordsTest, EmptyRepliesReadAsEmptyRecordsAndHandNoHubPointsOver)
 {
     RecordingSink sink;
-    sink.last = {CustomPoi::initWithName(QStringLiteral("旧"), 1)};
     const auto record = StartRecord::initWithDictionary(jsonObject(R"({"success":1})"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(sink.calls, 1);
-    EXPECT_TRUE(sink.last.isEmpty());
+    EXPECT_EQ(sink.calls, 0);
+    EXPECT_FALSE(ReplyValues::hubPoints(QJsonObject()));
     EXPECT_TRUE(record->area_detail.code.isNull());
     EXPECT_EQ(record->area_detail.wap, QString(""));
     EXPECT_TRUE(record->find.isEmpty());
@@ -131,8 +135,7 @@ TEST(StartUpRecordsTest, EmptyRepliesStillReplaceTheHubPoints)
 
     const auto area = SingleArea::initWithDictionary(reply(QStringLiteral("single_area.json")));
     ASSERT_TRUE(area);
-    EXPECT_EQ(sink.calls, 2);
-    EXPECT_TRUE(sink.last.isEmpty());
+    EXPECT_EQ(sink.calls, 0);
     EXPECT_EQ(area->message, QStringLiteral("切换成功"));
     EXPECT_EQ(area->area_detail.code, QStringLiteral("anlin"));
     EXPECT_EQ(area->area_detail.api.url, QStringLiteral("http://127.0.0.1:20011/al/"));

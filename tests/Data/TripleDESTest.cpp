@@ -18,6 +18,12 @@ TEST(TripleDESTest, DeciphersAnOpensslVectorExactly)
               QStringLiteral("demo-user:嵘洲2024"));
 }
 
+TEST(TripleDESTest, DeciphersPaddedBase64)
+{
+    EXPECT_EQ(TripleDES::tripleDES(QStringLiteral("P5puUxYh+Pv5w+H0HCbYaA=="), TripleDES::Decrypt, kKey, kIv),
+              QStringLiteral("rider:嵘洲"));
+}
+
 TEST(TripleDESTest, EnciphersEightBytesIntoTwoBlocks)
 {
     const QString cipher = TripleDES::tripleDES(QStringLiteral("12345678"), TripleDES::Encrypt, kKey, kIv);
@@ -38,6 +44,9 @@ TEST(TripleDESTest, EveryFailureGivesTheEmptyText)
         {"empty input", QString(), kKey, TripleDES::Decrypt},
         {"not Base64", QStringLiteral("!!not base64!!"), kKey, TripleDES::Decrypt},
         {"not whole blocks", QStringLiteral("YWJj"), kKey, TripleDES::Decrypt},
+        // "P5puUxYh+Pv5w+H0HCbYaA==" deciphers to "rider:嵘洲"; without its padding it is no
+        // standard Base64.
+        {"Base64 without its padding", QStringLiteral("P5puUxYh+Pv5w+H0HCbYaA"), kKey, TripleDES::Decrypt},
         {"enciphered with another key", QStringLiteral("YBTef24CR6I="), kKey, TripleDES::Decrypt},
         {"plain bytes not UTF-8", QStringLiteral("4+K849jR58E="), kKey, TripleDES::Decrypt},
         {"short key", QStringLiteral("a+5u9CUOybXQf6Qtl/MSrBdAgh3+1c4T"), QStringLiteral("ASNFZ4mr"),

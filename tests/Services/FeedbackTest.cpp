@@ -249,6 +249,107 @@ TEST_F(FeedbackScreenTest, WrongSignIsRefusedAndARefusedReplyStoresNothing)
     EXPECT_TRUE(FeedbackDBManager().getAllRecord().isEmpty());
 }
 
+// Ids of every wrong kind, as a reply may give them.
+const char* const kWrongIds[] = {"true", "1.5", "-1", "0", "2147483648", "\"7a\"", "[7]", "{}", "null"};
+
+// A thread of the rider's with one reply of the service, stored as a launch would.
+Feedback storeThread(int fbid)
+{
+    Feedback thread;
+    thread.fbid = fbid;
+    thread.content = QStringLiteral("夜班车太少");
+    thread.recordTime = QStringLiteral("2024-05-01 09:00:00");
+    UnloadFeedback answer;
+    answer._id = 1;
+    answer.content = QStringLiteral("已反馈给公交公司");
+    answer.recordTime = QStringLiteral("2024-05-01 10:00:00");
+    thread.unloadList = {answer};
+    EXPECT_TRUE(FeedbackDBManager().saveFeedbacks({thread}));
+    return thread;
+}
+
+TEST_F(FeedbackScreenTest, ListStoresNoThreadOrReplyWithoutAnId)
+{
+    storeThread(301);
+    QList<QByteArray> bodies
+        = {R"({"success":1,"result":[0]})", R"({"success":1,"result":[null,"x",[]]})",
+           R"({"success":1,"result":[{"content":"无编号"}]})", R"({"success":1,"result":{"fbid":9}})"};
+    for (const char* id : kWrongIds)
+        bodies.append(QByteArray(R"({"success":1,"result":[{"fbid":)") + id + R"(,"content":"c"}]})");
+    for (const char* id : kWrongIds)
+        bodies.append(QByteArray(R"({"success":1,"result":[{"fbid":301,"unloadlist":[0,{"id":)") + id + R"(}]}]})");
+    show(new ViewController());
+    for (const QByteArray& body : bodies) {
+        answerWith(QStringLiteral("FB_GetAllUnloadList.ashx"), body);
+        const qsizetype asked = requests(QStringLiteral("FB_GetAllUnloadList.ashx")).size();
+        auto* list = new FeedBackViewController();
+        nav->pushViewController(list, false);
+        ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_GetAllUnloadList.ashx")).size() > asked; }));
+        ui->pump(100);
+        const QList<Feedback> threads = FeedbackDBManager().getAllRecord();
+        ASSERT_EQ(threads.size(), 1) << body.toStdString();
+        EXPECT_EQ(threads[0].fbid, 301);
+        EXPECT_EQ(threads[0].content, QStringLiteral("夜班车太少"));
+        const QList<UnloadFeedback> replies = FeedbackRecordDBManager().getAllRecordWith(301);
+        ASSERT_EQ(replies.size(), 1) << body.toStdString();
+        EXPECT_EQ(replies[0]._id, 1);
+        EXPECT_TRUE(FeedbackRecordDBManager().getAllRecordWith(0).isEmpty());
+        nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(FeedbackScreenTest, AReplyWithoutAGoodIdKeepsTheRidersTextAndStoresNothing)
+{
+    const Feedback thread = storeThread(301);
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    UIDriver& ui = show(screen);
+    QList<QByteArray> bodies;
+    for (const char* id : kWrongIds)
+        bodies.append(QByteArray(R"({"success":1,"result":{"cur_append_id":)") + id + R"(,"unloadlist":[]}})");
+    bodies.append(R"({"success":1,"result":{"unloadlist":[]}})");
+    // The id of a reply stored already: the rider's text would be lost under it.
+    bodies.append(R"({"success":1,"result":{"cur_append_id":1,"unloadlist":[]}})");
+    ASSERT_TRUE(ui.tap(screen->textField()));
+    ui.typeText(QStringLiteral("末班车几点"));
+    for (const QByteArray& body : bodies) {
+        answerWith(QStringLiteral("FB_Submit.ashx"), body);
+        // The rider scrolls the bubbles (the keyboard goes down), then taps "发送".
+        screen->callBackWithKeyWord(QString());
+        ui.pump(400);
+        ASSERT_TRUE(ui.tap(screen->sendButton())) << body.toStdString();
+        ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("提交失败")) != nullptr; }))
+            << body.toStdString();
+        EXPECT_EQ(screen->textField()->text(), QStringLiteral("末班车几点")) << body.toStdString();
+        const QList<UnloadFeedback> stored = FeedbackRecordDBManager().getAllRecordWith(301);
+        ASSERT_EQ(stored.size(), 1) << body.toStdString();
+        EXPECT_EQ(stored[0].content, QStringLiteral("已反馈给公交公司"));
+        EXPECT_EQ(screen->bubbleTable()->bubbles().size(), 2);
+        answer(alertWith(QStringLiteral("提交失败")));
+    }
+    EXPECT_EQ(requests(QStringLiteral("FB_Submit.ashx")).size(), bodies.size());
+}
+
+TEST_F(FeedbackScreenTest, OlderRepliesWithoutAnIdAreNone)
+{
+    const Feedback thread = storeThread(301);
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    UIDriver& ui = show(screen);
+    QList<QByteArray> bodies = {R"({"success":1,"result":[0]})", R"({"success":1,"result":[null,"x",[]]})",
+                                R"({"success":1,"result":{"id":3}})"};
+    for (const char* id : kWrongIds)
+        bodies.append(QByteArray(R"({"success":1,"result":[{"id":)") + id + R"(,"content":"c"}]})");
+    for (const QByteArray& body : bodies) {
+        answerWith(QStringLiteral("FB_GetSingleUnloadList.ashx"), body);
+        ASSERT_TRUE(ui.tap(screen->navigationItem()->rightBarButtonItem()->customView()));
+        ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("没有更早的反馈.")) != nullptr; }))
+            << body.toStdString();
+        const QList<UnloadFeedback> stored = FeedbackRecordDBManager().getAllRecordWith(301);
+        ASSERT_EQ(stored.size(), 1) << body.toStdString();
+        EXPECT_EQ(stored[0]._id, 1);
+        answer(alertWith(QStringLiteral("没有更早的反馈.")));
+    }
+}
+
 TEST_F(FeedbackScreenTest, KeyboardLiftsTheBarOnlyWhenThereIsRoom)
 {
     auto* screen = FeedbackDetailViewController::initWithFeedback(Feedback());
@@ -307,6 +408,23 @@ TEST_F(FeedbackScreenTest, FormWithoutAThreadIdFailsAndStoresNothing)
     EXPECT_DOUBLE_EQ(form->paper()->frame().height(), FeedBackAddViewController::kPaperHeight);
     EXPECT_DOUBLE_EQ(form->textView()->frame().height(), FeedBackAddViewController::kTextViewHeightBack);
     EXPECT_FALSE(form->isSubmitting());
+}
+
+TEST_F(FeedbackScreenTest, FormGivenNoGoodThreadIdFailsStoresNothingAndKeepsTheText)
+{
+    auto* form = new FeedBackAddViewController();
+    UIDriver& ui = show(form);
+    for (const char* id : kWrongIds) {
+        answerWith(QStringLiteral("FB_Submit.ashx"), QByteArray(R"({"success":1,"result":{"fbid":)") + id + "}}");
+        form->textView()->setText(QStringLiteral("站牌错了"));
+        ASSERT_TRUE(ui.tap(form->navigationItem()->rightBarButtonItem()->customView())) << id;
+        ASSERT_TRUE(ui.pumpUntil([&] { return alertWith(QStringLiteral("提交失败")) != nullptr; })) << id;
+        EXPECT_TRUE(FeedbackDBManager().getAllRecord().isEmpty()) << id;
+        EXPECT_EQ(form->textView()->text(), QStringLiteral("站牌错了")) << id;
+        answer(alertWith(QStringLiteral("提交失败")));
+        ui.pump(600);
+        ASSERT_EQ(nav->topViewController(), form);
+    }
 }
 
 TEST_F(FeedbackScreenTest, ErrorReportSendsWhiteSpaceAndCountsAnHttpErrorAsFailure)

@@ -121,6 +121,39 @@ TEST_F(HubPoints, OnlyOwnPlacesAreDeletedByALongPress)
     EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 2);
 }
 
+TEST_F(HubPoints, TheDeleteQuestionNeverClosesTheGridWhateverTheTilesIndex)
+{
+    // 99 hub points put the own place at index 99, a tag on which the base screen closes itself.
+    QList<CustomPoi> server;
+    for (int i = 0; i < 99; ++i)
+        server.append(serverPoint(R"({"name":"枢纽","type":"coach","sta":[]})"));
+    ASSERT_TRUE(places().insert(CustomPoi::initWithName(QStringLiteral("江滨路"), CustomPoi::Home)));
+    ASSERT_TRUE(places().insert(CustomPoi::initWithName(QStringLiteral("嵘洲一中"), CustomPoi::School)));
+    auto* grid = show(new Grid(QStringLiteral("人民广场"), server));
+    ASSERT_EQ(grid->tiles().at(99).name(), QStringLiteral("江滨路"));
+    grid->collectionView()->scrollToItemAtIndexPath(IndexPath::indexPathForRow(99, 0),
+                                                    CollectionViewScrollPosition::Bottom, false);
+    ui->pump(50);
+
+    // "NO" keeps the grid and the place.
+    ASSERT_TRUE(ui->longPress(tile(grid, 99)));
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_TRUE(ui->tap(alert()->buttons().value(0)));
+    ui->pump(400);
+    ASSERT_EQ(nav->topViewController(), grid);
+    EXPECT_EQ(places().getAllData().size(), 2);
+
+    // "YES" deletes the place asked about, and the grid stays.
+    ASSERT_TRUE(ui->longPress(tile(grid, 99)));
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+    ui->pump(400);
+    ASSERT_EQ(nav->topViewController(), grid);
+    EXPECT_EQ(names(places().getAllData()), QStringList{QStringLiteral("嵘洲一中")});
+    EXPECT_EQ(grid->tiles().at(99).name(), QStringLiteral("嵘洲一中"));
+    EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 101);
+}
+
 TEST_F(HubPoints, ANewPlaceGoesBeforeTheAddTileAndARenameReachesTheDatabase)
 {
     auto* grid = show(new Grid(QStringLiteral("人民广场"), {}));

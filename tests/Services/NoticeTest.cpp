@@ -140,6 +140,72 @@ TEST_F(NoticeScreenTest, WrongSignAndFailuresChangeNothing)
     EXPECT_EQ(screen->noticeArray().size(), 1);
 }
 
+// The rider pulls the list down far enough to refresh it.
+void pullToRefresh(UIDriver& ui, TableView* table)
+{
+    const QPointF start = UIDriver::frameInWindow(table).center() - QPointF(0, 100);
+    ui.touchDown(start);
+    for (int i = 1; i <= 10; ++i)
+        ui.touchMove(start + QPointF(0, 20 * i));
+    ui.touchUp(start + QPointF(0, 200));
+}
+
+TEST_F(NoticeScreenTest, APageOfWrongShapesNeitherStoresNorErases)
+{
+    const TLNoticeDBManager store;
+    store.saveNotice(notice(5));
+    store.saveNotice(notice(6));
+    auto* screen = new NoticeViewController();
+    UIDriver& ui = show(screen);
+    const auto page = [](const QByteArray& items) { return R"({"success":1,"result":[)" + items + "]}"; };
+    QByteArray zeros, idless;
+    for (int i = 0; i < NoticeRules::kPageSize; ++i) {
+        zeros += QByteArray(i ? "," : "") + "0";
+        idless += QByteArray(i ? "," : "") + R"({"content":"无编号"})";
+    }
+    const QByteArray bodies[] = {
+        page(zeros),  // a full page of non-objects would have emptied the table
+        page(idless),
+        page(R"({"id":true,"content":"a"})"),
+        page(R"({"id":1.5,"content":"a"})"),
+        page(R"({"id":-1,"content":"a"})"),
+        page(R"({"id":0,"content":"a"})"),
+        page(R"({"id":2147483648,"content":"a"})"),
+        page(R"({"id":"7a","content":"a"})"),
+        page(R"({"id":[7],"content":"a"})"),
+        page(R"(null,"x",[],[{"id":7}])"),
+        R"({"success":1,"result":{"id":7}})",
+        R"({"success":1,"result":"abc"})",
+        R"({"success":1})",
+    };
+    qsizetype asked = 0;
+    for (const QByteArray& body : bodies) {
+        answerWith(QStringLiteral("Notice.ashx"), body);
+        pullToRefresh(ui, screen->tableView());
+        ASSERT_TRUE(ui.pumpUntil([&] { return requests(QStringLiteral("Notice.ashx")).size() == asked + 1; }))
+            << body.toStdString();
+        ++asked;
+        EXPECT_EQ(requests(QStringLiteral("Notice.ashx")).last().param(QStringLiteral("type")), QStringLiteral("new"));
+        ASSERT_TRUE(ui.pumpUntil([&] { return !screen->refreshHeaderView()->isRefreshing(); }));
+        ui.pump(50);
+        const QList<TLNotice> stored = TLNoticeDBManager().getAllRecord();
+        ASSERT_EQ(stored.size(), 2) << body.toStdString();
+        EXPECT_EQ(stored[0]._id, 6);
+        EXPECT_EQ(stored[0].content, notice(6).content);
+        EXPECT_EQ(stored[1]._id, 5);
+        EXPECT_EQ(screen->noticeArray().size(), 2);
+    }
+
+    // The notices with an id of a mixed page are stored; the rest is skipped.
+    answerWith(QStringLiteral("Notice.ashx"), page(R"(0,{"id":true},{"id":"12","content":"十二"},{"id":11.0})"));
+    pullToRefresh(ui, screen->tableView());
+    ASSERT_TRUE(ui.pumpUntil([&] { return TLNoticeDBManager().getAllRecord().size() == 4; }));
+    const QList<TLNotice> stored = TLNoticeDBManager().getAllRecord();
+    EXPECT_EQ(stored[0]._id, 12);
+    EXPECT_EQ(stored[0].content, QStringLiteral("十二"));
+    EXPECT_EQ(stored[1]._id, 11);
+}
+
 TEST_F(NoticeScreenTest, EmptyAfterTheFirstRefreshSaysSoAndShowsTheEmptyPicture)
 {
     fault(QStringLiteral("Notice.ashx"), citysim::FaultKind::Failure);

@@ -88,6 +88,16 @@ protected:
         sim->faults().set(endpoint, f);
     }
 
+    // Makes `endpoint` answer every request from now on with `body` (a JSON text) in place of
+    // its own answer.
+    void answerWith(const QString& endpoint, const QByteArray& body) const
+    {
+        citysim::Fault f;
+        f.kind = citysim::FaultKind::Body;
+        f.body = body;
+        sim->faults().set(endpoint, f);
+    }
+
     QList<citysim::LogEntry> requests(const QString& endpoint) const { return sim->log().entriesFor(endpoint); }
 
     // The alert on screen with this message, if any.

@@ -8,7 +8,7 @@ struct KindName {
     FaultKind kind;
     const char* name;
 };
-constexpr std::array<KindName, 8> kKinds{{
+constexpr std::array<KindName, 9> kKinds{{
     {FaultKind::None, "none"},
     {FaultKind::NoAnswer, "timeout"},
     {FaultKind::Http500, "http500"},
@@ -17,6 +17,7 @@ constexpr std::array<KindName, 8> kKinds{{
     {FaultKind::WrongTypes, "wrongtypes"},
     {FaultKind::Truncated, "truncated"},
     {FaultKind::Cut, "cut"},
+    {FaultKind::Body, "body"},
 }};
 
 QString joined(const QStringList& names)

@@ -218,6 +218,12 @@ void ServerHost::handle(const void* request, void* response, const QString& endp
         if (reply.isJson())
             reply.body = scrambleJsonTypes(reply.body);
         break;
+    case FaultKind::Body: {
+        const QString verdict = reply.verdict;
+        reply = Reply::bytes(fault->body, "application/json; charset=utf-8");
+        reply.verdict = verdict;
+        break;
+    }
     default: break;
     }
     entry.status = reply.status;

@@ -26,6 +26,8 @@ SqlValues FeedbackDBManager::insertValues(const Feedback& feedback)
 
 bool FeedbackDBManager::saveFeedback(const Feedback& feedback) const
 {
+    if (feedback.fbid <= 0)
+        return false;
     return exeSqlStmt(insertStatement(), insertValues(feedback));
 }
 
@@ -37,6 +39,8 @@ bool FeedbackDBManager::saveFeedbacks(const QList<Feedback>& threads) const
     return runInTransaction([&](Database& db) {
         // What is stored already stays as it was, as with one statement per row.
         for (const Feedback& thread : threads) {
+            if (thread.fbid <= 0)
+                continue;
             execute(db, insertStatement(), insertValues(thread));
             for (const UnloadFeedback& message : thread.unloadList)
                 messages.saveunloadFeedback(db, message, thread.fbid);

@@ -15,10 +15,11 @@ public:
 
     // Table order; without the replies.
     QList<Feedback> getAllRecord() const;
-    // false when the thread is stored already; the stored one stays as it was.
+    // false when the thread is stored already (the stored one stays as it was) or has no id.
     bool saveFeedback(const Feedback& feedback) const;
     // Each thread as saveFeedback saves it, followed by its messages (FeedbackRecordDBManager),
-    // all in one transaction: one sync of the file for every thread and message.
+    // all in one transaction: one sync of the file for every thread and message. A thread or a
+    // message without an id is skipped.
     bool saveFeedbacks(const QList<Feedback>& threads) const;
 
 private:

@@ -24,11 +24,15 @@ QString FeedbackRecordDBManager::insertStatement() const
 
 bool FeedbackRecordDBManager::saveunloadFeedback(const UnloadFeedback& message, int fbid) const
 {
+    if (message._id <= 0 || fbid <= 0)
+        return false;
     return exeSqlStmt(insertStatement(), {fbid, message._id, message.isself, message.content, message.recordTime});
 }
 
 bool FeedbackRecordDBManager::saveunloadFeedback(Database& db, const UnloadFeedback& message, int fbid) const
 {
+    if (message._id <= 0 || fbid <= 0)
+        return false;
     return execute(db, insertStatement(), {fbid, message._id, message.isself, message.content, message.recordTime});
 }
 

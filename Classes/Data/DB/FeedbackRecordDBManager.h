@@ -14,7 +14,8 @@ public:
 
     // The messages of one thread by ascending id.
     QList<UnloadFeedback> getAllRecordWith(int fbid) const;
-    // false when the thread has a message of that id already.
+    // false when the thread has a message of that id already, or the message or the thread has
+    // no id.
     bool saveunloadFeedback(const UnloadFeedback& message, int fbid) const;
     // The same on a connection to the shared local database that the caller holds (inside a
     // transaction of its own).

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes/Data/Json.h"
-#include "Classes/Data/JsonScanner.h"
+#include "Platform/Core/JsonScanner.h"
 
 namespace {
 

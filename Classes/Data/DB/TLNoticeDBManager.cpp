@@ -21,6 +21,8 @@ SqlValues TLNoticeDBManager::insertValues(const TLNotice& notice)
 
 bool TLNoticeDBManager::saveNotice(const TLNotice& notice) const
 {
+    if (notice._id <= 0)
+        return false;
     return exeSqlStmt(insertStatement(), insertValues(notice));
 }
 
@@ -29,11 +31,28 @@ bool TLNoticeDBManager::saveNotices(const QList<TLNotice>& notices) const
     if (notices.isEmpty())
         return true;
     return runInTransaction([&](Database& db) {
-        // A notice stored already stays as it was, as with saveNotice.
-        for (const TLNotice& notice : notices)
-            execute(db, insertStatement(), insertValues(notice));
+        insertAll(db, notices);
         return true;
     });
+}
+
+bool TLNoticeDBManager::replaceAllWith(const QList<TLNotice>& notices) const
+{
+    return runInTransaction([&](Database& db) {
+        if (!execute(db, sqlText(u"DELETE FROM %@ ")))
+            return false;
+        insertAll(db, notices);
+        return true;
+    });
+}
+
+void TLNoticeDBManager::insertAll(Database& db, const QList<TLNotice>& notices) const
+{
+    // A notice stored already stays as it was, as with saveNotice.
+    for (const TLNotice& notice : notices) {
+        if (notice._id > 0)
+            execute(db, insertStatement(), insertValues(notice));
+    }
 }
 
 QList<TLNotice> TLNoticeDBManager::getAllRecord() const

@@ -1,7 +1,6 @@
 #include "Classes/Data/Model/SingleArea.h"
 
 #include "Classes/Data/Json.h"
-#include "Classes/Data/SystemPoisSink.h"
 
 std::optional<SingleArea> SingleArea::initWithDictionary(const QJsonObject& reply)
 {
@@ -15,14 +14,6 @@ std::optional<SingleArea> SingleArea::initWithDictionary(const QJsonObject& repl
     area.start_screen = StartScreen::initWithDictionary(Json::object(result, QLatin1StringView("start_screen")));
     area.notices = Json::records<TLNotice>(result, QLatin1StringView("notice"));
     area.poi_category = Json::records<BaseArea>(result, QLatin1StringView("poi_category"));
-
-    QList<CustomPoi> pois;
-    for (const QJsonValue& item : Json::array(result, QLatin1StringView("flag_poi"))) {
-        if (item.isObject())
-            pois.append(CustomPoi::initWithDictonary(item.toObject()));
-    }
-    SystemPoisSink::deliver(pois);
-
     area.find = HomeCell::findFromJson(Json::array(result, QLatin1StringView("find")));
     return area;
 }

@@ -12,8 +12,8 @@
 #include "Classes/Data/Model/TLNotice.h"
 
 // The reply of a city switch ("SingleArea.ashx"): the chosen city's record and what is shown
-// around it. Like StartRecord, a successful reply hands its hub points to the application
-// delegate.
+// around it. Its hub points ("flag_poi") are read by ReplyValues::hubPoints once the city
+// chooser has taken the reply.
 class SingleArea : public BaseModel {
 public:
     AreaDetail area_detail;
@@ -23,6 +23,6 @@ public:
     QList<BaseArea> poi_category;
     QList<QList<HomeCell>> find;
 
-    // The whole reply; none (and nothing handed over) when its "success" is 0 or absent.
+    // The whole reply; none when its "success" is 0 or absent.
     static std::optional<SingleArea> initWithDictionary(const QJsonObject& reply);
 };

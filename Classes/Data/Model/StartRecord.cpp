@@ -1,7 +1,6 @@
 #include "Classes/Data/Model/StartRecord.h"
 
 #include "Classes/Data/Json.h"
-#include "Classes/Data/SystemPoisSink.h"
 
 std::optional<StartRecord> StartRecord::initWithDictionary(const QJsonObject& reply)
 {
@@ -17,12 +16,5 @@ std::optional<StartRecord> StartRecord::initWithDictionary(const QJsonObject& re
     record.notices = Json::records<TLNotice>(result, QLatin1StringView("notice"));
     record.find = HomeCell::findFromJson(Json::array(result, QLatin1StringView("find")));
     record.poi_category = Json::records<BaseArea>(result, QLatin1StringView("poi_category"));
-
-    QList<CustomPoi> pois;
-    for (const QJsonValue& item : Json::array(result, QLatin1StringView("flag_poi"))) {
-        if (item.isObject())
-            pois.append(CustomPoi::initWithDictonary(item.toObject()));
-    }
-    SystemPoisSink::deliver(pois);
     return record;
 }

@@ -13,8 +13,8 @@
 #include "Classes/Data/Model/TLNotice.h"
 
 // The reply of a later launch's handshake ("StartRecord.ashx"): the current city's record and
-// everything shown around it. Reading a successful reply hands its hub points ("flag_poi", an
-// empty list when absent) to the application delegate through SystemPoisSink.
+// everything shown around it. Its hub points ("flag_poi") are read by ReplyValues::hubPoints
+// once the handshake has taken the reply.
 class StartRecord : public BaseStartUp {
 public:
     AreaDetail area_detail;
@@ -25,6 +25,6 @@ public:
     QList<QList<HomeCell>> find;
     QList<BaseArea> poi_category;
 
-    // The whole reply; none (and nothing handed over) when its "success" is 0 or absent.
+    // The whole reply; none when its "success" is 0 or absent.
     static std::optional<StartRecord> initWithDictionary(const QJsonObject& reply);
 };

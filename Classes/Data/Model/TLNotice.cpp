@@ -6,7 +6,7 @@ TLNotice TLNotice::initWithDictionary(const QJsonObject& dictionary)
 {
     TLNotice notice;
     notice.readMessage(dictionary);
-    notice._id = Json::intValue(dictionary, QLatin1StringView("id"));
+    notice._id = Json::idValue(dictionary, QLatin1StringView("id"));
     notice.category = Json::intValue(dictionary, QLatin1StringView("category"));
     notice.title = Json::text(dictionary, QLatin1StringView("title"));
     return notice;

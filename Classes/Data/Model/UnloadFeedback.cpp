@@ -6,7 +6,7 @@ UnloadFeedback UnloadFeedback::initWithDictionary(const QJsonObject& dictionary)
 {
     UnloadFeedback reply;
     reply.readMessage(dictionary);
-    reply._id = Json::intValue(dictionary, QLatin1StringView("id"));
+    reply._id = Json::idValue(dictionary, QLatin1StringView("id"));
     reply.isself = Json::intValue(dictionary, QLatin1StringView("isself"));
     return reply;
 }

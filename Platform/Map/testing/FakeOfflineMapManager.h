@@ -14,14 +14,19 @@ public:
     QList<int> started;
     QList<int> paused;
     QHash<int, OfflineMapError> errors;
+    QList<int> refused;  // cities whose start is refused
+    int catalogueAsks = 0;
 
     QList<OfflineCityRecord> getOfflineCityList() const override { return catalogue; }
     QList<OfflineUpdateElement> getAllUpdateInfo() const override { return locals; }
     bool start(int cityId) override
     {
+        if (refused.contains(cityId))
+            return false;
         started.append(cityId);
         return true;
     }
+    void ensureCatalogue() override { ++catalogueAsks; }
     bool pause(int cityId) override
     {
         paused.append(cityId);

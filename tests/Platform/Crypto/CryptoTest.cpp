@@ -61,4 +61,20 @@ TEST(CryptoTest, Base64AlphabetsAndStrictDecoding)
     EXPECT_EQ(*Crypto::base64Decode(""), QByteArray());
 }
 
+TEST(CryptoTest, StandardBase64CarriesItsPadding)
+{
+    struct Case {
+        const char* text;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"QQ==", true}, {"QUI=", true}, {"QUJD", true},      {"QQ", false},     {"QUI", false},
+        {"QQ=", false}, {"Q", false},   {"QQ==QQ==", false}, {"QUJDQQ", false}, {"QU=D", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Crypto::base64Decode(c.text).has_value(), c.decodes) << c.text;
+    // The web-safe alphabet may leave the padding out.
+    EXPECT_EQ(*Crypto::base64Decode("QQ", Crypto::Base64Alphabet::WebSafe), QByteArray("A"));
+}
+
 }  // namespace

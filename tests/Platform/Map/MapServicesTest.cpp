@@ -72,6 +72,15 @@ TEST(MapSearchClientTest, ErrorCodesOfEveryKindOfFailedReply)
         {R"({"status":0})", 200, MapSearchBadReply},
         {R"({"status":"0","result":{}})", 200, MapSearchBadReply},
         {"", 500, MapSearchBadReply},
+        // No JSON, though Qt's own reader takes each of them.
+        {R"({"status":0,"result":{"location":{"lat":.5,"lon":.5},"address":"x"}})", 200, MapSearchBadReply},
+        {R"({"status":0,"result":{"location":{"lat":1.,"lon":2},"address":"x"}})", 200, MapSearchBadReply},
+        {R"({"status":0,"result":{"location":{"lat":2.e3,"lon":2},"address":"x"}})", 200, MapSearchBadReply},
+        {R"({"status":0,"result":{"address":"\x"}})", 200, MapSearchBadReply},
+        {"{\"status\":0,\"result\":{\"address\":\"a\tb\"}}", 200, MapSearchBadReply},
+        {QByteArray("{\"status\":0,\"result\":{\"address\":\"a\0b\"}}", 39), 200, MapSearchBadReply},
+        {"{\"status\":0,\"result\":{\"address\":\"\xff\"}}", 200, MapSearchBadReply},
+        {R"({"status":0,"result":{}} x)", 200, MapSearchBadReply},
     };
     for (const Case& c : cases) {
         server.setReply("geocode/reverse", c.body, c.status);
@@ -282,6 +291,59 @@ TEST_F(OfflineMapTest, ACutDownloadResumesWithRangeAndEndsByteForByte)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.offline.contains({OfflineReportNewVersion, 1001}); }));
     EXPECT_EQ(again->getUpdateInfo(1001).status, OfflineStatusUpdatable);
     EXPECT_EQ(again->getAllUpdateInfo().size(), 1);
+}
+
+TEST_F(OfflineMapTest, ACatalogueOfWrongShapesNeitherReplacesNorEmptiesTheKeptOne)
+{
+    auto manager = make();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.offline.contains({OfflineReportCatalogue, 0}); }));
+    ASSERT_EQ(manager->getOfflineCityList().size(), 2);
+    const QByteArray bodies[] = {
+        R"({"status":0,"result":{}})",
+        R"({"status":0,"result":{"cities":"abc"}})",
+        R"({"status":0,"result":{"cities":{"id":1001}}})",
+        R"({"status":0,"result":{"cities":null}})",
+        R"({"status":0,"result":{"cities":[0,"x",[],null]}})",
+        R"({"status":0,"result":{"cities":[{"id":true,"name":"嵘洲市","size":10,"sha256":"00"}]}})",
+        R"({"status":0,"result":{"cities":[{"id":3,"name":"无校验","size":10}]}})",
+        R"({"status":0,"result":{"cities":[{"id":.5}]}})",
+    };
+    for (const QByteArray& body : bodies) {
+        server.setReply("offline/cities", body);
+        heard.offline.clear();
+        const int asked = server.count("/map/offline/cities");
+        manager->refreshCatalogue();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.count("/map/offline/cities") > asked; }));
+        TestSupport::waitUntil([] { return false; }, 100);
+        EXPECT_FALSE(heard.offline.contains({OfflineReportCatalogue, 0})) << body.toStdString();
+        ASSERT_EQ(manager->getOfflineCityList().size(), 2) << body.toStdString();
+        EXPECT_EQ(manager->getOfflineCityList().first().cityID, 1001);
+    }
+    // Nor was an empty one saved: a new run reads the kept catalogue from the disk.
+    manager.reset();
+    auto again = make();
+    EXPECT_EQ(again->getOfflineCityList().size(), 2);
+}
+
+TEST_F(OfflineMapTest, ACatalogueThatFailedIsAskedForAgainOnTheNextStart)
+{
+    server.setReply("offline/cities", "busy", 503);
+    auto manager = make();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.count("/map/offline/cities") == 1; }));
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(manager->start(1001));
+    EXPECT_EQ(manager->errorOf(1001), OfflineMapError::NotFound);
+
+    setCatalogue(package);
+    manager->ensureCatalogue();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.offline.contains({OfflineReportCatalogue, 0}); }));
+    EXPECT_EQ(server.count("/map/offline/cities"), 2);
+    EXPECT_TRUE(manager->start(1001));
+    // Once one has come, a start asks no more.
+    manager->ensureCatalogue();
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(server.count("/map/offline/cities"), 2);
+    manager->pause(1001);
 }
 
 TEST_F(OfflineMapTest, APackageOtherThanTheCatalogueNamesIsNeverUsed)

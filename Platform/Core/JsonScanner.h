@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +16,10 @@ public:
     // True when the body is exactly one JSON value in valid UTF-8 (a leading byte-order mark
     // is tolerated).
     static bool isValid(const QByteArray& body);
+    // The body's top object, when the body is valid and its top value is an object. Qt's reader
+    // takes more than JSON ("[.5]", "\\a", raw control characters in texts): this reader decides,
+    // Qt's only builds the values.
+    static std::optional<QJsonObject> parseObject(const QByteArray& body);
 
     explicit JsonScanner(const QByteArray& body) : _s(body.constData()), _n(body.size()) {}
     virtual ~JsonScanner() = default;

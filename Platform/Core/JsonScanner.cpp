@@ -1,4 +1,4 @@
-#include "Classes/Data/JsonScanner.h"
+#include "Platform/Core/JsonScanner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +9,17 @@ bool JsonScanner::isValid(const QByteArray& body)
 {
     JsonScanner scanner(body);
     return scanner.document();
+}
+
+std::optional<QJsonObject> JsonScanner::parseObject(const QByteArray& body)
+{
+    if (!isValid(body))
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
 }
 
 int JsonScanner::memberRole(int, std::string_view)
