@@ -236,7 +236,6 @@ void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
             _revealOnAnswer = false;
         });
     }
-    _revealOnAnswer = false;
     _getPoi->getPoiWithLon(lon, lat);
 }
 
@@ -510,7 +509,8 @@ void MapStationSearchViewController::gotoUserLocation()
     _mapView->setCenterCoordinate(GeoCoordinate{lat, lon}, false);
     const GeoCoordinate at = _mapView->centerCoordinate();
     getPoiWithLon(at.longitude, at.latitude);
-    // The nearest station may lie where the list covers the map.
+    // The nearest station may lie where the list covers the map. The next answer is this one's
+    // or, when the move itself asked again, that one's for the same place.
     _revealOnAnswer = true;
 }
 
