@@ -23,10 +23,10 @@ void GetEstopFromStationId::startGetDataWithId(int stationId)
         return;
     _stationId = stationId;
     _baseNetworkUtils = std::make_unique<NetworkUtils>();
-    _baseNetworkUtils->requestWithUrl(
-        StationRequests::stationByIdUrl(city->api.url, stationId),
-        NetworkUtils::action(this, &GetEstopFromStationId::finishAction), [](const NetworkRequest&) {}, this, nullptr,
-        *authorization);
+    _baseNetworkUtils->requestWithUrl(StationRequests::stationByIdUrl(city->api.url, stationId),
+                                      NetworkUtils::action(this, &GetEstopFromStationId::finishAction),
+                                      NetworkUtils::action(this, &GetEstopFromStationId::failAction), this, nullptr,
+                                      *authorization);
 }
 
 void GetEstopFromStationId::finishAction(const NetworkRequest& request)
@@ -41,4 +41,11 @@ void GetEstopFromStationId::finishAction(const NetworkRequest& request)
     }
     _delegate->getEstopDataSuccessWithResult(StationDetail::initWithDictionary(ReplyCheck::payloadOf(*reply)),
                                              _stationId);
+}
+
+void GetEstopFromStationId::failAction(const NetworkRequest&)
+{
+    // A transfer that failed is told like an unreadable answer, so the screen can ask again.
+    if (_delegate)
+        _delegate->getEstopDataFail();
 }

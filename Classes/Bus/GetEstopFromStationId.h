@@ -12,6 +12,7 @@ class GetEstopFromStationIdDelegate {
 public:
     virtual ~GetEstopFromStationIdDelegate() = default;
     virtual void getEstopDataSuccessWithResult(const StationDetail& station, int stationId) = 0;
+    // A failed transfer or an answer that is no station.
     virtual void getEstopDataFail() {}
 };
 
@@ -28,6 +29,7 @@ public:
 
 private:
     void finishAction(const NetworkRequest& request);
+    void failAction(const NetworkRequest& request);
 
     GetEstopFromStationIdDelegate* _delegate;
     std::unique_ptr<NetworkUtils> _baseNetworkUtils;

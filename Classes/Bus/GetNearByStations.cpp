@@ -31,8 +31,13 @@ void GetNearByStations::getPoiWithLon(double lon, double lat)
 
 void GetNearByStations::getPoiFromDBWithLon(double lon, double lat)
 {
+    const quint64 number = ++_asked;
+    // A server answer still to come is for an older question.
+    if (baseNetworkUtils)
+        baseNetworkUtils->cancelRequest();
+    baseNetworkUtils.reset();
     QPointer<GetNearByStations> self(this);
-    Dispatch::toWorkerPool([self, lon, lat]() {
+    Dispatch::toWorkerPool([self, lon, lat, number]() {
         QList<PoiListItem> items;
         {
             FMDBCityStaticBusData db;
@@ -40,11 +45,12 @@ void GetNearByStations::getPoiFromDBWithLon(double lon, double lat)
         }
         const Poi poi = Poi::initWithArrayPoiListItemArray(items);
         // `self` is only read on the main thread: the job is dropped when the object is gone.
-        Dispatch::toMainThread([self, poi, lon, lat]() {
-            if (!self)
+        Dispatch::toMainThread([self, poi, lon, lat, number]() {
+            // Reads finish in any order: one for a point asked about before the latest is dropped.
+            if (!self || number != self->_asked)
                 return;
             if (poi.list.isEmpty())
-                self->getPoiFromNetWorkWithLon(lon, lat);
+                self->requestFromNetWork(lon, lat);
             else
                 self->answer(poi);
         });
@@ -53,11 +59,17 @@ void GetNearByStations::getPoiFromDBWithLon(double lon, double lat)
 
 void GetNearByStations::getPoiFromNetWorkWithLon(double lon, double lat)
 {
-    if (lon == 0 && lat == 0)
-        return;
+    ++_asked;
+    requestFromNetWork(lon, lat);
+}
+
+void GetNearByStations::requestFromNetWork(double lon, double lat)
+{
     if (baseNetworkUtils)
         baseNetworkUtils->cancelRequest();
     baseNetworkUtils.reset();
+    if (lon == 0 && lat == 0)
+        return;
     const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
     const std::optional<QString> authorization = StationRequests::cityAuthorization(city);
     if (!authorization)

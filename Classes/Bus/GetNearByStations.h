@@ -10,7 +10,8 @@
 // Finds the bus stations around a point. The city's static database answers when it is
 // complete (read on a worker thread with a connection of its own); the real-time server answers
 // when it is not, or when the database knows no station within 0.01° of the point. Every
-// answer reaches the callback on the main thread, and only while this object exists.
+// answer reaches the callback on the main thread, only while this object exists and only for the
+// latest question.
 class GetNearByStations : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
     void getPoiFromNetWorkWithLon(double lon, double lat);
 
 private:
+    void requestFromNetWork(double lon, double lat);
     void didFinishGetNearPoi(const NetworkRequest& request);
     void didFailGetNearPoi(const NetworkRequest& request);
     void answer(const Poi& poi);
@@ -35,4 +37,5 @@ private:
     HttpClient* _client = nullptr;
     std::unique_ptr<NetworkUtils> baseNetworkUtils;
     Callback _callback;
+    quint64 _asked = 0;  // the latest question; only its answer reaches the callback
 };

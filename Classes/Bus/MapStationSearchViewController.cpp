@@ -19,6 +19,7 @@
 #include "Platform/Core/Timer.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/MapView.h"
+#include "Platform/Map/Mercator.h"
 #include "Platform/Map/PointAnnotation.h"
 #include "Platform/Media/SystemSounds.h"
 #include "Platform/UI/Button.h"
@@ -26,6 +27,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Overlay.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Toast.h"
@@ -50,28 +52,36 @@ Label* whiteLabel(const QRectF& frame, double size)
     return label;
 }
 
-// The pin: the station's name over the marker.
+// The pin: the station's name large over its plate, the marker below, drawn once at scale 1
+// into a 400 x 100 picture whose centre is the top of the marker.
+constexpr double kPinWidth = 400;
+constexpr double kPinHeight = 100;
+constexpr double kPinMarker = 42;
+// What of the pin shows, around the station's point (the tip): the marker and, above it, the
+// plate of a 30-point title.
+const QRectF kPinShown(-kPinMarker / 2, -kPinMarker - 38, kPinMarker, kPinMarker + 38);
+// A rider who moved this far walks from somewhere else: the route is asked again.
+constexpr double kWalkAgainMetres = 10;
+
 Image pinImage(const QString& title)
 {
-    View canvas(QRectF(0, 0, 200, 50));
+    View canvas(QRectF(0, 0, kPinWidth, kPinHeight));
     canvas.setBackgroundColor(Color::clearColor());
-    auto* name = new Label(QRectF(0, 0, 200, 22));
+    auto* marker = new ImageView(QRectF((kPinWidth - kPinMarker) / 2, kPinHeight / 2, kPinMarker, kPinMarker));
+    marker->setImage(Image::named(QStringLiteral("icon_end_p")));
+    canvas.addSubview(marker);
+    auto* name = new Label(QRectF(0, 0, kPinWidth, kPinHeight));
     name->setText(title);
-    name->setFont(Font::boldSystemFontOfSize(13));
+    name->setFont(Font::systemFontOfSize(30));
     name->setTextColor(Color::whiteColor());
     name->setTextAlignment(TextAlignment::Center);
     name->sizeToFit();
-    const double width = std::min(196.0, name->frame().width() + 10);
-    auto* back = new View(QRectF((200 - width) / 2, 3, width, 19));
-    back->setBackgroundColor(Color::rgb(68, 74, 80));
-    back->setCornerRadius(4);
-    canvas.addSubview(back);
-    name->setFrame(QRectF((200 - width) / 2, 3, width, 19));
+    name->setCenter(QPointF(kPinWidth / 2, kPinHeight / 2 - 20));
+    auto* plate = new ImageView(name->frame());
+    plate->setImage(Image::named(QStringLiteral("bg_map_poi")));
+    canvas.addSubview(plate);
     canvas.addSubview(name);
-    auto* marker = new ImageView(QRectF(89.5, 25, 21, 21));
-    marker->setImage(Image::named(QStringLiteral("icon_end_p")));
-    canvas.addSubview(marker);
-    return canvas.renderToImage(2.0);
+    return canvas.renderToImage(1.0);
 }
 
 }  // namespace
@@ -168,8 +178,10 @@ void MapStationSearchViewController::viewWillAppear(bool animated)
     _mapView->viewWillAppear();
     _mapView->setDelegate(this);
     _search->setDelegate(this);
-    if (firstLoacation)
+    if (firstLoacation) {
+        walkAgainIfMoved();
         return;
+    }
     const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
     const auto [lat, lon] = riderLatLon();
     std::optional<GeoCoordinate> centre;
@@ -217,7 +229,12 @@ void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
     _mapView->removeAnnotations(_mapView->annotations());
     if (!_getPoi) {
         _getPoi = std::make_unique<GetNearByStations>();
-        _getPoi->setCallback([this](const Poi& poi) { setStationsAndDrawPoint(poi.list); });
+        _getPoi->setCallback([this](const Poi& poi) {
+            setStationsAndDrawPoint(poi.list);
+            if (_revealOnAnswer && _curStation)
+                revealStation(*_curStation);
+            _revealOnAnswer = false;
+        });
     }
     _getPoi->getPoiWithLon(lon, lat);
 }
@@ -299,6 +316,11 @@ void MapStationSearchViewController::resetTimer(int seconds)
 {
     if (_refreshTimer)
         _refreshTimer->invalidate();
+    _refreshTimer = nullptr;
+    // Only a shown screen asks: a station chosen while covered (a late nearby answer) waits for
+    // the next appearance, which starts the chain again.
+    if (!isViewVisible())
+        return;
     _refreshTimer
         = Timer::scheduledTimerWithTimeInterval(seconds, this, &MapStationSearchViewController::getLinePassData, false);
 }
@@ -324,6 +346,13 @@ void MapStationSearchViewController::getEstopDataSuccessWithResult(const Station
     resetTimer(5);
 }
 
+void MapStationSearchViewController::getEstopDataFail()
+{
+    // The rows shown stay; the next tick asks again, so the list catches up once the server answers.
+    if (_curStation)
+        resetTimer(5);
+}
+
 // ---- walking
 
 void MapStationSearchViewController::onClickWalkSearch()
@@ -334,7 +363,17 @@ void MapStationSearchViewController::onClickWalkSearch()
     // No walk from a position the app does not have.
     if (!GeoCoordinate::hasFix(lat, lon))
         return;
-    _search->walkingSearch(GeoCoordinate{lat, lon}, coordinateOf(*_curStation));
+    _walkFrom = GeoCoordinate{lat, lon};
+    _search->walkingSearch(*_walkFrom, coordinateOf(*_curStation));
+}
+
+void MapStationSearchViewController::walkAgainIfMoved()
+{
+    const auto [lat, lon] = riderLatLon();
+    if (!_curStation || !GeoCoordinate::hasFix(lat, lon))
+        return;
+    if (!_walkFrom || Mercator::distanceMetres(*_walkFrom, GeoCoordinate{lat, lon}) > kWalkAgainMetres)
+        onClickWalkSearch();
 }
 
 void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result,
@@ -383,7 +422,8 @@ AnnotationView* MapStationSearchViewController::viewForAnnotation(MapView* mapVi
     view->setAnimatesDrop(false);
     view->setCanShowCallout(false);
     view->setImage(pinImage(annotation->title));
-    view->setCenterOffset(QPointF(0, -view->frame().height() / 2 + 2));
+    // The marker's tip on the station.
+    view->setCenterOffset(QPointF(0, -kPinMarker));
     return view;
 }
 
@@ -449,6 +489,9 @@ void MapStationSearchViewController::callBackLocation()
 {
     if (const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate(); app && _mapView)
         _mapView->updateLocationData(app->userLocation());
+    // The walk starts where the rider's dot is, not where it was when the station was chosen.
+    if (isViewVisible())
+        walkAgainIfMoved();
 }
 
 void MapStationSearchViewController::gotoUserLocation()
@@ -466,6 +509,39 @@ void MapStationSearchViewController::gotoUserLocation()
     _mapView->setCenterCoordinate(GeoCoordinate{lat, lon}, false);
     const GeoCoordinate at = _mapView->centerCoordinate();
     getPoiWithLon(at.longitude, at.latitude);
+    // The nearest station may lie where the list covers the map. The next answer is this one's
+    // or, when the move itself asked again, that one's for the same place.
+    _revealOnAnswer = true;
+}
+
+QRectF MapStationSearchViewController::uncoveredMapRect()
+{
+    // The map shows from the top of the screen's view down to where the list's clear spacer ends.
+    View* spacer = _tableView ? _tableView->tableHeaderView() : nullptr;
+    QRectF shown = view()->convertRectToView(view()->bounds(), _mapView);
+    if (spacer)
+        shown.setBottom(std::min(shown.bottom(), spacer->convertRectToView(spacer->bounds(), _mapView).bottom()));
+    return shown & _mapView->bounds();
+}
+
+void MapStationSearchViewController::revealStation(const PoiListItem& station)
+{
+    if (station.pos.size() != 2)
+        return;
+    const QRectF room = uncoveredMapRect();
+    const QRectF pin = kPinShown.translated(_mapView->convertCoordinateToPoint(coordinateOf(station)));
+    if (room.isEmpty() || room.contains(pin))
+        return;
+    // The least move that brings the pin in, so that the rider's dot stays where it can.
+    const auto into = [](double low, double high, double roomLow, double roomHigh) {
+        if (high - low > roomHigh - roomLow)
+            return (roomLow + roomHigh) / 2 - (low + high) / 2;
+        return low < roomLow ? roomLow - low : high > roomHigh ? roomHigh - high : 0.0;
+    };
+    const QPointF shift(into(pin.left(), pin.right(), room.left(), room.right()),
+                        into(pin.top(), pin.bottom(), room.top(), room.bottom()));
+    const QPointF centre(_mapView->width() / 2, _mapView->height() / 2);
+    _mapView->setCenterCoordinate(_mapView->convertPointToCoordinate(centre - shift), false);
 }
 
 // ---- other screens
@@ -529,7 +605,7 @@ View* MapStationSearchViewController::viewForHeaderInSection(TableView* tableVie
         _sectionHeader = new View(QRectF(0, 0, width, kHeaderHeight));
         _sectionHeader->setBackgroundColor(Color::rgb(68, 74, 80));
         _labelStationName = whiteLabel(QRectF(10, 0, 300, 30), 18);
-        _labelLastRefreshTime = whiteLabel(QRectF(width - 5 - 200, kHeaderHeight - 2 - 15, 200, 15), 11);
+        _labelLastRefreshTime = whiteLabel(QRectF(width - 5 - 200, kHeaderHeight - 20 - 15, 200, 15), 11);
         _labelLastRefreshTime->setTextAlignment(TextAlignment::Right);
         auto* walk = new ImageView(QRectF(10, 35, 12, 14));
         walk->setImage(Image::named(QStringLiteral("icon_map_walk")));
@@ -537,20 +613,11 @@ View* MapStationSearchViewController::viewForHeaderInSection(TableView* tableVie
         auto* clock = new ImageView(QRectF(_walkDisLabel->frame().right() - 2, 35, 14, 14));
         clock->setImage(Image::named(QStringLiteral("icon_map_time")));
         _walkTimeLabel = whiteLabel(QRectF(clock->frame().right() + 3, 35, 60, 14), 11);
-        // The journey buttons sit above the refresh time, inside the header: the list clips what
-        // would stand out over the map.
-        auto* go = new Button(QRectF(width - 96, 0, 38, 38));
-        go->setImage(Image::named(QStringLiteral("icon_map_go_n")));
-        go->addAction(
-            ControlEventTouchUpInside, [this](Control*) { fillUpStation(true); }, this);
-        auto* come = new Button(QRectF(width - 48, 0, 38, 38));
-        come->setImage(Image::named(QStringLiteral("icon_map_come_n")));
-        come->addAction(
-            ControlEventTouchUpInside, [this](Control*) { fillUpStation(false); }, this);
         for (View* v : {static_cast<View*>(_labelStationName), static_cast<View*>(_labelLastRefreshTime),
                         static_cast<View*>(walk), static_cast<View*>(_walkDisLabel), static_cast<View*>(clock),
-                        static_cast<View*>(_walkTimeLabel), static_cast<View*>(go), static_cast<View*>(come)})
+                        static_cast<View*>(_walkTimeLabel)})
             _sectionHeader->addSubview(v);
+        addJourneyButtons();
     }
     _walkDisLabel->setText(_walkDistanceText);
     _walkTimeLabel->setText(_walkTimeText);
@@ -559,6 +626,36 @@ View* MapStationSearchViewController::viewForHeaderInSection(TableView* tableVie
         _labelLastRefreshTime->setText(QStringLiteral("刷新时间:") + CommonUtils::currentTimeHMS());
     }
     return _sectionHeader;
+}
+
+void MapStationSearchViewController::addJourneyButtons()
+{
+    // The buttons stand half over the map, above the refresh time: they ride with the header in
+    // an overlay, since the header would clip them. The list view keeps the overlay, so that it
+    // goes after the views it holds; a header made anew replaces it.
+    const QRectF refresh = _labelLastRefreshTime->frame();
+    delete _journeyButtons.data();
+    auto* buttons = new Overlay(_sectionHeader, _paralaxView);
+    buttons->setParent(_paralaxView);
+    _journeyButtons = buttons;
+    buttons->setFrame(QRectF(refresh.x() + 100, refresh.y() - 43, 100, 50));
+    const struct {
+        const char* image;
+        bool asStart;
+    } kinds[] = {{"icon_map_go_n", true}, {"icon_map_come_n", false}};
+    double x = 0;
+    for (const auto& kind : kinds) {
+        auto* button = new Button(QRectF(x, 0, 50, 50));
+        button->setImage(Image::named(QString::fromLatin1(kind.image)));
+        const bool asStart = kind.asStart;
+        button->addAction(
+            ControlEventTouchUpInside, [this, asStart](Control*) { fillUpStation(asStart); }, this);
+        buttons->view()->addSubview(button);
+        x += 50;
+    }
+    // The table puts the header in place after this call: the overlay follows it then.
+    QMetaObject::invokeMethod(
+        buttons, [buttons] { buttons->reposition(); }, Qt::QueuedConnection);
 }
 
 TableViewCell* MapStationSearchViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)

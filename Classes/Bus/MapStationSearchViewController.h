@@ -22,6 +22,7 @@
 
 class Button;
 class Label;
+class Overlay;
 class TableView;
 class Timer;
 
@@ -66,6 +67,7 @@ public:
 
     // ---- delegates
     void getEstopDataSuccessWithResult(const StationDetail& station, int stationId) override;
+    void getEstopDataFail() override;
     void swipeCellTriggeredSwipeWithType(SlideActCell* cell, int type) override;
     void regionDidChangeAnimated(MapView* mapView, bool animated) override;
     AnnotationView* viewForAnnotation(MapView* mapView, const std::shared_ptr<PointAnnotation>& annotation) override;
@@ -90,12 +92,18 @@ protected:
 
 private:
     void buildHeader();
+    void addJourneyButtons();
     void setStationsAndDrawPoint(const QList<PoiListItem>& list);
     void curStationChanged();
     void putDataSource(const QList<LineInSta>& lines);
     void resetTimer(int seconds);
     void getLinePassData();
     void onClickWalkSearch();
+    void walkAgainIfMoved();
+    // The part of the map the list leaves in sight, in the map's points.
+    QRectF uncoveredMapRect();
+    // Moves the map the least that brings the station's pin into that part.
+    void revealStation(const PoiListItem& station);
     void offerOfflineMap();
     void openFavouriteLines();
     void fillUpStation(bool asStart);
@@ -115,6 +123,8 @@ private:
     QList<LineInSta> _dataSource;
     std::optional<QList<bool>> userDirects;
     quint64 _stationGeneration = 0;
+    bool _revealOnAnswer = false;            // the next nearby answer's station is brought into sight
+    std::optional<GeoCoordinate> _walkFrom;  // where the drawn walk starts
 
     QPointer<MapView> _mapView;  // the view tree may go before the screen
     QPointer<DBParalaxMapTableView> _paralaxView;
@@ -127,6 +137,7 @@ private:
     QPointer<Label> _labelLastRefreshTime;
     QPointer<Label> _walkDisLabel;
     QPointer<Label> _walkTimeLabel;
+    QPointer<Overlay> _journeyButtons;
     QPointer<AlertView> _offlineMapAlert;
     QString _walkDistanceText;
     QString _walkTimeText;

@@ -53,6 +53,7 @@ TransferSearchViewController::initWithTransPoiOfStart(const std::optional<Transf
     auto* home = new TransferSearchViewController();
     home->poiStart = start;
     home->poiEnd = end;
+    home->_isPushedHome = true;
     return home;
 }
 
@@ -180,7 +181,12 @@ void TransferSearchViewController::viewWillAppear(bool animated)
 
 void TransferSearchViewController::selfNavigationBackItem()
 {
-    // The home shows no back button.
+    // A home pushed over another screen (the station map's journey buttons) leads back to it;
+    // the first home has nothing to go back to.
+    if (_isPushedHome) {
+        BaseTitleClickableViewController::selfNavigationBackItem();
+        return;
+    }
     navigationItem()->setLeftBarButtonItem(nullptr);
     navigationItem()->setHidesBackButton(true);
 }

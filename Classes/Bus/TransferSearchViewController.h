@@ -16,8 +16,9 @@ class TableView;
 class View;
 
 // The home screen "嵘洲公交": the line search and station search bar, the journey panel with
-// its start and end, the swap and "确定", and the journey history of the current city. It has
-// no back button and stays at the bottom of the stack, keeping its end points.
+// its start and end, the swap and "确定", and the journey history of the current city. The
+// first home has no back button and stays at the bottom of the stack, keeping its end points; a
+// home made with both points (pushed by the station map) has the back button.
 class TransferSearchViewController : public BaseTitleClickableViewController,
                                      private TableViewDataSource,
                                      private TableViewDelegate {
@@ -73,6 +74,7 @@ private:
     Label* _labelStart = nullptr;
     Label* _labelEnd = nullptr;
     bool _isFromStart = false;
+    bool _isPushedHome = false;
     QList<std::pair<TransferPoi, TransferPoi>> arrayOfTransferHistory;
     TableView* tableViewOfTransferHistory = nullptr;
     View* _historyFooter = nullptr;

@@ -23,8 +23,9 @@ constexpr int kWheelSettleMs = 250;
 constexpr double kDoubleTapMs = 350;
 constexpr int kAncestorLevels = 6;
 constexpr double kPinMargin = 60;
-constexpr int kLayerBlock = 32;  // device pixels
-constexpr qsizetype kLayerPins = 16;  // from this many pins on, they go into the map's layer  // pins this far outside still get placed (their callouts reach in)
+constexpr int kLayerBlock = 32;       // device pixels
+constexpr qsizetype kLayerPins = 16;  // from this many pins on, they go into the map's layer  // pins this far outside
+                                      // still get placed (their callouts reach in)
 
 double roundToPixel(double v)
 {
@@ -54,7 +55,8 @@ void forEachBlockRun(const std::vector<char>& blocks, int columns, const QRect& 
                 continue;
             }
             int end = x + 1;
-            while (end < columns && end * kLayerBlock <= area.right() && blocks[size_t(y) * size_t(columns) + size_t(end)])
+            while (end < columns && end * kLayerBlock <= area.right()
+                   && blocks[size_t(y) * size_t(columns) + size_t(end)])
                 ++end;
             run(QRect(x * kLayerBlock, y * kLayerBlock, (end - x) * kLayerBlock, kLayerBlock).intersected(area));
             x = end;
@@ -123,6 +125,7 @@ MapView::MapView(const QRectF& frame, std::shared_ptr<TileSources> sources, Http
     connect(_wheelSettle, &QTimer::timeout, this, [this] {
         if (_wheelMoving) {
             _wheelMoving = false;
+            settleWheelZoom();
             endMove();
         }
     });
@@ -363,8 +366,23 @@ bool MapView::wheelScrolled(const QPointF& point, const QPointF& delta)
     const double zoom = std::clamp(_zoom + delta.y() / kWheelPointsPerLevel, kMinZoom, kMaxZoom);
     const QPointF world = Mercator::worldPoint(anchor, zoom) - (point - QPointF(width() / 2, height() / 2));
     applyCamera(Mercator::coordinateAt(world, zoom), zoom);
+    _wheelTurned += delta.y();
+    _wheelPoint = point;
     _wheelSettle->start();
     return true;
+}
+
+void MapView::settleWheelZoom()
+{
+    // Between two levels the tiles are drawn scaled and their names blur: once the wheel rests
+    // the map goes on to the whole level it was turned towards, where a tile pixel is a screen pixel.
+    const double level = _wheelTurned > 0 ? std::ceil(_zoom - 1e-6) : std::floor(_zoom + 1e-6);
+    _wheelTurned = 0;
+    if (std::abs(level - _zoom) < 1e-6)
+        return;
+    const std::pair<GeoCoordinate, QPointF> anchored{convertPointToCoordinate(_wheelPoint),
+                                                     _wheelPoint - QPointF(width() / 2, height() / 2)};
+    animateCamera(GeoCoordinate(), level, 0.2, &anchored);
 }
 
 // ---------------------------------------------------------------- tiles
@@ -436,7 +454,8 @@ void MapView::drawTiles(QPainter& painter)
     const QPointF origin = worldToView(QPointF(0, 0));
     for (const TileId& t : visibleTiles()) {
         const double left = roundToPixel(origin.x() + t.x * ts), top = roundToPixel(origin.y() + t.y * ts);
-        const double right = roundToPixel(origin.x() + (t.x + 1) * ts), bottom = roundToPixel(origin.y() + (t.y + 1) * ts);
+        const double right = roundToPixel(origin.x() + (t.x + 1) * ts),
+                     bottom = roundToPixel(origin.y() + (t.y + 1) * ts);
         const QRectF rect(left, top, right - left, bottom - top);
         if (const QImage* image = _tiles->image(t)) {
             drawImagePixelAligned(painter, rect, *image);
@@ -565,7 +584,8 @@ void MapView::renderContentLayer(const QRectF& worldRect, const QPointF& viewTop
     // darkens where it crosses itself. Lines of one alpha (the usual case: the legs of one route)
     // share the layer and the layer takes the alpha when it is drawn; otherwise each line goes
     // through a layer of its own.
-    const bool oneAlpha = std::all_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.alpha == drawn.front().alpha; });
+    const bool oneAlpha
+        = std::all_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.alpha == drawn.front().alpha; });
     const double zoomScale = std::exp2(_zoom);
     const QRectF visible = QRectF(QPointF(), worldRect.size()).adjusted(-20, -20, 20, 20);
     // Which blocks of the layer hold something: a frame copies only those.
@@ -702,7 +722,8 @@ void MapView::drawContentLayer(QPainter& painter)
     // that hold something, not a stroke of every line and a copy of every pin.
     const QPointF topLeft = centerWorld() - QPointF(width() / 2, height() / 2);
     const QRectF need(topLeft, size());
-    bool valid = !_layer.isNull() && _layerZoom == _zoom && _layerGeneration == _overlayGeneration && _layerRect.contains(need);
+    bool valid = !_layer.isNull() && _layerZoom == _zoom && _layerGeneration == _overlayGeneration
+        && _layerRect.contains(need);
     if (valid) {
         LayerDot dot;
         collectLayerState(_layerRect, topLeft, _pinScratch, dot);

@@ -146,6 +146,8 @@ private:
     void animateCamera(const GeoCoordinate& center, double zoom, double duration,
                        const std::pair<GeoCoordinate, QPointF>* anchor);
     void stopAnimation();
+    // When the wheel rests between two levels: on to the level it was turned towards.
+    void settleWheelZoom();
 
     void handlePan(GestureRecognizer* recognizer);
     void handleTap(GestureRecognizer* recognizer);
@@ -178,13 +180,14 @@ private:
     // points at _layerZoom), drawn for the pins and position in _layerPins and _layerDot.
     struct LayerPin {
         const AnnotationView* view;
-        QRectF frame;  // in the view, when the state was taken
+        QRectF frame;       // in the view, when the state was taken
         qint64 x, y, w, h;  // in world thousandths of a point
         qint64 image;
         qint64 alpha;
         bool operator==(const LayerPin& o) const
         {
-            return view == o.view && x == o.x && y == o.y && w == o.w && h == o.h && image == o.image && alpha == o.alpha;
+            return view == o.view && x == o.x && y == o.y && w == o.w && h == o.h && image == o.image
+                && alpha == o.alpha;
         }
     };
     struct LayerDot {
@@ -197,7 +200,8 @@ private:
             return shown == o.shown && latitude == o.latitude && longitude == o.longitude && accuracy == o.accuracy;
         }
     };
-    void collectLayerState(const QRectF& worldRect, const QPointF& viewTopLeft, std::vector<LayerPin>& pins, LayerDot& dot);
+    void collectLayerState(const QRectF& worldRect, const QPointF& viewTopLeft, std::vector<LayerPin>& pins,
+                           LayerDot& dot);
     QImage _layer;
     QRectF _layerRect;
     std::vector<char> _layerBlocks;  // blocks of the layer that hold something, row by row
@@ -209,7 +213,7 @@ private:
     LayerDot _layerDot;
     quint64 _overlayGeneration = 0;
 
-    int _moveDepth = 0;        // gestures and animations in progress
+    int _moveDepth = 0;         // gestures and animations in progress
     bool _moveStarted = false;  // regionWillChange sent for the current move
     bool _moveAnimated = false;
     bool _regionPending = false;
@@ -218,6 +222,8 @@ private:
     bool _animating = false;
     QTimer* _wheelSettle = nullptr;
     bool _wheelMoving = false;
+    double _wheelTurned = 0;  // points the wheel turned in this move, in (+) or out (-)
+    QPointF _wheelPoint;      // where the wheel was last turned, in the view
     QPointF _panStartWorld;
     QElapsedTimer _lastTap;
     QPointF _lastTapPoint;

@@ -115,6 +115,34 @@ TEST_F(NearbyStationsTest, OriginSendsNothingAndOnlyTheLastServerQueryAnswers)
     EXPECT_EQ(answers.size(), 1);
 }
 
+TEST_F(NearbyStationsTest, OnlyTheLatestQuestionAnswersWhicheverWayItWasAsked)
+{
+    const citysim::LineDirection& line = sim->city().lines[0];
+    const citysim::Stop& first = stop(line.stops.first());
+    const citysim::Stop& last = stop(line.stops.last());
+    const QString lastName = sim->city().groups[last.group].name;
+    ASSERT_NE(sim->city().groups[first.group].name, lastName);
+
+    // Two reads of the database, then a server question overtaken by a read.
+    finder->getPoiWithLon(first.lon, first.lat);
+    finder->getPoiWithLon(last.lon, last.lat);
+    ASSERT_TRUE(waitForAnswers(1));
+    ui->pump(500);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().list.first().name, lastName);
+
+    answers.clear();
+    citysim::Fault slow;
+    slow.delayMs = 300;
+    sim->faults().set(QStringLiteral("extend/station.json"), slow);
+    finder->getPoiFromNetWorkWithLon(first.lon, first.lat);
+    finder->getPoiFromDBWithLon(last.lon, last.lat);
+    ASSERT_TRUE(waitForAnswers(1));
+    ui->pump(800);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().list.first().name, lastName);
+}
+
 TEST_F(NearbyStationsTest, NoAnswerReachesAFinderThatIsGone)
 {
     finder->getPoiWithLon(stop(0).lon, stop(0).lat);

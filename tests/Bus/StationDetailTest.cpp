@@ -1,5 +1,6 @@
 #include "Classes/Bus/StationDetailViewController.h"
 #include "Classes/Bus/StationRules.h"
+#include "Classes/Bus/StationTableViewCell.h"
 #include "Classes/Bus/ToolPopViewController.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
 #include "Classes/Widget/NewStaSelectTableCell.h"
@@ -10,6 +11,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewDataSource.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/testing/UIDriver.h"
 #include "tests/Bus/BusFixture.h"
 #include "tests/Data/FixtureJson.h"
 
@@ -70,6 +74,51 @@ TEST(StationRulesTest, LineRowsShowTheFirstDirection)
     EXPECT_EQ(StationRules::allLineNames(station), QStringLiteral("12路,K1"));
     EXPECT_TRUE(StationRules::shareText(QStringLiteral("北门"), QStringLiteral("12路,K1"))
                     .startsWith(QStringLiteral("经过【北门】的线路【12路,K1】")));
+}
+
+class StationLineRows : public QObject, public TableViewDataSource {
+public:
+    QList<QStringList> rows;  // line name, first and last departure
+    int numberOfRowsInSection(TableView*, int) override { return int(rows.size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override
+    {
+        auto* cell = static_cast<StationTableViewCell*>(table->dequeueReusableCellWithIdentifier("station"));
+        const QStringList& row = rows[indexPath.row];
+        cell->lineName()->setText(row[0]);
+        cell->fromTime()->setText(row[1]);
+        cell->toTime()->setText(row[2]);
+        return cell;
+    }
+};
+
+TEST(StationTableViewCellTest, TheLineNameBesideItsFirstAndLastDeparture)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    UIDriver ui(&window);
+    auto* table = new TableView(QRectF(0, 0, 320, 300));
+    table->registerClassForCellReuseIdentifier<StationTableViewCell>("station");
+    StationLineRows rows;
+    rows.rows = {{"1路", "06:25", "22:30"}, {"嵘洲火车站—滨江公园—人民公园—体育公园环线", "05:50", "23:10"}};
+    table->setDataSource(&rows);
+    window.addSubview(table);
+    ui.pump();
+    for (int row = 0; row < 2; ++row) {
+        auto* cell
+            = dynamic_cast<StationTableViewCell*>(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        const QRectF whole = UIDriver::frameInWindow(cell);
+        const QRectF name = UIDriver::frameInWindow(cell->lineName());
+        const QRectF from = UIDriver::frameInWindow(cell->fromTime());
+        const QRectF to = UIDriver::frameInWindow(cell->toTime());
+        EXPECT_EQ(UIDriver::textOf(cell->lineName()), rows.rows[row][0]);
+        EXPECT_TRUE(ui.findByText(rows.rows[row][1]) && ui.findByText(rows.rows[row][2])) << row;
+        for (const QRectF& r : {name, from, to})
+            EXPECT_TRUE(whole.contains(r)) << row;
+        EXPECT_LE(name.right(), from.left());
+        EXPECT_LE(from.bottom(), to.top());
+        EXPECT_DOUBLE_EQ(from.left(), to.left());
+    }
 }
 
 class StationDetailTest : public BusFixture {

@@ -6,8 +6,10 @@
 #include "MapScreensSupport.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Map/AnnotationView.h"
+#include "Platform/Map/Mercator.h"
 #include "Platform/Map/testing/FakeMapSearches.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/support/TestSupport.h"
@@ -74,8 +76,9 @@ TEST_F(WalkingRouteMapTest, NodesAndLineOfARoute)
     EXPECT_EQ(search()->asked.first().to, GeoCoordinate(30.28, 120.16));
 
     answer(routeOfSteps(3));
-    EXPECT_EQ(kinds(), (QList<int>{RouteAnnotation::Start, RouteAnnotation::Direction, RouteAnnotation::Direction,
-                                   RouteAnnotation::End, RouteAnnotation::Direction}));
+    EXPECT_EQ(kinds(),
+              (QList<int>{RouteAnnotation::Start, RouteAnnotation::Direction, RouteAnnotation::Direction,
+                          RouteAnnotation::End, RouteAnnotation::Direction}));
     const auto node = std::dynamic_pointer_cast<RouteAnnotation>(screen->mapView()->annotations()[1]);
     EXPECT_EQ(node->degree, 90);
     EXPECT_EQ(node->title, "第1段");
@@ -110,6 +113,26 @@ TEST_F(WalkingRouteMapTest, NodesAndLineOfARoute)
     screen->onClickWalkSearch();
     answer(routeOfSteps(1));
     EXPECT_EQ(kinds(), (QList<int>{RouteAnnotation::Start, RouteAnnotation::Direction}));
+}
+
+TEST_F(WalkingRouteMapTest, AWheelNotchSettlesOnTheNextLevelDrawnPixelForPixel)
+{
+    answer(routeOfSteps(2));
+    MapView* map = screen->mapView();
+    ASSERT_DOUBLE_EQ(map->zoomLevel(), 17);
+    const struct {
+        double delta;
+        double level;
+    } notches[] = {{30, 18}, {-30, 17}, {-30, 16}, {30, 17}};
+    for (const auto& notch : notches) {
+        ui->wheel(map, QPointF(0, notch.delta));
+        EXPECT_TRUE(ui->pumpUntil([&] { return !map->isMoving(); })) << notch.level;
+        EXPECT_DOUBLE_EQ(map->zoomLevel(), notch.level);
+        // A tile of the drawn level covers as many screen pixels as it has.
+        EXPECT_DOUBLE_EQ(Mercator::kTileSize * std::exp2(map->zoomLevel() - map->tileZoom()) * Screen::scale(),
+                         Mercator::kTileSize)
+            << notch.level;
+    }
 }
 
 TEST_F(WalkingRouteMapTest, ReappearingRedrawsWithoutDuplicatesAndFailuresLeaveAnEmptyMap)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 
 #include "Classes/Widget/ClickableUIlabel.h"
 #include "Classes/Widget/CommCell.h"
+#include "Classes/Widget/CustomLabel.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "Classes/Widget/MessageUtils.h"
 #include "Platform/UI/AlertView.h"
@@ -71,8 +73,8 @@ TEST(MessageUtils, offersTheRecommendationAndSaysTheDeviceCannotSend)
     UIDriver ui(&window);
     ui.pump();
 
-    EXPECT_TRUE(MessageUtils::defaultMessage(QStringLiteral("嵘洲公交")).startsWith(
-        QStringLiteral("想知道公交开到哪个站吗？我刚安装了#嵘洲公交#，它有掌上公交站牌")));
+    EXPECT_TRUE(MessageUtils::defaultMessage(QStringLiteral("嵘洲公交"))
+                    .startsWith(QStringLiteral("想知道公交开到哪个站吗？我刚安装了#嵘洲公交#，它有掌上公交站牌")));
     EXPECT_EQ(MessageUtils(screen, QStringLiteral("1路快到了")).message(), QStringLiteral("1路快到了"));
     EXPECT_TRUE(MessageUtils(screen, QString()).message().contains(QStringLiteral("官方微博")));
 
@@ -157,4 +159,54 @@ TEST(GalleryCommCell, NoticeList)
     ui.pump();
     EXPECT_TRUE(ui.findByText(QStringLiteral("元旦假期公交线路运营时间调整")));
     ui.saveScreenshot(QStringLiteral("comm_cell_list"));
+}
+
+namespace {
+
+// Columns of the label (in points) that hold dark ink, drawn black on white at 2 px a point.
+QList<int> inkedColumns(UIDriver& ui, Label* label)
+{
+    const QImage shot = ui.snapshot(label);
+    QList<int> columns;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (shot.pixelColor(x, y).lightness() < 128) {
+                if (columns.isEmpty() || columns.last() != x / 2)
+                    columns.append(x / 2);
+                break;
+            }
+    return columns;
+}
+
+}  // namespace
+
+TEST(CustomLabel, TextKeepsTwentyPointsClearAtTheLeftAndStaysInside)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    UIDriver ui(&window);
+    window.setBackgroundColor(Color::whiteColor());
+    const struct {
+        TextAlignment alignment;
+        double inkCentre;  // where the middle of the text's ink falls, in points
+    } cases[] = {{TextAlignment::Left, -1}, {TextAlignment::Center, 110}, {TextAlignment::Right, -1}};
+    for (const auto& c : cases) {
+        auto* label = new CustomLabel(QRectF(0, 100, 200, 30));
+        label->setText(QStringLiteral("嵘洲站"));
+        label->setTextAlignment(c.alignment);
+        window.addSubview(label);
+        ui.pump();
+        const QList<int> ink = inkedColumns(ui, label);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.first(), 20);
+        EXPECT_LT(ink.last(), 200);
+        if (c.alignment == TextAlignment::Left) {
+            EXPECT_LT(ink.first(), 24);
+        }
+        if (c.inkCentre > 0) {
+            EXPECT_NEAR((ink.first() + ink.last()) / 2.0, c.inkCentre, 2);
+        }
+        delete label;
+    }
+    EXPECT_EQ(CustomLabel::textRect(QRectF(5, 6, 100, 30)), QRectF(25, 6, 80, 30));
 }

@@ -33,7 +33,7 @@ void ViewEffect::draw(QPainter* painter)
 {
     painter->save();
     painter->setOpacity(painter->opacity() * _opacity);
-    if (_transform.isIdentity()) {
+    if (_transform.isIdentity() && _opacity >= 0.999) {
         drawSource(painter);
         painter->restore();
         return;
@@ -45,6 +45,13 @@ void ViewEffect::draw(QPainter* painter)
     QPoint offset;
     const QPixmap snapshot = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+    // A see-through view goes through its snapshot too: drawn straight into the window, the
+    // widget paints with a painter of its own that knows nothing of this opacity.
+    if (_transform.isIdentity()) {
+        painter->drawPixmap(offset, snapshot);
+        painter->restore();
+        return;
+    }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->translate(centre);
     painter->scale(_transform.scaleX, _transform.scaleY);

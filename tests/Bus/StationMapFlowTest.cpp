@@ -1,0 +1,128 @@
+#include "Classes/Bus/MapStationSearchViewController.h"
+#include "Classes/Services/AppScreens.h"
+#include "Platform/Map/MapView.h"
+#include "Platform/Map/Mercator.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/testing/UIDriver.h"
+#include "tests/App/LaunchFixture.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The launched app with its static data in, the rider located in the city: the station map
+// opened from the home screen.
+class StationMapFlowTest : public LaunchFixture {
+protected:
+    void SetUp() override
+    {
+        LaunchFixture::SetUp();
+        AppScreens::install();
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        SplashViewController::setHomeScreenMaker({});
+        LaunchFixture::TearDown();
+    }
+
+    MapStationSearchViewController* openMapAt(double lat, double lon)
+    {
+        kavriAppDelegate& app = launch();
+        ui = std::make_unique<UIDriver>(app.window());
+        if (!reachesHome() || !TestSupport::waitUntil([&] { return app.isNewDB(); }, 10000))
+            return nullptr;
+        app.setCurrentLocationCity(app.currenSelectedCityName());
+        app.viewDidGetLocatingUser(lat, lon);
+        if (!ui->tap(ui->findByText(QStringLiteral("站点查询"))))
+            return nullptr;
+        MapStationSearchViewController* map = nullptr;
+        ui->pumpUntil(
+            [&] {
+                map = dynamic_cast<MapStationSearchViewController*>(topScreen());
+                return map && !map->dataSource().isEmpty();
+            },
+            kWaitMs);
+        return map && !map->dataSource().isEmpty() ? map : nullptr;
+    }
+
+    // The name of the station nearest to a point, as the nearby query ranks them.
+    QString nearestStation(double lat, double lon) const
+    {
+        const citysim::City& city = sim->city();
+        const citysim::Stop* best = nullptr;
+        for (const citysim::Stop& s : city.stops)
+            if (!best
+                || std::abs(s.lat - lat) + std::abs(s.lon - lon)
+                    < std::abs(best->lat - lat) + std::abs(best->lon - lon))
+                best = &s;
+        return best ? city.groups[best->group].name : QString();
+    }
+
+    std::unique_ptr<UIDriver> ui;
+};
+
+TEST_F(StationMapFlowTest, TheLocateButtonLeavesTheNearestStationsPinInSight)
+{
+    // A rider about 190 m north of the nearest station: centred on the rider, the station would
+    // lie under the list.
+    const citysim::City& city = sim->city();
+    double lat = 0;
+    double lon = 0;
+    QString station;
+    for (int i = 0; i < city.stops.size() && station.isEmpty(); ++i) {
+        const citysim::Stop& s = city.stops[i];
+        if (nearestStation(s.lat + 0.0017, s.lon) == city.groups[s.group].name) {
+            lat = s.lat + 0.0017;
+            lon = s.lon;
+            station = city.groups[s.group].name;
+        }
+    }
+    ASSERT_FALSE(station.isEmpty());
+    MapStationSearchViewController* map = openMapAt(lat, lon);
+    ASSERT_NE(map, nullptr);
+    // Looking elsewhere first, then back to the rider.
+    map->mapView()->setCenterCoordinate(GeoCoordinate{lat + 0.004, lon}, false);
+    ui->pump(300);
+    Button* locate
+        = ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
+    ASSERT_TRUE(ui->tap(locate));
+    ASSERT_TRUE(ui->pumpUntil([&] { return map->curStation() && map->curStation()->name == station; }, kWaitMs));
+    ui->pump(300);
+    // In the window.
+    const QPointF tip = map->mapView()->convertPointToView(
+        map->mapView()->convertCoordinateToPoint(GeoCoordinate{map->curStation()->pos[1], map->curStation()->pos[0]}),
+        nullptr);
+    const QRectF list = UIDriver::frameInWindow(map->tableView()->headerViewForSection(0));
+    const QRectF mapShown = UIDriver::frameInWindow(map->view());
+    // Marker and title above the tip, all above the list's header and below the bar.
+    EXPECT_LE(tip.y(), list.top());
+    EXPECT_GE(tip.y() - 80, mapShown.top());
+}
+
+TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
+{
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[2]];
+    MapStationSearchViewController* map = openMapAt(stop.lat + 0.0004, stop.lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->mapView()->overlays().isEmpty(); }, kWaitMs));
+    ui->pump(1500);  // the map's first move and its nearby answer
+    const QString chosen = map->curStation()->name;
+    const GeoCoordinate from = map->mapView()->overlays().first()->points().first();
+
+    // The rider walks on 150 m; the route is drawn again from there, to the same station.
+    const GeoCoordinate moved{stop.lat + 0.0004, stop.lon + 0.0015};
+    locations.last()->deliverFix(moved.latitude, moved.longitude);
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] {
+            const auto lines = map->mapView()->overlays();
+            return !lines.isEmpty()
+                && Mercator::distanceMetres(lines.first()->points().first(), moved)
+                < Mercator::distanceMetres(from, moved) - 50;
+        },
+        kWaitMs));
+    EXPECT_EQ(map->curStation()->name, chosen);
+}
+
+}  // namespace
