@@ -23,7 +23,7 @@ void MapSelectPoiViewController::viewDidLoad()
 {
     BaseTitleClickableViewController::viewDidLoad();
     const QRectF bounds = view()->bounds();
-    _mapView = new MapView(QRectF(0, 0, bounds.width(), bounds.height() - 64));
+    _mapView = new MapView(QRectF(0, 0, bounds.width(), bounds.height()));
     _mapView->setZoomLevel(17);
     _mapView->setShowsUserLocation(true);
     view()->addSubview(_mapView);
