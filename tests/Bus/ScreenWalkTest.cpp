@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Classes/App/CityChooseViewController.h"
 #include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
@@ -10,9 +11,14 @@
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
+#include "Classes/Services/AboutUsViewController.h"
 #include "Classes/Services/CollectionViewController.h"
 #include "Classes/Services/FeedbackDetailViewController.h"
+#include "Classes/Services/MoreView2Controller.h"
+#include "Classes/Services/MoreViewController.h"
 #include "Classes/Services/NoticeDetailViewController.h"
+#include "Classes/Services/POIsearchViewController.h"
+#include "Classes/Services/UsageAgreementViewController.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Keyboard.h"
@@ -323,6 +329,18 @@ const ScreenRow kScreens[] = {
      [](ScreenWalkTest& t) { return t.push(ScreenMakers::makeWalkingRoute(24.88, 118.68, 24.89, 118.69)); },
      0},
     {"map point picker", {}, [](ScreenWalkTest& t) { return t.present(ScreenMakers::makePointPicker({})); }, 0},
+    {"more", {}, [](ScreenWalkTest& t) { return t.push(new MoreViewController()); }, 0},
+    {"more services", {}, [](ScreenWalkTest& t) { return t.push(new MoreView2Controller()); }, 0},
+    {"about", {}, [](ScreenWalkTest& t) { return t.push(new AboutUsViewController()); }, 0},
+    {"usage agreement", {}, [](ScreenWalkTest& t) { return t.push(new UsageAgreementViewController()); }, 0},
+    {"hub points",
+     {},
+     [](ScreenWalkTest& t) { return t.push(POIsearchViewController::initWithNearbyStationName(t.stationName(0))); },
+     0},
+    {"city chooser",
+     {},
+     [](ScreenWalkTest& t) { return t.push(CityChooseViewController::initWithIsFirstRun(false)); },
+     0},
 };
 
 // Each screen on the window's stack, its lists long enough to scroll: at the end of every list
