@@ -63,6 +63,7 @@ public:
     void pushViewController();
     void dismiss() {}
     bool shouldAutorotate() const override { return false; }
+    bool prefersNavigationBarHidden() const override { return true; }
 
     // What the picture shows: a file path, a launch picture's name, or the empty text.
     QString shownPicture() const { return _shownPicture; }

@@ -458,9 +458,8 @@ void Bus2StationSubViewController::CurrentTimeLabel()
 {
     if (!_reFreshimv) {
         const Image icon = Image::named(QStringLiteral("icon_stop_refresh"));
-        const double bar = 64;
         _reFreshimv = new ImageView(
-            QRectF(QPointF(view()->width() - 80, view()->height() - bar - icon.height() - 5), icon.size()));
+            QRectF(QPointF(view()->width() - 80, view()->height() - icon.height() - 5), icon.size()));
         _reFreshimv->setImage(icon);
         _timeLabel = new Label(QRectF(_reFreshimv->frame().right() + 2, _reFreshimv->frame().y() - 2, 100, 20));
         _timeLabel->setBackgroundColor(Color::clearColor());

@@ -29,6 +29,7 @@ class BusBaseInputViewController : public BaseViewController,
 public:
     BusBaseInputViewController();
     ~BusBaseInputViewController() override;
+    bool prefersNavigationBarHidden() const override { return true; }
 
     CustomSearchBar* searchBar() const { return _uiSearchBar; }
     TableView* tableView() const { return _tableView; }

@@ -78,6 +78,11 @@ void LineSearchInputViewController::saveLine(const InputDisplayItem& item)
 {
     const auto [name, terminus] = StaSelectRules::splitLineRowText(item.itemName);
     FMDBUserData db;
+    // Once the line's screen has had the server's answer, the row is filed under the server's
+    // number of the line: a pick by its static number is the same line, not a new one.
+    for (const LineHistory& row : db.selectLinesHistory())
+        if (row.lineName == name && StaSelectRules::shouldRenumber(row.lineId, item.itemId))
+            db.deleteLineHistoryWithlid(row.lineId);
     if (!db.saveLineHistoryWithLineName(name, item.itemId, terminus))
         db.updateLineHistoryTimeByLid(item.itemId);
 }

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 80;
-constexpr double kNavigationBarHeight = 64;
 const QString kCellIdentifier = QStringLiteral("Sta2StaDetailCell");
 
 Sta2StaCollectionDBManager favouriteJourneys()
@@ -56,9 +55,8 @@ void Sta2StaDetailViewController_New::viewDidLoad()
     const QString title = AppResources::localizedString(QStringLiteral("Sta2StaDetail"));
     setTitle(title);
     setTitleViewWithTitleTextWithoutIcon(title);
-    section1TableView = new TableView(
-        QRectF(0, kHeaderHeight + 5, view()->width(), view()->height() - kHeaderHeight - kNavigationBarHeight),
-        TableViewStyle::Plain);
+    section1TableView = new TableView(QRectF(0, kHeaderHeight + 5, view()->width(), view()->height() - kHeaderHeight),
+                                      TableViewStyle::Plain);
     section1TableView->setBackgroundColor(Color::rgb(241, 241, 241));
     section1TableView->setSeparatorStyle(TableViewSeparatorStyle::None);
     section1TableView->registerClassForCellReuseIdentifier<Sta2StaDetailCell>(kCellIdentifier);

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 80;
-constexpr double kNavigationBarHeight = 64;
 const QString kThroughIdentifier = QStringLiteral("ThroughSta2StaTableViewCell");
 const QString kTransferIdentifier = QStringLiteral("Sta2StaTableViewCell");
 
@@ -71,9 +70,8 @@ void Sta2StaSearchResultViewController::viewDidLoad()
 
 void Sta2StaSearchResultViewController::initViews()
 {
-    _tableView = new TableView(
-        QRectF(0, kHeaderHeight, view()->width(), view()->height() - kHeaderHeight - kNavigationBarHeight),
-        TableViewStyle::Plain);
+    _tableView = new TableView(QRectF(0, kHeaderHeight, view()->width(), view()->height() - kHeaderHeight),
+                               TableViewStyle::Plain);
     _tableView->setBackgroundColor(Color::rgb(241, 241, 241));
     _tableView->setSeparatorStyle(TableViewSeparatorStyle::None);
     _tableView->registerClassForCellReuseIdentifier<Sta2StaThroughTableViewCell>(kThroughIdentifier);

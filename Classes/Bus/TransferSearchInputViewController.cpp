@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kNavigationBarHeight = 64;
 const QString kCellIdentifier = QStringLiteral("cellid");
 
 QString coordinateText(double value)
@@ -54,7 +53,7 @@ void TransferSearchInputViewController::initViews()
     connect(_operateView, &OperateView::rightSignal, this, &TransferSearchInputViewController::chooseOnMap);
     view()->addSubview(_operateView);
 
-    _tableView = new TableView(QRectF(0, 77, width - 20, view()->height() - 77 - kNavigationBarHeight));
+    _tableView = new TableView(QRectF(0, 77, width - 20, view()->height() - 77));
     _tableView->setBackgroundColor(Color::clearColor());
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);

@@ -52,7 +52,7 @@ void FeedBackViewController::setUpNoFeedbackBG()
 void FeedBackViewController::setUpViews()
 {
     const QRectF bounds = view()->bounds();
-    _tableview = new TableView(QRectF(0, 0, bounds.width(), bounds.height() - 64), TableViewStyle::Plain);
+    _tableview = new TableView(bounds, TableViewStyle::Plain);
     _tableview->setSeparatorColor(Color::clearColor());
     _tableview->setBackgroundColor(Color::clearColor());
     CommonUtils::setExtraCellLineHidden(_tableview);

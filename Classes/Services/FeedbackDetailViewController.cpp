@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kBarHeight = 64;
 constexpr double kInputHeight = 50;
 constexpr int kSubmitFailTag = 1;
 
@@ -68,7 +67,7 @@ void FeedbackDetailViewController::setUpViews()
 {
     const double W = view()->bounds().width();
     const double H = view()->bounds().height();
-    _inputFrame = QRectF(0, H - kInputHeight - kBarHeight, W, kInputHeight);
+    _inputFrame = QRectF(0, H - kInputHeight, W, kInputHeight);
     _inputBar = new ImageView(_inputFrame);
     _inputBar->setImage(Image::named(QStringLiteral("bg_feedback_input.png")).stretchableImageWithLeftCapWidth(1, 1));
     _inputBar->setUserInteractionEnabled(true);
@@ -96,7 +95,7 @@ void FeedbackDetailViewController::setUpViews()
     _inputBar->addSubview(_sendButton);
     setSendEnabled(false);
 
-    _bubbleTableFrame = QRectF(0, 0, W, H - kInputHeight - kBarHeight);
+    _bubbleTableFrame = QRectF(0, 0, W, H - kInputHeight);
     _bubbleTable = new BubbleTableView(_bubbleTableFrame);
     _bubbleTable->setBubbleDataSource(this);
     _bubbleTable->setBubbleDelegate(this);

@@ -13,6 +13,23 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/NetworkActivityIndicator.h"
 
+namespace {
+
+// The address strip runs from edge to edge; its text keeps off the edges.
+class AddressLabel : public Label {
+public:
+    using Label::Label;
+
+protected:
+    void drawTextInRect(QPainter& painter, const QRectF& rect) override
+    {
+        constexpr double kInset = 8;
+        Label::drawTextInRect(painter, rect.adjusted(kInset, 0, -kInset, 0));
+    }
+};
+
+}  // namespace
+
 MapSelectPoiViewController::~MapSelectPoiViewController()
 {
     if (_search)
@@ -23,12 +40,12 @@ void MapSelectPoiViewController::viewDidLoad()
 {
     BaseTitleClickableViewController::viewDidLoad();
     const QRectF bounds = view()->bounds();
-    _mapView = new MapView(QRectF(0, 0, bounds.width(), bounds.height() - 64));
+    _mapView = new MapView(QRectF(0, 0, bounds.width(), bounds.height()));
     _mapView->setZoomLevel(17);
     _mapView->setShowsUserLocation(true);
     view()->addSubview(_mapView);
 
-    _labelAddress = new Label(QRectF(0, 0, bounds.width(), 20));
+    _labelAddress = new AddressLabel(QRectF(0, 0, bounds.width(), 20));
     _labelAddress->setTextColor(Color::blackColor());
     _labelAddress->setBackgroundColor(Color::whiteColor());
     _labelAddress->setFont(Font::systemFontOfSize(13));

@@ -19,7 +19,7 @@ void NoticeDetailViewController::viewDidLoad()
     _noColl = true;
     setTitleViewWithTitleTextWithoutIcon(AppResources::localizedString(QStringLiteral("NoticeDetail")));
     const double width = view()->bounds().width();
-    _scrollView = new ScrollView(QRectF(0, 0, width, view()->bounds().height() - 64));
+    _scrollView = new ScrollView(QRectF(0, 0, width, view()->bounds().height()));
     view()->addSubview(_scrollView);
 
     _noticeTitle = new Label(QRectF(15, 15, width - 30, 44));

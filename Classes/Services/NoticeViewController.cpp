@@ -54,7 +54,7 @@ void NoticeViewController::viewDidLoad()
 void NoticeViewController::setUpViews()
 {
     const QRectF bounds = view()->bounds();
-    _tableView = new TableView(QRectF(0, 0, bounds.width(), bounds.height() - 64), TableViewStyle::Plain);
+    _tableView = new TableView(bounds, TableViewStyle::Plain);
     _tableView->setBackgroundColor(kGrey);
     _tableView->setSeparatorColor(Color::clearColor());
     _tableView->registerClassForCellReuseIdentifier<CommCell>(kCommCellId);

@@ -31,7 +31,7 @@ QString UsageAgreementViewController::lawText()
 void UsageAgreementViewController::setUpViews()
 {
     setTitleViewWithTitleTextWithoutIcon(QStringLiteral("使用协议"));
-    _textView = new TextView(QRectF(0, 0, view()->width(), view()->height() - 64));
+    _textView = new TextView(view()->bounds());
     _textView->setText(lawText());
     _textView->setFont(Font::systemFontOfSize(16));
     _textView->setEditable(false);

@@ -45,6 +45,14 @@ QRectF NavigationController::contentFrame()
     return QRectF(0, top, b.width(), b.height() - top);
 }
 
+QSizeF NavigationController::sizeForChild(const ViewController* child)
+{
+    const QRectF b = view()->bounds();
+    if (child && child->prefersNavigationBarHidden())
+        return b.size();
+    return QSizeF(b.width(), b.height() - Screen::statusBarHeight() - Screen::navigationBarHeight());
+}
+
 void NavigationController::layoutContent()
 {
     if (!_bar)

@@ -13,7 +13,8 @@ class QAbstractAnimation;
 // taken off the stack is deleted once its transition is over (its viewDidDisappear has run).
 // A change of the stack during a running transition first finishes that transition.
 //
-// Screens' views fill the area below the bar (y 64, or the whole view when the bar is hidden).
+// Screens' views fill the area below the bar (y 64, or the whole view when the bar is hidden),
+// and are made at that size before their viewDidLoad.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
 
 protected:
     void loadView() override;
+    // Below the bar, or the whole view for a screen that hides the bar as it appears: the bar's
+    // state at the moment of loading is the outgoing screen's, not the incoming one's.
+    QSizeF sizeForChild(const ViewController* child) override;
 
 private:
     void transition(ViewController* from, ViewController* to, bool animated, bool forward,

@@ -30,7 +30,7 @@ TabBarController::TabBarController() = default;
 
 void TabBarController::loadView()
 {
-    auto* container = new TabContainerView(Screen::bounds(), [this]() { layoutContent(); });
+    auto* container = new TabContainerView(loadingBounds(), [this]() { layoutContent(); });
     _bar = new TabBar(QRectF(0, container->height() - TabBar::kHeight, container->width(), TabBar::kHeight));
     _bar->setOnSelect([this](int index) { tabTapped(index); });
     container->addSubview(_bar);

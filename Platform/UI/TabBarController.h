@@ -36,6 +36,7 @@ public:
 
 protected:
     void loadView() override;
+    QSizeF sizeForChild(const ViewController*) override { return contentFrame().size(); }
 
 private:
     void show(int index);

@@ -27,7 +27,7 @@ View* ViewController::view()
         _loading = true;
         loadView();
         if (!_view)
-            setView(new View(Screen::bounds()));
+            setView(new View(loadingBounds()));
         _loading = false;
         viewDidLoad();
     }
@@ -50,9 +50,29 @@ void ViewController::setView(View* view)
     }
 }
 
+QRectF ViewController::loadingBounds()
+{
+    QSizeF size;
+    if (_parent)
+        size = _parent->sizeForChild(this);
+    else if (_presenting || qobject_cast<Window*>(parent()) || prefersNavigationBarHidden())
+        size = Screen::bounds().size();  // presented, the window's root, or without a bar
+    else  // made before it has a place: screens are pushed under a visible bar
+        size = QSizeF(Screen::bounds().width(),
+                      Screen::bounds().height() - Screen::statusBarHeight() - Screen::navigationBarHeight());
+    return QRectF(QPointF(0, 0), size);
+}
+
+QSizeF ViewController::sizeForChild(const ViewController* child)
+{
+    // A child's view is placed by its parent screen, which gives it its own bounds.
+    Q_UNUSED(child);
+    return isViewLoaded() ? _view->bounds().size() : loadingBounds().size();
+}
+
 void ViewController::loadView()
 {
-    auto* v = new View(Screen::bounds());
+    auto* v = new View(loadingBounds());
     v->setBackgroundColor(Color::whiteColor());
     setView(v);
 }

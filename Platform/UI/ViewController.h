@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
@@ -60,10 +62,18 @@ public:
 
     // Light text over a visible dark navigation bar, dark text otherwise.
     virtual StatusBar::Style preferredStatusBarStyle() const;
+    // A screen that hides the navigation bar as it appears says so here, so that its view is
+    // made at the size it will be shown at (the whole height) rather than below the bar.
+    virtual bool prefersNavigationBarHidden() const { return false; }
 
 protected:
-    // Makes the view: a plain view the size of the screen, white.
+    // Makes the view: a plain white view of the size it will be shown at (loadingBounds()).
     virtual void loadView();
+    // The bounds the view will have once its container places it, as far as its place tells
+    // before it is shown: viewDidLoad lays the screen out for this size, not the whole screen's.
+    QRectF loadingBounds();
+    // The size a child's view will be given in this controller's view.
+    virtual QSizeF sizeForChild(const ViewController* child);
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool) {}
     virtual void viewDidAppear(bool) {}

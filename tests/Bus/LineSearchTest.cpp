@@ -2,6 +2,8 @@
 #include "Classes/Bus/StaSelectViewController.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Widget/CustomSearchBar.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "tests/Bus/BusFixture.h"
@@ -88,6 +90,41 @@ TEST_F(LineSearchTest, ChoosingALinePutsTheLineScreenInTheSearchsPlace)
     const QList<LineHistory> rows = FMDBUserData().selectLinesHistory();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.first().lineName, line(1).name);
+}
+
+// The line screen files the history row under the server's number of the line once it has
+// answered; picking the same line from the matches again still keeps one row, moved to the top.
+TEST_F(LineSearchTest, PickingALineAgainAfterItsScreenAnsweredKeepsOneRow)
+{
+    const int picked = 2;
+    ASSERT_NE(line(picked).realtimeId, line(picked).staticId);
+    remember(5);
+    const QString match = QStringLiteral("%1 开往%2").arg(line(picked).name, terminusOf(picked));
+    auto pickFromSearch = [&] {
+        open();
+        ui->typeText(line(picked).name);
+        ASSERT_TRUE(ui->tap(ui->findByText(match)));
+        ASSERT_TRUE(ui->pumpUntil([&] { return dynamic_cast<StaSelectViewController*>(nav->topViewController()); }));
+        auto* screen = static_cast<StaSelectViewController*>(nav->topViewController());
+        ASSERT_TRUE(ui->pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 5000));
+        BarButtonItem* back = screen->navigationItem()->leftBarButtonItem();
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(ui->tap(back->customView()));
+        ASSERT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }));
+    };
+    pickFromSearch();
+    ASSERT_EQ(historyIds(), (QStringList{QString::number(line(picked).realtimeId), QString::number(line(5).staticId)}));
+    remember(6);
+    pickFromSearch();
+    const QList<LineHistory> rows = FMDBUserData().selectLinesHistory();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.first().lineName, line(picked).name);
+    EXPECT_EQ(rows[1].lineName, line(6).name);
+
+    // The search lists it once, first.
+    LineSearchInputViewController* search = open();
+    ASSERT_EQ(search->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(ui->findAllByText(QStringLiteral("%1  开往%2").arg(line(picked).name, terminusOf(picked))).size(), 1);
 }
 
 TEST_F(LineSearchTest, OnlyHistoryRowsAreDeletedAndTheLastTakesItsSection)

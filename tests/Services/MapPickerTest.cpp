@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 
 #include "Classes/Data/DB/CurrenCityDBManager.h"
@@ -124,6 +125,30 @@ TEST_F(MapPickerTest, DoneBeforeAnyAddressDeliversNoneAndBackSaysNothing)
     ui->pump();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ui->pumpUntil([&] { return root && !root->presentedViewController(); }));
+}
+
+// The strip runs along the top of the map below the bar; its address does not touch the edge.
+TEST_F(MapPickerTest, StripAndMapFillTheScreenBelowTheBarWithTheAddressOffTheEdge)
+{
+    present();
+    ASSERT_NE(geocoder(), nullptr);
+    picker->mapView()->setCenterCoordinate({30.27, 120.15});
+    ASSERT_TRUE(ui->pumpUntil([&] { return !geocoder()->asked.isEmpty(); }));
+    geocoder()->respond(geocoder()->asked.last().number, place("嵘洲市东城区望江路128号", 30.27, 120.15));
+    ui->pump(20);
+    EXPECT_EQ(UIDriver::frameInWindow(picker->labelAddress()), QRectF(0, 64, 320, 20));
+    EXPECT_EQ(UIDriver::frameInWindow(picker->mapView()), QRectF(0, 64, 320, 504));
+
+    const QImage strip = ui->snapshot(picker->labelAddress());
+    int firstInk = -1;
+    for (int x = 0; x < strip.width() && firstInk < 0; ++x)
+        for (int y = 0; y < strip.height(); ++y)
+            if (qGray(strip.pixel(x, y)) < 128) {
+                firstInk = x;
+                break;
+            }
+    ASSERT_GE(firstInk, 0) << "no address drawn";
+    EXPECT_GE(firstInk / 2.0, 5) << "the address starts at x " << firstInk / 2.0;
 }
 
 TEST(GalleryMapPicker, Picture)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <ostream>
 
@@ -8,6 +9,11 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QSizeF& s, std::ostream* os)
+{
+    *os << s.width() << " x " << s.height();
 }
 
 inline void PrintTo(const QRectF& r, std::ostream* os)

@@ -1,0 +1,365 @@
+#include <algorithm>
+#include <functional>
+
+#include "Classes/App/CityChooseViewController.h"
+#include "Classes/App/ScreenMakers.h"
+#include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/StaSelectViewController.h"
+#include "Classes/Bus/StationDetailViewController.h"
+#include "Classes/Data/DB/FMDBUserData.h"
+#include "Classes/Data/DB/FeedbackDBManager.h"
+#include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
+#include "Classes/Data/DB/StationCollectionDBManager.h"
+#include "Classes/Data/DB/TLNoticeDBManager.h"
+#include "Classes/Services/AboutUsViewController.h"
+#include "Classes/Services/CollectionViewController.h"
+#include "Classes/Services/FeedbackDetailViewController.h"
+#include "Classes/Services/MoreView2Controller.h"
+#include "Classes/Services/MoreViewController.h"
+#include "Classes/Services/NoticeDetailViewController.h"
+#include "Classes/Services/POIsearchViewController.h"
+#include "Classes/Services/UsageAgreementViewController.h"
+#include "Platform/Map/MapView.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableView.h"
+#include "tests/Bus/BusFixture.h"
+
+namespace {
+
+// Enough rows that every list scrolls.
+constexpr int kRows = 40;
+
+class ScreenWalkTest : public BusFixture {
+public:
+    const citysim::City& city() const { return sim->city(); }
+    const citysim::LineDirection& lineAt(int index) const { return line(index); }
+    // The longest line of the city: its station list scrolls.
+    const citysim::LineDirection& longestLine() const
+    {
+        const auto& lines = sim->city().lines;
+        return *std::max_element(lines.begin(), lines.end(),
+                                 [](const auto& a, const auto& b) { return a.stops.size() < b.stops.size(); });
+    }
+    static std::string rect(const QRectF& r)
+    {
+        return QStringLiteral("(%1, %2, %3, %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+    QString stationName(int stop) const { return city().groups[city().stops[stop].group].name; }
+
+    ViewController* push(ViewController* screen)
+    {
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+    ViewController* present(ViewController* screen)
+    {
+        nav->topViewController()->presentViewController(NavigationController::initWithRootViewController(screen),
+                                                        false);
+        return screen;
+    }
+
+    // Rolls the wheel over the list's rows that the rider can reach (a list may show a map above
+    // its first row, a keyboard may cover its last) until it moves no more.
+    void scrollToEnd(TableView* list)
+    {
+        for (int i = 0; i < 100; ++i) {
+            const QPointF before = list->contentOffset();
+            View* over = list;
+            const QRectF seen = UIDriver::frameInWindow(list).intersected(window->bounds());
+            for (TableViewCell* cell : list->visibleCells())
+                if (seen.contains(UIDriver::frameInWindow(cell).center()) && ui->isHittable(cell))
+                    over = cell;
+            ui->wheel(over, QPointF(0, -360));
+            ui->pump(5);
+            if (list->contentOffset() == before)
+                break;
+        }
+    }
+
+    static bool isInside(const View* view, const View* ancestor)
+    {
+        return view == ancestor || view->isDescendantOfView(const_cast<View*>(ancestor));
+    }
+
+    // Whether something on the way from the view up to the screen scrolls (its place then moves).
+    static bool scrolls(const View* view, const View* screen)
+    {
+        for (const View* v = view->superview(); v && v != screen; v = v->superview())
+            if (dynamic_cast<const ScrollView*>(v))
+                return true;
+        return false;
+    }
+
+    // Every list of the screen scrolled to its end shows its last row and footer whole, and
+    // every fixed button lies in the screen's part of the window. Answers the most rows a list has.
+    int expectEverythingReachable(ViewController* screen)
+    {
+        View* root = screen->view();
+        const QRectF area = UIDriver::frameInWindow(root).intersected(window->bounds());
+        auto within = [&](const View* v) {
+            const QRectF f = UIDriver::frameInWindow(v);
+            return area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(f);
+        };
+        // At rest, before a list moves what scrolls with it: the buttons, and a map placed from
+        // the view's size (its pins are drawn from its centre).
+        for (MapView* map : ui->findAll<MapView>([&](MapView* m) { return isInside(m, root) && !scrolls(m, root); }))
+            EXPECT_TRUE(within(map)) << "map at " << rect(UIDriver::frameInWindow(map));
+        for (Button* button : ui->findAll<Button>([&](Button* b) { return isInside(b, root) && !scrolls(b, root); }))
+            EXPECT_TRUE(within(button)) << "button " << UIDriver::textOf(button).toStdString() << " at "
+                                        << rect(UIDriver::frameInWindow(button));
+        int most = 0;
+        for (TableView* table : ui->findAll<TableView>([&](TableView* t) { return isInside(t, root); })) {
+            // Lists filled by an answer from a worker may still grow: the end is where it stays.
+            TableViewCell* cell = nullptr;
+            int last = -1;
+            for (int attempt = 0; attempt < 20 && !cell; ++attempt) {
+                if (attempt > 0)
+                    ui->pump(50);
+                last = table->numberOfSections() - 1;
+                while (last >= 0 && table->numberOfRowsInSection(last) == 0)
+                    --last;
+                if (last < 0)
+                    break;
+                const int rows = table->numberOfRowsInSection(last);
+                scrollToEnd(table);
+                if (rows == table->numberOfRowsInSection(last))
+                    cell = table->cellForRowAtIndexPath(IndexPath::indexPathForRow(rows - 1, last));
+            }
+            if (last < 0)
+                continue;
+            most = std::max(most, table->numberOfRowsInSection(last));
+            EXPECT_NE(cell, nullptr) << "last row not drawn: " << table->numberOfRowsInSection(last)
+                                     << " rows, list at " << rect(UIDriver::frameInWindow(table)) << " showing "
+                                     << rect(QRectF(table->contentOffset(), table->bounds().size())) << " of "
+                                     << table->contentSize().height();
+            if (!cell)
+                continue;
+            EXPECT_TRUE(within(cell)) << "last row at " << rect(UIDriver::frameInWindow(cell)) << " in " << rect(area)
+                                      << ", list at " << rect(UIDriver::frameInWindow(table));
+            // The search screens open with the keyboard up; the rider puts it away to reach the end.
+            if (!Keyboard::instance()->isVisible()) {
+                EXPECT_TRUE(ui->isHittable(cell)) << "last row at " << rect(UIDriver::frameInWindow(cell));
+            }
+            View* footer = table->tableFooterView();
+            if (footer && UIDriver::isShown(footer) && !footer->bounds().isEmpty()) {
+                EXPECT_TRUE(within(footer)) << "footer at " << rect(UIDriver::frameInWindow(footer)) << " in "
+                                            << rect(area) << ", list at " << rect(UIDriver::frameInWindow(table));
+            }
+        }
+        return most;
+    }
+
+    void backToRoot()
+    {
+        if (ViewController* shown = nav->topViewController()->presentedViewController())
+            shown->dismissViewControllerAnimated(false);
+        ui->pump(20);
+        nav->popToRootViewControllerAnimated(false);
+        ui->pump(50);
+    }
+};
+
+struct ScreenRow {
+    const char* name;
+    // Fills what the screen lists; may be empty.
+    std::function<void(ScreenWalkTest&)> seed;
+    // Shows the screen from the stack as the app does; answers it.
+    std::function<ViewController*(ScreenWalkTest&)> open;
+    // The rows its longest list shows (0: it has none to count).
+    int rows;
+};
+
+using ScreenMakers::Screen;
+
+void seedNotices(ScreenWalkTest&)
+{
+    for (int i = 1; i <= kRows; ++i) {
+        TLNotice n;
+        n._id = i;
+        n.title = QStringLiteral("通知%1").arg(i);
+        n.content = QStringLiteral("第%1条通知的内容").arg(i);
+        n.recordTime = QStringLiteral("2024-03-%1 09:30:00").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(TLNoticeDBManager().saveNotice(n));
+    }
+}
+
+void seedFeedback(ScreenWalkTest&)
+{
+    for (int i = 1; i <= kRows; ++i) {
+        Feedback f;
+        f.fbid = i;
+        f.content = QStringLiteral("意见%1").arg(i);
+        f.recordTime = QStringLiteral("2024/05/%1 09:00:00").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(FeedbackDBManager().saveFeedback(f));
+    }
+}
+
+void seedFavouriteStations(ScreenWalkTest& t)
+{
+    const StationCollectionDBManager table(QString::fromLatin1(StationCollectionDBManager::kTableName));
+    // Kept by name: one per station group.
+    ASSERT_GE(t.city().groups.size(), kRows);
+    for (int i = 0; i < kRows; ++i) {
+        StationCollection s;
+        s.staName = t.city().groups[i].name;
+        s.stationID = t.city().stops[t.city().groups[i].stops.first()].id;
+        ASSERT_TRUE(table.saveToDBIfSuccess(s));
+    }
+}
+
+void seedFavouriteJourneys(ScreenWalkTest& t)
+{
+    const Sta2StaCollectionDBManager table(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
+    for (int i = 0; i < kRows; ++i) {
+        Sta2StaCollection j;
+        j.fromStationName = t.stationName(i);
+        j.toStationName = t.stationName(i + 1);
+        j.switchName = t.stationName(i + 2);
+        j.solutionId = i + 1;
+        ASSERT_TRUE(table.saveToDBIfSuccess(j));
+    }
+}
+
+void seedFavouriteLines(ScreenWalkTest& t)
+{
+    FMDBUserData db;
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_TRUE(db.saveLineCollectionWithLineName(QStringLiteral("%1路").arg(i + 1), 1000 + i, t.stationName(i)));
+}
+
+void seedJourneyHistory(ScreenWalkTest& t)
+{
+    FMDBUserData db;
+    for (int i = 0; i < kRows; ++i) {
+        TransferPoi from, to;
+        from.setType(TransferPoi::BusStation);
+        from.name = t.stationName(i);
+        to.setType(TransferPoi::BusStation);
+        to.name = t.stationName(i + 1);
+        ASSERT_TRUE(db.saveTransferHistoryWithFromStation(from, to));
+    }
+}
+
+void seedLineHistory(ScreenWalkTest& t)
+{
+    // The history keeps the ten newest.
+    FMDBUserData db;
+    for (int i = 0; i < 10; ++i)
+        db.saveLineHistoryWithLineName(t.lineAt(i).name, QString::number(t.lineAt(i).staticId), t.stationName(i));
+}
+
+ViewController* made(ScreenWalkTest& t, Screen screen)
+{
+    return t.push(ScreenMakers::make(screen));
+}
+
+const ScreenRow kScreens[] = {
+    {"settings", {}, [](ScreenWalkTest& t) { return made(t, Screen::Settings); }, 0},
+    {"notices", seedNotices, [](ScreenWalkTest& t) { return made(t, Screen::NoticeList); }, kRows},
+    {"notice",
+     {},
+     [](ScreenWalkTest& t) {
+         TLNotice n;
+         n._id = 1;
+         n.title = QStringLiteral("通知");
+         n.content = QString(QStringLiteral("线路调整。")).repeated(200);
+         return t.push(NoticeDetailViewController::initWithData(n));
+     },
+     0},
+    {"feedback threads", seedFeedback, [](ScreenWalkTest& t) { return made(t, Screen::FeedbackThreads); }, kRows},
+    {"feedback thread",
+     {},
+     [](ScreenWalkTest& t) {
+         Feedback f;
+         f.fbid = 1;
+         f.content = QStringLiteral("意见");
+         return t.push(FeedbackDetailViewController::initWithFeedback(f));
+     },
+     0},
+    {"feedback form", {}, [](ScreenWalkTest& t) { return made(t, Screen::FeedbackForm); }, 0},
+    {"error report",
+     {},
+     [](ScreenWalkTest& t) { return t.push(ScreenMakers::makeErrorReportScreen(QStringLiteral("1路"))); },
+     0},
+    {"favourite stations", seedFavouriteStations, [](ScreenWalkTest& t) { return made(t, Screen::FavouritePlaces); },
+     kRows},
+    {"favourite journeys", seedFavouriteJourneys, [](ScreenWalkTest& t) { return made(t, Screen::FavouriteJourneys); },
+     kRows},
+    {"favourite lines", seedFavouriteLines, [](ScreenWalkTest& t) { return made(t, Screen::FavouriteLines); }, kRows},
+    {"favourites", {}, [](ScreenWalkTest& t) { return t.push(new CollectionViewController()); }, kRows},
+    {"line search", seedLineHistory, [](ScreenWalkTest& t) { return made(t, Screen::LineSearch); }, 10},
+    {"home", seedJourneyHistory, [](ScreenWalkTest& t) { return made(t, Screen::TransferSearch); }, kRows},
+    {"line",
+     {},
+     [](ScreenWalkTest& t) {
+         const auto& l = t.longestLine();
+         return t.push(StaSelectViewController::initWithLid(l.staticId, 24.88, 118.68, l.name));
+     },
+     18},
+    {"line at station",
+     {},
+     [](ScreenWalkTest& t) {
+         const auto& l = t.longestLine();
+         return t.push(Bus2StationViewController::initWithLid(l.staticId, t.city().stops[l.stops[3]].id, l.name));
+     },
+     0},
+    {"station",
+     {},
+     [](ScreenWalkTest& t) {
+         return t.push(StationDetailViewController::initWithStationId(t.city().stops[t.lineAt(0).stops[2]].id));
+     },
+     0},
+    {"journeys",
+     {},
+     [](ScreenWalkTest& t) {
+         const auto& l = t.longestLine();
+         return t.push(ScreenMakers::makeJourney(t.stationName(l.stops[0]), t.stationName(l.stops.last())));
+     },
+     0},
+    {"station naming",
+     {},
+     [](ScreenWalkTest& t) { return t.push(ScreenMakers::makeStationNaming(CustomPoi(), {})); },
+     0},
+    {"station map", {}, [](ScreenWalkTest& t) { return made(t, Screen::StationMap); }, 0},
+    {"nearby stations", {}, [](ScreenWalkTest& t) { return made(t, Screen::NearbyStationMap); }, 0},
+    {"walking route",
+     {},
+     [](ScreenWalkTest& t) { return t.push(ScreenMakers::makeWalkingRoute(24.88, 118.68, 24.89, 118.69)); },
+     0},
+    {"map point picker", {}, [](ScreenWalkTest& t) { return t.present(ScreenMakers::makePointPicker({})); }, 0},
+    {"more", {}, [](ScreenWalkTest& t) { return t.push(new MoreViewController()); }, 0},
+    {"more services", {}, [](ScreenWalkTest& t) { return t.push(new MoreView2Controller()); }, 0},
+    {"about", {}, [](ScreenWalkTest& t) { return t.push(new AboutUsViewController()); }, 0},
+    {"usage agreement", {}, [](ScreenWalkTest& t) { return t.push(new UsageAgreementViewController()); }, 0},
+    {"hub points",
+     {},
+     [](ScreenWalkTest& t) { return t.push(POIsearchViewController::initWithNearbyStationName(t.stationName(0))); },
+     0},
+    {"city chooser",
+     {},
+     [](ScreenWalkTest& t) { return t.push(CityChooseViewController::initWithIsFirstRun(false)); },
+     0},
+};
+
+// Each screen on the window's stack, its lists long enough to scroll: at the end of every list
+// the last row and the footer are wholly in the window, and so is every button it places.
+TEST_F(ScreenWalkTest, EveryListEndsAndEveryButtonLiesInsideTheWindow)
+{
+    for (const ScreenRow& row : kScreens) {
+        SCOPED_TRACE(row.name);
+        if (row.seed)
+            row.seed(*this);
+        ViewController* screen = row.open(*this);
+        ASSERT_NE(screen, nullptr);
+        ui->pump(300);
+        const QRectF shown = UIDriver::frameInWindow(screen->view());
+        EXPECT_TRUE(window->bounds().contains(shown)) << "view bottom at " << shown.bottom();
+        const int rows = expectEverythingReachable(screen);
+        EXPECT_GE(rows, row.rows);
+        backToRoot();
+    }
+}
+
+}  // namespace
