@@ -1,3 +1,6 @@
+#include <QImage>
+#include <cmath>
+
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
@@ -6,8 +9,11 @@
 #include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/BusMotion.h"
 
@@ -151,4 +157,25 @@ TEST_F(Bus2StationScreenTest, TheDirectionSwitchAsksForTheOppositeLineAtOnce)
             return !sent.isEmpty() && sent.last().query.startsWith(QStringLiteral("lid=%1&").arg(opposite.lid));
         },
         3000));
+}
+
+TEST_F(Bus2StationScreenTest, TheToolMenuIsRuledBetweenItsRowsButNotBelowTheLast)
+{
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    ASSERT_TRUE(ui->tap(screen->navigationItem()->rightBarButtonItems().first()->customView()));
+    // The bottom pixel row of an entry's row: the rule's grey, or the bubble's dark.
+    auto ruledBelow = [&](const char* entry) {
+        View* v = ui->findByText(QString::fromUtf8(entry));
+        while (v && !qobject_cast<TableViewCell*>(v))
+            v = v->superview();
+        if (!v)
+            return false;
+        const QRectF row = UIDriver::frameInWindow(v);
+        const QImage picture = ui->snapshot(nullptr, 2.0);
+        const QColor pixel = picture.pixelColor(int(row.center().x() * 2), int(row.bottom() * 2) - 1);
+        return std::abs(pixel.red() - 90) < 12 && std::abs(pixel.green() - 90) < 12 && std::abs(pixel.blue() - 90) < 12;
+    };
+    EXPECT_TRUE(ruledBelow("纠错"));
+    EXPECT_FALSE(ruledBelow("复制"));
 }
