@@ -1,5 +1,6 @@
 #include "Platform/UI/detail/WindowHost.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -20,8 +21,27 @@ bool WindowHost::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void WindowHost::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_Left && mods == Qt::AltModifier) || event->key() == Qt::Key_Back;
+    if (!back || !_window) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A key held down repeats: one screen back per press, not a run through the stack.
+    if (!event->isAutoRepeat())
+        _window->goBack();
+    event->accept();
+}
+
 void WindowHost::mousePressEvent(QMouseEvent* event)
 {
+    if (_window && event->button() == Qt::BackButton) {
+        _window->goBack();
+        return;
+    }
     if (_window && event->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
         TouchDispatcher::instance().press(_window, event->position());

@@ -1,19 +1,23 @@
 #include <QImage>
 #include <cmath>
+#include <functional>
 
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
 #include "Platform/Core/ServiceSlot.h"
-#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Popover.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
+#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/BusMotion.h"
 
@@ -157,6 +161,47 @@ TEST_F(Bus2StationScreenTest, TheDirectionSwitchAsksForTheOppositeLineAtOnce)
             return !sent.isEmpty() && sent.last().query.startsWith(QStringLiteral("lid=%1&").arg(opposite.lid));
         },
         3000));
+}
+
+TEST_F(Bus2StationScreenTest, TheToolPopoverClosedWithoutAChoiceFadesAwayAndTheScreenStays)
+{
+    // Each way of closing it without a choice. The popover is deleted at once while its fade
+    // still runs; the fade's end must not touch what was deleted (a sanitizer build reports it).
+    struct Way {
+        const char* name;
+        std::function<void(UIDriver&, View* pullDown)> close;
+    };
+    const Way ways[] = {
+        {"a touch outside", [](UIDriver& ui, View*) { ui.tapAt(QPointF(160, 420)); }},
+        {"the pull-down button again", [](UIDriver& ui, View* pullDown) { ui.tap(pullDown); }},
+        {"Escape", [](UIDriver& ui, View*) { ui.pressKey(Qt::Key_Escape); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ManualAnimationClock clock;
+        Bus2StationViewController* screen = open(0, 3);
+        ASSERT_TRUE(showsRealtime(screen));
+        View* pullDown = screen->navigationItem()->rightBarButtonItems().first()->customView();
+        ASSERT_TRUE(ui->tap(pullDown));
+        clock.advance(0.3);
+        ASSERT_NE(screen->popoverController(), nullptr);
+        ASSERT_NE(ui->findByText(QStringLiteral("分享")), nullptr);
+
+        way.close(*ui, pullDown);
+        ui->pump();
+        clock.advance(0.5);
+        ui->pump();
+        EXPECT_EQ(screen->popoverController(), nullptr);
+        EXPECT_EQ(ui->findByText(QStringLiteral("分享")), nullptr);
+        EXPECT_EQ(nav->topViewController(), screen);
+        // The screen goes on working: the menu opens again.
+        ASSERT_TRUE(ui->tap(pullDown));
+        clock.advance(0.3);
+        EXPECT_NE(ui->findByText(QStringLiteral("分享")), nullptr);
+        nav->popToRootViewControllerAnimated(false);
+        ui->pump();
+        clock.advance(0.5);
+    }
 }
 
 TEST_F(Bus2StationScreenTest, TheToolMenuIsRuledBetweenItsRowsButNotBelowTheLast)
