@@ -5,11 +5,14 @@
 #include <QWheelEvent>
 
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/KeyboardView.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
 WindowHost::WindowHost(Window* window) : _window(window)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    // The host takes the focus itself on a press (see mousePressEvent): left to the toolkit, a
+    // press on the drawn keyboard would take it from the input being typed into.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
@@ -43,7 +46,9 @@ void WindowHost::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (_window && event->button() == Qt::LeftButton) {
-        setFocus(Qt::MouseFocusReason);
+        // A touch anywhere ends typing, except on the keyboard the rider is typing with.
+        if (!qobject_cast<KeyboardView*>(_window->hitTest(event->position())))
+            setFocus(Qt::MouseFocusReason);
         TouchDispatcher::instance().press(_window, event->position());
     }
 }

@@ -21,6 +21,7 @@
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/detail/KeyboardView.h"
 
 UIDriver::UIDriver(Window* window) : _window(window)
 {
@@ -263,6 +264,17 @@ void UIDriver::pressBackspace()
         QCoreApplication::sendEvent(focus, &press);
     }
     pump();
+}
+
+bool UIDriver::tapKeyboardKey(const QString& key)
+{
+    KeyboardView* keyboard = KeyboardView::shown();
+    if (!_window || !keyboard || keyboard->window() != _window)
+        return false;
+    const QRectF frame = keyboard->frameOfKey(key);
+    if (frame.isNull())
+        return false;
+    return tapAt(keyboard->convertRectToView(frame, nullptr).center());
 }
 
 void UIDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -75,6 +75,9 @@ public:
     void typeText(const QString& text);
     void pressReturn();
     void pressBackspace();
+    // Taps a key of the keyboard drawn on screen: a digit or letter, or "delete", "space",
+    // "return". False when no keyboard shows.
+    bool tapKeyboardKey(const QString& key);
     // A key of the desktop keyboard pressed and released, as the window system hands it to the
     // window (the focused input first, then up to the window).
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
