@@ -28,7 +28,7 @@ void WindowHost::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
-        || (event->key() == Qt::Key_Left && mods == Qt::AltModifier) || event->key() == Qt::Key_Back;
+        || (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
     if (!back || !_window) {
         QWidget::keyPressEvent(event);
         return;
