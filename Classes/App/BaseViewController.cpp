@@ -110,7 +110,10 @@ void BaseViewController::setUpBarButtonWithType(int type, const BarAction& Actio
     }
     if (images.left) {
         Button* button = makeBarButton(QRectF(0, 0, 26, 26), images.normal, images.pressed, Action);
-        item->setLeftBarButtonItem(BarButtonItem::initWithCustomView(button));
+        auto* left = BarButtonItem::initWithCustomView(button);
+        // The back arrows are the screen's way back for the desktop's back keys and the edge drag.
+        left->setBackItem(type == BarButtonKindBack || type == BarButtonKindBackBlue);
+        item->setLeftBarButtonItem(left);
         return;
     }
     // A right button takes the size of its images (none for kind 14).

@@ -1,5 +1,8 @@
 #include "Classes/Bus/ToolPopCell.h"
 
+#include <QPainter>
+#include <algorithm>
+
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
@@ -14,4 +17,18 @@ ToolPopCell::ToolPopCell() : TableViewCell(TableViewCellStyle::Default, QStringL
     label->setBackgroundColor(Color::clearColor());
     contentView()->addSubview(imgView);
     contentView()->addSubview(label);
+}
+
+void ToolPopCell::setLastRow(bool last)
+{
+    _lastRow = last;
+    setNeedsDisplay();
+}
+
+void ToolPopCell::drawContent(QPainter& painter)
+{
+    TableViewCell::drawContent(painter);
+    // A hairline at the table's usual inset.
+    if (!_lastRow)
+        painter.fillRect(QRectF(15, height() - 0.5, std::max(0.0, width() - 15), 0.5), QColor(90, 90, 90));
 }

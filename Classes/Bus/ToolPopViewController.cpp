@@ -46,7 +46,8 @@ void ToolPopViewController::viewDidLoad()
     view()->setBackgroundColor(Color::clearColor());
     _tableView = new TableView(QRectF(QPointF(0, 0), _contentSize));
     _tableView->setBackgroundColor(Color::clearColor());
-    _tableView->setSeparatorColor(Color::rgb(90, 90, 90));
+    // The rows rule themselves off, so that the last has no line under it.
+    _tableView->setSeparatorStyle(TableViewSeparatorStyle::None);
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);
     view()->addSubview(_tableView);
@@ -67,6 +68,7 @@ TableViewCell* ToolPopViewController::cellForRowAtIndexPath(TableView* tableView
         cell->imgView->setImage(Image::named(item.itemImg));
         cell->label->setText(item.itemName);
     }
+    cell->setLastRow(indexPath.row == _toolItems.size() - 1);
     return cell;
 }
 

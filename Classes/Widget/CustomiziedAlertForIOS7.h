@@ -50,6 +50,8 @@ public:
     void showInView(View* view);
     // Takes the panel away, gives the screen its touches back and reports the choice.
     void hideAlertAction();
+    // The panel has no cancel: Escape and the other ways back leave it and its screen as they are.
+    bool cancelByRider() override { return true; }
 
 private:
     explicit CustomiziedAlertForIOS7(const QStringList& dataArray);

@@ -144,6 +144,15 @@ void ActionSheet::touchesEnded(const Touch& touch)
         finish(_cancelButtonIndex, true, true);
 }
 
+bool ActionSheet::cancelByRider()
+{
+    if (!_visible || _dismissing)
+        return false;
+    if (_cancelButtonIndex >= 0)
+        finish(_cancelButtonIndex, true, true);
+    return true;
+}
+
 void ActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
 {
     finish(buttonIndex, animated, false);

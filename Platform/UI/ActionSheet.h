@@ -43,6 +43,8 @@ public:
 
     void layoutSubviews() override;
     void touchesEnded(const Touch& touch) override;
+    // As a tap on the dimmed area: the cancel button's choice.
+    bool cancelByRider() override;
 
 private:
     ActionSheet();

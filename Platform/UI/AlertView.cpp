@@ -227,6 +227,15 @@ void AlertView::buttonTapped(int index)
         finish(index, true);
 }
 
+bool AlertView::cancelByRider()
+{
+    if (!_visible || _dismissing)
+        return false;
+    if (_cancelButtonIndex >= 0 && _cancelButtonIndex < _buttonTitles.size())
+        buttonTapped(_cancelButtonIndex);
+    return true;
+}
+
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool animated)
 {
     finish(buttonIndex, animated);

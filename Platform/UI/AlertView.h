@@ -58,6 +58,8 @@ public:
     QRectF panelFrame() const;
 
     void layoutSubviews() override;
+    // The cancel button's tap; an alert without one stays and still keeps the key from the screen.
+    bool cancelByRider() override;
 
 protected:
     // For alerts with content of their own: made empty, then set up as initWithTitle does.

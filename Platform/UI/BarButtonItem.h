@@ -32,10 +32,15 @@ public:
     QString title() const { return _title; }
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool enabled);
+    // A left item that takes the place of the bar's back button: Escape, Alt+Left, the mouse's
+    // back button and a drag from the window's left edge press it as they would the back button.
+    bool isBackItem() const { return _backItem; }
+    void setBackItem(bool backItem) { _backItem = backItem; }
 
 private:
     BarButtonItem() = default;
     QPointer<View> _customView;
     QString _title;
     bool _enabled = true;
+    bool _backItem = false;
 };

@@ -50,6 +50,9 @@ public:
     virtual void touchEnded(const Touch& touch);
     virtual void touchCancelled(const Touch& touch);
     virtual void reset();
+    // A recognizer of the system's own (the edge drag back) hears each move before those of the
+    // views under the touch, so a list or a map at the edge does not take the drag first.
+    virtual bool takesPrecedence() const { return false; }
     bool isActive() const { return _state == State::Began || _state == State::Changed; }
     bool hasRecognized() const { return _state == State::Began || _state == State::Changed || _state == State::Ended; }
 

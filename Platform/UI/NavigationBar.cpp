@@ -170,6 +170,33 @@ void NavigationBar::rebuild()
     layoutIfNeeded();
 }
 
+Control* NavigationBar::shownBackControl() const
+{
+    if (!window())
+        return nullptr;
+    for (const View* v = this; v; v = v->superview())
+        if (v->isHidden())
+            return nullptr;
+    Control* back = nullptr;
+    if (!_backButton->isHidden()) {
+        back = _backButton;
+    } else if (BarButtonItem* left = _item ? _item->leftBarButtonItem() : nullptr; left && left->isBackItem()) {
+        back = qobject_cast<Control*>(left->customView());
+        if (back && (back->isHidden() || back->superview() != this))
+            back = nullptr;
+    }
+    return back && back->isEnabled() ? back : nullptr;
+}
+
+bool NavigationBar::pressBackButton()
+{
+    Control* back = shownBackControl();
+    if (!back)
+        return false;
+    back->sendActionsForControlEvents(ControlEventTouchUpInside);
+    return true;
+}
+
 void NavigationBar::layoutSubviews()
 {
     const double h = height();

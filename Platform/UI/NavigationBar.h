@@ -10,6 +10,7 @@
 #include "Platform/UI/NavigationItem.h"
 class Label;
 class Button;
+class Control;
 
 // The 44-point bar below the status bar: the top screen's left item (or a back button),
 // its title or title view, and its right items. Its tint also fills the status bar's strip.
@@ -30,6 +31,11 @@ public:
     // The default back button while one is shown (no left item, not hidden, not the root).
     Button* backButton() const { return _backButton; }
     Label* titleLabel() const { return _titleLabel; }
+    // Whether the bar shows a back button (its own, or a left item marked as the way back) that
+    // can be pressed now.
+    bool showsBackButton() const { return shownBackControl() != nullptr; }
+    // Presses it; false when there is none.
+    bool pressBackButton();
 
     void layoutSubviews() override;
 
@@ -41,6 +47,7 @@ private:
     void showItem(NavigationItem* item, bool showsBack, const std::function<void()>& back);
     void rebuild();
     void clearItemViews();
+    Control* shownBackControl() const;
 
     Color _barTint = Color::rgb(247, 247, 247);
     Color _tint;

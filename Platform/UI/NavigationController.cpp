@@ -6,6 +6,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/EdgeBackGesture.h"
 #include "Platform/UI/detail/NavigationContainerView.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 
@@ -27,6 +28,7 @@ void NavigationController::loadView()
     _bar->setHidden(_barHidden);
     container->setBar(_bar);
     container->addSubview(_bar);
+    EdgeBackGesture::install(container, _bar);
     setView(container);
 }
 

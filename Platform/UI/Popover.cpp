@@ -30,6 +30,14 @@ public:
     void touchesMoved(const Touch&) override {}
     void touchesEnded(const Touch&) override {}
     void touchesCancelled(const Touch&) override {}
+    // As a touch outside the bubble.
+    bool cancelByRider() override
+    {
+        if (!_popover || !_popover->isPopoverVisible() || _popover->_dismissing)
+            return false;
+        _popover->touchedOutside();
+        return true;
+    }
 
 private:
     static bool isShown(const View* view)
@@ -153,6 +161,7 @@ void Popover::presentFromRect(const QRectF& rect, View* inView, unsigned arrowDi
         _bubble->holder->addSubview(_content->view());
     }
     const QRectF anchor = inView ? inView->convertRectToView(rect, nullptr) : rect;
+    _dismissing = false;
     layOut(anchor, arrowDirections ? arrowDirections : PopoverArrowDirectionAny);
     window->addSubview(_backdrop);
     _backdrop->layoutIfNeeded();
@@ -214,18 +223,24 @@ void Popover::layOut(const QRectF& anchor, unsigned directions)
 
 void Popover::dismissPopoverAnimated(bool animated)
 {
-    if (!isPopoverVisible())
+    if (!isPopoverVisible() || (_dismissing && animated))
         return;
-    QPointer<PopoverBackdrop> backdrop = _backdrop;
-    _content->beginAppearanceTransition(false, animated);
-    auto finish = [this, backdrop](bool) {
-        if (backdrop)
-            backdrop->removeFromSuperview();
-        if (_bubble)
-            _bubble->setAlpha(1);
-        _direction = PopoverArrowDirectionUnknown;
-        if (_content)
-            _content->endAppearanceTransition();
+    if (!_dismissing && _content)
+        _content->beginAppearanceTransition(false, animated);
+    _dismissing = true;
+    // The owner may delete the popover as soon as this returns (the tool menu's screen does),
+    // long before the fade ends: the completion must not reach into it once it is gone.
+    auto finish = [self = QPointer<Popover>(this)](bool) {
+        if (!self || !self->_dismissing)
+            return;  // gone, or shown again meanwhile
+        self->_dismissing = false;
+        if (self->_backdrop)
+            self->_backdrop->removeFromSuperview();
+        if (self->_bubble)
+            self->_bubble->setAlpha(1);
+        self->_direction = PopoverArrowDirectionUnknown;
+        if (self->_content)
+            self->_content->endAppearanceTransition();
     };
     if (animated && Animation::areAnimationsEnabled())
         View::animateWithDuration(0.2, [this]() { _bubble->setAlpha(0); }, finish);

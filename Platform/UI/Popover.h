@@ -100,8 +100,9 @@ private:
     QList<QPointer<View>> _passthrough;
     DelegateRef<PopoverDelegate> _delegate;
     QPointer<PopoverBackdrop> _backdrop;
-    PopoverBubble* _bubble = nullptr;
+    QPointer<PopoverBubble> _bubble;
     PopoverArrowDirection _direction = PopoverArrowDirectionUnknown;
+    bool _dismissing = false;  // fading out
     QRectF _bubbleInWindow;
     QPointF _arrowTip;
 };

@@ -63,7 +63,12 @@
 //   - A plain view passes touches to its superview; override the touch methods to keep them.
 //   - Swipe-to-delete and edit mode need canEditRowAtIndexPath to answer true.
 //   - The keyboard is drawn by the layer (216 points) while a text field or text view has the
-//     focus; its return key shows the focused input's returnKeyType.
+//     focus; its keys (digits, letters, space, delete) type into that input as the desktop
+//     keyboard does, and its return key shows the focused input's returnKeyType.
+//   - Escape, Alt+Left and the mouse's back button cancel an open popover, sheet or alert (a view
+//     that overrides cancelByRider), else press the back button the top navigation bar shows;
+//     a drag from a navigation stack's left edge to the right presses it too. A left bar item
+//     that stands for the back button says so with setBackItem(true).
 //   - Timers (Platform/Core/Timer.h) run in the Default mode and wait while the rider drags a
 //     scroll view, as on the phone; setRunLoopMode(RunLoopMode::Common) keeps one firing.
 //   - Search screens hide the navigation bar and put a SearchBar in its place.
@@ -71,7 +76,8 @@
 // Tests
 //   UIDriver (Platform/UI/testing/UIDriver.h) makes animations instant and drives the window with
 //   real mouse events: ui.tap(ui.findByText("确定")), ui.swipe(row, {-120, 0}), ui.typeText("K1"),
-//   ui.pumpUntil([&]{ ... }), UIDriver::textOf / colorOf / imageNameOf / frameInWindow, and
+//   ui.pumpUntil([&]{ ... }), ui.pressKey(Qt::Key_Escape), ui.tapKeyboardKey("1"),
+//   UIDriver::textOf / colorOf / imageNameOf / frameInWindow, and
 //   ui.saveScreenshot("name") writes <build>/screenshots/name.png at two pixels per point.
 //   ManualAnimationClock (testing/) runs animations under a test's hand, to look inside one.
 //   A WebView loads the browser engine (a module of its own) when it is made; its tests live

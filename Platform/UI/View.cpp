@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -19,6 +21,28 @@
 #include "Platform/UI/detail/ViewWidget.h"
 
 namespace {
+
+// The widget's mask for rounded corners: every whole point the rounded shape touches, even in
+// part. The mask is made of whole points; one that left out the partly covered points would cut
+// the smoothed edge the view paints into steps (more or less at each corner, as the rounding of
+// an outline falls).
+QRegion roundedMask(const QSizeF& size, double radius)
+{
+    const int w = static_cast<int>(std::ceil(size.width()));
+    const int h = static_cast<int>(std::ceil(size.height()));
+    const double r = std::min({radius, size.width() / 2, size.height() / 2});
+    QRegion region;
+    for (int row = 0; row < h; ++row) {
+        // The shape is widest within a row at the row's edge nearer the middle: `d` from the
+        // nearer of the top and bottom edges.
+        const double d = std::min<double>(row + 1, size.height() - row);
+        const double in = d >= r ? 0 : r - std::sqrt(std::max(0.0, r * r - (r - d) * (r - d)));
+        const int left = static_cast<int>(std::floor(in));
+        const int right = std::min(w, static_cast<int>(std::ceil(size.width() - in)));
+        region += QRect(left, row, std::max(0, right - left), 1);
+    }
+    return region;
+}
 
 QRect pixelRect(const QRectF& r)
 {
@@ -414,9 +438,7 @@ void View::updateEffects()
     if (!_widget)
         return;
     if (_clipsToBounds && _cornerRadius > 0) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, _frame.width(), _frame.height()), _cornerRadius, _cornerRadius);
-        _widget->setMask(QRegion(path.toFillPolygon().toPolygon()));
+        _widget->setMask(roundedMask(_frame.size(), _cornerRadius));
     } else {
         _widget->clearMask();
     }

@@ -182,6 +182,11 @@ public:
         return false;
     }
 
+    // For a view that stands over the screen until the rider answers it (an alert, a sheet, a
+    // popover): closes it as its cancel would and answers true. The window asks its front-most
+    // views first when the rider presses Escape or another way back, which then goes no further.
+    virtual bool cancelByRider() { return false; }
+
     // Ends editing of any text input in this view's tree (hides the keyboard).
     bool endEditing(bool force = true);
 

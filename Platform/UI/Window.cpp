@@ -54,6 +54,19 @@ Window::~Window()
     delete _host;
 }
 
+bool Window::goBack()
+{
+    if (TouchDispatcher::instance().isTracking())
+        return false;  // mid-touch: the finger decides first
+    const QList<View*> views = subviews();
+    for (auto it = views.crbegin(); it != views.crend(); ++it)
+        if (!(*it)->isHidden() && (*it)->cancelByRider())
+            return true;
+    ViewController* top = topViewController();
+    NavigationController* nav = top ? top->navigationController() : nullptr;
+    return nav && nav->navigationBar()->pressBackButton();
+}
+
 ViewController* Window::rootViewController() const
 {
     return _rootViewController.data();

@@ -36,6 +36,10 @@ public:
     // The controller at the top: the root, or what it presents, down the presentation chain
     // and into navigation stacks.
     ViewController* topViewController() const;
+    // The desktop's ways back (Escape, Alt+Left, the mouse's back button): an open alert, sheet or
+    // popover is cancelled; otherwise the top screen's navigation bar back button is pressed when
+    // the bar shows one. Answers whether anything happened.
+    bool goBack();
     // Asks the status bar to restyle for the controller now on top.
     void updateStatusBarAppearance();
 

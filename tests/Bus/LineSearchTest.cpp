@@ -3,6 +3,7 @@
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
@@ -192,3 +193,40 @@ TEST_F(LineSearchTest, EachSearchScreenKeepsItsOwnLists)
 }
 
 }  // namespace
+
+TEST_F(LineSearchTest, TheKeyboardOnScreenTypesDigitsLettersDeletesAndSearches)
+{
+    LineSearchInputViewController* search = open();
+    CustomSearchBar* bar = search->searchBar();
+    ASSERT_TRUE(Keyboard::instance()->isVisible());
+    EXPECT_EQ(Keyboard::returnKeyTitle(Keyboard::instance()->returnKeyType()), QStringLiteral("完成"));
+
+    // Lines are searched by number: its keys type it, and the keyboard stays up while they do.
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("1")));
+    EXPECT_EQ(bar->text(), QStringLiteral("1"));
+    EXPECT_TRUE(Keyboard::instance()->isVisible());
+    EXPECT_TRUE(bar->isFirstResponder());
+    int expected = 0;
+    for (const citysim::LineDirection& l : sim->city().lines)
+        expected += l.name.contains(QStringLiteral("1")) ? 1 : 0;
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), expected);
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("k")));
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("0")));
+    EXPECT_EQ(bar->text(), QStringLiteral("1k0"));
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("delete")));
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("delete")));
+
+    // The desktop keyboard goes on typing into the same field.
+    ui->typeText(QStringLiteral("2"));
+    EXPECT_EQ(bar->text(), QStringLiteral("12"));
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("delete")));
+
+    // The return key is the search key: the line screen for the typed name takes the search's place.
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("return")));
+    auto* lineScreen = dynamic_cast<StaSelectViewController*>(nav->topViewController());
+    ASSERT_NE(lineScreen, nullptr);
+    // It asked for "1" (by the time it is checked, the server's answer may have named the line).
+    EXPECT_TRUE(lineScreen->keyword().startsWith(QStringLiteral("1"))) << lineScreen->keyword().toStdString();
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+}

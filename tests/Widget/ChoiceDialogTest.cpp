@@ -231,3 +231,29 @@ TEST(GalleryChoiceDialogs, Pictures)
     ui.tap(ui.findByText(QStringLiteral("同意")));
     ui.pump();
 }
+
+TEST_F(ChoiceDialogFixture, theWaysBackLeaveThePanelAndTheScreenUnderItAsTheyAre)
+{
+    UIDriver ui(&window);
+    auto* nav = dynamic_cast<NavigationController*>(window.rootViewController());
+    ASSERT_NE(nav, nullptr);
+    auto* second = new PickScreen();
+    nav->pushViewController(second, false);
+    ui.pump();
+    second->panel = CustomiziedAlertForIOS7::initWithDataSource(kSixLines);
+    second->panel->setDelegate(second);
+    second->panel->showInView(second->view());
+    ui.pump();
+
+    ui.pressKey(Qt::Key_Escape);
+    ui.pressKey(Qt::Key_Left, Qt::AltModifier);
+    ui.clickMouseButton(Qt::BackButton, QPointF(160, 500));
+    EXPECT_FALSE(second->panel.isNull());
+    EXPECT_EQ(nav->topViewController(), second);
+
+    // Answered, the panel goes, and the next Escape is the back button's.
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    EXPECT_EQ(second->picked, QList<long>{0});
+    ui.pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(ui.pumpUntil([&] { return nav->topViewController() == screen; }));
+}

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
@@ -37,6 +38,8 @@ void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
             _recognizers.append(r);
         }
     }
+    std::stable_partition(_recognizers.begin(), _recognizers.end(),
+                          [](const QPointer<GestureRecognizer>& r) { return r && r->takesPrecedence(); });
     for (const auto& r : std::as_const(_recognizers))
         if (r)
             r->touchBegan(_touch);

@@ -1,14 +1,18 @@
 #include "Platform/UI/detail/WindowHost.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/KeyboardView.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
 WindowHost::WindowHost(Window* window) : _window(window)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    // The host takes the focus itself on a press (see mousePressEvent): left to the toolkit, a
+    // press on the drawn keyboard would take it from the input being typed into.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
@@ -20,10 +24,31 @@ bool WindowHost::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void WindowHost::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
+    if (!back || !_window) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A key held down repeats: one screen back per press, not a run through the stack.
+    if (!event->isAutoRepeat())
+        _window->goBack();
+    event->accept();
+}
+
 void WindowHost::mousePressEvent(QMouseEvent* event)
 {
+    if (_window && event->button() == Qt::BackButton) {
+        _window->goBack();
+        return;
+    }
     if (_window && event->button() == Qt::LeftButton) {
-        setFocus(Qt::MouseFocusReason);
+        // A touch anywhere ends typing, except on the keyboard the rider is typing with.
+        if (!qobject_cast<KeyboardView*>(_window->hitTest(event->position())))
+            setFocus(Qt::MouseFocusReason);
         TouchDispatcher::instance().press(_window, event->position());
     }
 }

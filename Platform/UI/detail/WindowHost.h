@@ -13,6 +13,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Escape and Alt+Left that no text input took go back (see Window::goBack).
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

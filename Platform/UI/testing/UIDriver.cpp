@@ -21,6 +21,7 @@
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/detail/KeyboardView.h"
 
 UIDriver::UIDriver(Window* window) : _window(window)
 {
@@ -113,12 +114,12 @@ QList<View*> UIDriver::findByClassName(const QString& className, bool includeHid
 
 // ---- touching
 
-void UIDriver::mouse(int type, const QPointF& windowPoint)
+void UIDriver::mouse(int type, const QPointF& windowPoint, Qt::MouseButton which)
 {
     QWidget* host = _window->widget()->window();
     QWindow* handle = host->windowHandle();
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : which;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(which);
     const QPointF global = host->mapToGlobal(windowPoint);
     QMouseEvent event(static_cast<QEvent::Type>(type), windowPoint, windowPoint, global, button, buttons,
                       Qt::NoModifier);
@@ -262,6 +263,40 @@ void UIDriver::pressBackspace()
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &press);
     }
+    pump();
+}
+
+bool UIDriver::tapKeyboardKey(const QString& key)
+{
+    KeyboardView* keyboard = KeyboardView::shown();
+    if (!_window || !keyboard || keyboard->window() != _window)
+        return false;
+    const QRectF frame = keyboard->frameOfKey(key);
+    if (frame.isNull())
+        return false;
+    return tapAt(keyboard->convertRectToView(frame, nullptr).center());
+}
+
+void UIDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!_window)
+        return;
+    QWidget* host = _window->widget()->window();
+    QObject* target = host->windowHandle() ? static_cast<QObject*>(host->windowHandle()) : host;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(target, &release);
+    pump();
+}
+
+void UIDriver::clickMouseButton(Qt::MouseButton button, const QPointF& windowPoint)
+{
+    if (!_window)
+        return;
+    mouse(QEvent::MouseButtonPress, windowPoint, button);
+    pump();
+    mouse(QEvent::MouseButtonRelease, windowPoint, button);
     pump();
 }
 

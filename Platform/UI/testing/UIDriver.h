@@ -75,6 +75,14 @@ public:
     void typeText(const QString& text);
     void pressReturn();
     void pressBackspace();
+    // Taps a key of the keyboard drawn on screen: a digit or letter, or "delete", "space",
+    // "return". False when no keyboard shows.
+    bool tapKeyboardKey(const QString& key);
+    // A key of the desktop keyboard pressed and released, as the window system hands it to the
+    // window (the focused input first, then up to the window).
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Another mouse button (the side "back" button) clicked at a point of the window.
+    void clickMouseButton(Qt::MouseButton button, const QPointF& windowPoint);
 
     // ---- time
     // Processes pending events (layouts, posted calls) for about `ms` milliseconds.
@@ -102,7 +110,7 @@ public:
     static QString screenshotDirectory();
 
 private:
-    void mouse(int type, const QPointF& windowPoint);
+    void mouse(int type, const QPointF& windowPoint, Qt::MouseButton button = Qt::LeftButton);
 
     QPointer<Window> _window;
     bool _animationsWereEnabled = true;

@@ -1,3 +1,8 @@
+#include <QImage>
+#include <QJsonArray>
+#include <cmath>
+#include <functional>
+
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/StaSelectSubTableViewController.h"
@@ -5,17 +10,19 @@
 #include "Classes/Bus/ToolItem.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Services/SettingViewController.h"
-#include <QJsonArray>
-
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Popover.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Toast.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
 #include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/BusMotion.h"
@@ -352,4 +359,66 @@ TEST_F(Bus2StationScreenTest, BothLineScreensOpenTheSettings)
     settings = settingsOnTop();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isPover);
+}
+
+TEST_F(Bus2StationScreenTest, TheToolPopoverClosedWithoutAChoiceFadesAwayAndTheScreenStays)
+{
+    // Each way of closing it without a choice. The popover is deleted at once while its fade
+    // still runs; the fade's end must not touch what was deleted (a sanitizer build reports it).
+    struct Way {
+        const char* name;
+        std::function<void(UIDriver&, View* pullDown)> close;
+    };
+    const Way ways[] = {
+        {"a touch outside", [](UIDriver& ui, View*) { ui.tapAt(QPointF(160, 420)); }},
+        {"the pull-down button again", [](UIDriver& ui, View* pullDown) { ui.tap(pullDown); }},
+        {"Escape", [](UIDriver& ui, View*) { ui.pressKey(Qt::Key_Escape); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ManualAnimationClock clock;
+        Bus2StationViewController* screen = open(0, 3);
+        ASSERT_TRUE(showsRealtime(screen));
+        View* pullDown = screen->navigationItem()->rightBarButtonItems().first()->customView();
+        ASSERT_TRUE(ui->tap(pullDown));
+        clock.advance(0.3);
+        ASSERT_NE(screen->popoverController(), nullptr);
+        ASSERT_NE(ui->findByText(QStringLiteral("分享")), nullptr);
+
+        way.close(*ui, pullDown);
+        ui->pump();
+        clock.advance(0.5);
+        ui->pump();
+        EXPECT_EQ(screen->popoverController(), nullptr);
+        EXPECT_EQ(ui->findByText(QStringLiteral("分享")), nullptr);
+        EXPECT_EQ(nav->topViewController(), screen);
+        // The screen goes on working: the menu opens again.
+        ASSERT_TRUE(ui->tap(pullDown));
+        clock.advance(0.3);
+        EXPECT_NE(ui->findByText(QStringLiteral("分享")), nullptr);
+        nav->popToRootViewControllerAnimated(false);
+        ui->pump();
+        clock.advance(0.5);
+    }
+}
+
+TEST_F(Bus2StationScreenTest, TheToolMenuIsRuledBetweenItsRowsButNotBelowTheLast)
+{
+    Bus2StationViewController* screen = open(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    ASSERT_TRUE(ui->tap(screen->navigationItem()->rightBarButtonItems().first()->customView()));
+    // The bottom pixel row of an entry's row: the rule's grey, or the bubble's dark.
+    auto ruledBelow = [&](const char* entry) {
+        View* v = ui->findByText(QString::fromUtf8(entry));
+        while (v && !qobject_cast<TableViewCell*>(v))
+            v = v->superview();
+        if (!v)
+            return false;
+        const QRectF row = UIDriver::frameInWindow(v);
+        const QImage picture = ui->snapshot(nullptr, 2.0);
+        const QColor pixel = picture.pixelColor(int(row.center().x() * 2), int(row.bottom() * 2) - 1);
+        return std::abs(pixel.red() - 90) < 12 && std::abs(pixel.green() - 90) < 12 && std::abs(pixel.blue() - 90) < 12;
+    };
+    EXPECT_TRUE(ruledBelow("纠错"));
+    EXPECT_FALSE(ruledBelow("复制"));
 }

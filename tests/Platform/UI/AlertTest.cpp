@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
+#include <algorithm>
+#include <cstdlib>
 
 #include "tests/Platform/UI/Printers.h"
 
@@ -182,4 +185,35 @@ TEST_F(AlertFixture, aDelegateThatIsGoneIsNotCalled)
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(ui.pumpUntil([&] { return alert.isNull(); }));
+}
+
+TEST_F(AlertFixture, theAlertsBoxHasFourCornersRoundedAlike)
+{
+    UIDriver ui(&window);
+    AlertView* alert = AlertView::initWithTitle(QStringLiteral("提示"), QStringLiteral("网络不给力，请稍后再试"),
+                                                screen, QStringLiteral("确定"));
+    alert->show();
+    ui.pump();
+    const double scale = 2;
+    const QRectF box = alert->panelFrame().translated(UIDriver::frameInWindow(alert).topLeft());
+    const QImage picture = ui.snapshot(nullptr, scale);
+    // Each corner's square, turned so that its corner is top-left: they must match pixel for pixel
+    // (within rounding), one drawn as smoothly as another.
+    const int side = 12;
+    // The box is placed on whole points.
+    const QRect px(qRound(box.left()) * int(scale), qRound(box.top()) * int(scale), qRound(box.width()) * int(scale),
+                   qRound(box.height()) * int(scale));
+    auto corner = [&](bool right, bool bottom) {
+        const QRect r(right ? px.right() - side + 1 : px.left(), bottom ? px.bottom() - side + 1 : px.top(), side,
+                      side);
+        return picture.copy(r).mirrored(right, bottom).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage topLeft = corner(false, false);
+    int worst = 0;
+    for (const QImage& other : {corner(true, false), corner(false, true), corner(true, true)})
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                worst = std::max(worst, std::abs(qGray(topLeft.pixel(x, y)) - qGray(other.pixel(x, y))));
+    EXPECT_LE(worst, 24) << ui.saveScreenshot(QStringLiteral("alert_corners"), alert).toStdString();
+    alert->dismissWithClickedButtonIndex(0, false);
 }
