@@ -162,8 +162,10 @@ QJsonArray array(const QJsonObject& o, QLatin1StringView key)
 
 QStringList textList(const QJsonObject& o, QLatin1StringView key)
 {
+    const QJsonArray items = array(o, key);
     QStringList out;
-    for (const QJsonValue& v : array(o, key)) {
+    out.reserve(items.size());
+    for (const QJsonValue& v : items) {
         if (v.isString() || v.isDouble())
             out.append(text(v));
     }
@@ -172,8 +174,11 @@ QStringList textList(const QJsonObject& o, QLatin1StringView key)
 
 QList<double> numberList(const QJsonObject& o, QLatin1StringView key)
 {
+    // Every position of a reply is one: one allocation each, not one per growth.
+    const QJsonArray items = array(o, key);
     QList<double> out;
-    for (const QJsonValue& v : array(o, key)) {
+    out.reserve(items.size());
+    for (const QJsonValue& v : items) {
         if (v.isDouble() || v.isString())
             out.append(doubleValue(v));
     }

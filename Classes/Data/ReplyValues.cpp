@@ -22,6 +22,7 @@ std::optional<QList<Record>> usableRecords(const QJsonValue& value, Usable usabl
         return std::nullopt;
     const QJsonArray items = value.toArray();
     QList<Record> records;
+    records.reserve(items.size());
     for (const QJsonValue& item : items) {
         if (item.isObject() && usable(item.toObject()))
             records.append(make(item.toObject()));
