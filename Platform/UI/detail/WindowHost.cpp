@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <utility>
 
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/KeyboardView.h"
@@ -46,10 +47,11 @@ void WindowHost::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (_window && event->button() == Qt::LeftButton) {
-        // A touch anywhere ends typing, except on the keyboard the rider is typing with.
-        if (!qobject_cast<KeyboardView*>(_window->hitTest(event->position())))
-            setFocus(Qt::MouseFocusReason);
+        // A touch anywhere ends typing, except on an input (which takes the focus itself) and on
+        // the keyboard the rider is typing with.
+        const bool onKeyboard = qobject_cast<KeyboardView*>(_window->hitTest(event->position()));
         TouchDispatcher::instance().press(_window, event->position());
+        _touchEndsTyping = !onKeyboard && !TouchDispatcher::instance().isTouchOnInput();
     }
 }
 
@@ -61,8 +63,15 @@ void WindowHost::mouseMoveEvent(QMouseEvent* event)
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        TouchDispatcher::instance().release(event->position());
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Typing ends as the finger lifts, not as it lands: the keyboard going down moves what stands
+    // above it (an input bar with its send button), and the touch must end where it began. The
+    // keyboard waits for the events in hand, so the release below still finds the layout the
+    // press found, and an action that gives an input the focus keeps the keyboard up.
+    if (std::exchange(_touchEndsTyping, false))
+        setFocus(Qt::MouseFocusReason);
+    TouchDispatcher::instance().release(event->position());
 }
 
 void WindowHost::wheelEvent(QWheelEvent* event)
