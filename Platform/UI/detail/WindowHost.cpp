@@ -1,11 +1,13 @@
 #include "Platform/UI/detail/WindowHost.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <utility>
 
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/InputComposition.h"
 #include "Platform/UI/detail/KeyboardView.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
@@ -30,7 +32,8 @@ void WindowHost::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
         || (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
-    if (!back || !_window) {
+    // While the input method composes, Escape is its own: it drops the composition.
+    if (!back || !_window || InputComposition::isComposing(QApplication::focusWidget())) {
         QWidget::keyPressEvent(event);
         return;
     }
