@@ -7,6 +7,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
@@ -57,6 +58,8 @@ void BusBaseInputViewController::viewDidLoad()
     _uiSearchBar = CustomSearchBar::initWithFrame(QRectF(0, 20, view()->width(), 40), QString());
     _uiSearchBar->setDelegate(this);
     _uiSearchBar->setShowsCancelButton(true, true);
+    // With the navigation bar hidden, the bar's "返回" is this screen's back button.
+    navigationItem()->setBackControl(_uiSearchBar->cancelButton());
     _uiSearchBar->setShowsBackground(false);
     _uiSearchBar->setReturnKeyType(ReturnKeyType::Done);
     _uiSearchBar->setEnablesReturnKeyAutomatically(false);

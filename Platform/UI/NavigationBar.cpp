@@ -174,11 +174,19 @@ Control* NavigationBar::shownBackControl() const
 {
     if (!window())
         return nullptr;
-    for (const View* v = this; v; v = v->superview())
+    for (const View* v = superview(); v; v = v->superview())
         if (v->isHidden())
             return nullptr;
     Control* back = nullptr;
-    if (!_backButton->isHidden()) {
+    if (isHidden()) {
+        // The screen on top hid the bar; it may have put a way back of its own on screen.
+        back = _item ? _item->backControl() : nullptr;
+        for (const View* v = back; v; v = v->superview())
+            if (v->isHidden())
+                return nullptr;
+        if (back && back->window() != window())
+            back = nullptr;
+    } else if (!_backButton->isHidden()) {
         back = _backButton;
     } else if (BarButtonItem* left = _item ? _item->leftBarButtonItem() : nullptr; left && left->isBackItem()) {
         back = qobject_cast<Control*>(left->customView());

@@ -32,7 +32,7 @@ public:
     Button* backButton() const { return _backButton; }
     Label* titleLabel() const { return _titleLabel; }
     // Whether the bar shows a back button (its own, or a left item marked as the way back) that
-    // can be pressed now.
+    // can be pressed now; while the bar is hidden, whether the top item's back control shows.
     bool showsBackButton() const { return shownBackControl() != nullptr; }
     // Presses it; false when there is none.
     bool pressBackButton();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Control.h"
 #include "Platform/UI/View.h"
 
 class View;
@@ -35,6 +36,12 @@ public:
     bool hidesBackButton() const { return _hidesBackButton; }
     void setHidesBackButton(bool hides, bool animated = false);
 
+    // A control of the screen's own that is its way back while the screen hides the navigation
+    // bar (a search bar's "返回"): Escape, Alt+Left, the mouse's back button and a drag from the
+    // left edge press it as they would the bar's back button.
+    Control* backControl() const { return _backControl; }
+    void setBackControl(Control* control) { _backControl = control; }
+
 signals:
     void changed();
 
@@ -46,4 +53,5 @@ private:
     QPointer<BarButtonItem> _left;
     QList<QPointer<BarButtonItem>> _right;
     bool _hidesBackButton = false;
+    QPointer<Control> _backControl;
 };

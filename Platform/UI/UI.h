@@ -68,7 +68,8 @@
 //   - Escape, Alt+Left and the mouse's back button cancel an open popover, sheet or alert (a view
 //     that overrides cancelByRider), else press the back button the top navigation bar shows;
 //     a drag from a navigation stack's left edge to the right presses it too. A left bar item
-//     that stands for the back button says so with setBackItem(true).
+//     that stands for the back button says so with setBackItem(true); a screen that hides the bar
+//     names its own way back with navigationItem()->setBackControl(control).
 //   - Timers (Platform/Core/Timer.h) run in the Default mode and wait while the rider drags a
 //     scroll view, as on the phone; setRunLoopMode(RunLoopMode::Common) keeps one firing.
 //   - Search screens hide the navigation bar and put a SearchBar in its place.

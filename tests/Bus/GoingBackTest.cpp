@@ -1,11 +1,20 @@
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QWidget>
 #include <functional>
 
 #include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/BusBaseInputViewController.h"
+#include "Classes/Bus/MapStationSearchViewController.h"
+#include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Widget/CustomSearchBar.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/testing/FakePasteboard.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationItem.h"
 #include "tests/Bus/BusFixture.h"
 
@@ -118,4 +127,71 @@ TEST_F(GoingBackTest, OverAPopoverASheetOrAnAlertEachKeyIsItsCancelAndTheScreenS
             EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 2000));
         }
     }
+}
+
+// The line and station searches hide the bar and show "返回" in their search bar instead: every
+// way back presses it, with the keyboard up and text typed, and the rider lands where the
+// search was opened from.
+TEST_F(GoingBackTest, OnASearchEachWayBackIsItsReturnButton)
+{
+    struct Search {
+        const char* name;
+        std::function<bool()> open;  // from the screen on top
+    };
+    const Search searches[] = {
+        {"the line search from the home", [this] { return ui->tap(ui->findByText(QStringLiteral("线路查询"))); }},
+        {"the station search from the station map",
+         [this] {
+             return ui->tap(ui->findByText(QStringLiteral("站点查询"))) && ui->pumpUntil([&] {
+                 return dynamic_cast<MapStationSearchViewController*>(nav->topViewController());
+             }) && ui->tap(ui->find<Button>([](Button* b) {
+                 return UIDriver::imageNameOf(b) == QStringLiteral("icon_map_search");
+             }));
+         }},
+    };
+    QList<Way> ways(std::begin(kKeys), std::end(kKeys));
+    ways << kEdgeDrag;
+    for (const Search& search : searches) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(search.name) + ", " + way.name);
+            nav->setViewControllers({new TransferSearchViewController()}, false);
+            ui->pump(20);
+            ASSERT_TRUE(search.open());
+            ASSERT_TRUE(
+                ui->pumpUntil([&] { return dynamic_cast<BusBaseInputViewController*>(nav->topViewController()); }));
+            ViewController* from = nav->viewControllers().value(nav->viewControllers().size() - 2);
+            ASSERT_TRUE(ui->pumpUntil([] { return Keyboard::instance()->isVisible(); }));
+            ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("1")));
+            ASSERT_EQ(dynamic_cast<BusBaseInputViewController*>(nav->topViewController())->searchBar()->text(),
+                      QStringLiteral("1"));
+            way.go(*ui);
+            EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == from; }, 2000));
+            EXPECT_TRUE(ui->pumpUntil([] { return !Keyboard::instance()->isVisible(); }, 2000));
+        }
+    }
+}
+
+// A syllable the desktop's input method is composing in the search field keeps its Escape;
+// once it is turned into characters, Escape leaves the search.
+TEST_F(GoingBackTest, EscapeWhileTheInputMethodComposesIsTheInputMethods)
+{
+    auto* home = new TransferSearchViewController();
+    nav->setViewControllers({home}, false);
+    ui->pump(20);
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("线路查询"))));
+    auto* search = dynamic_cast<BusBaseInputViewController*>(nav->topViewController());
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([] { return QApplication::focusWidget() != nullptr; }));
+    QInputMethodEvent composing(QStringLiteral("gong"), {});
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &composing);
+    ui->pressKey(Qt::Key_Escape);
+    ui->pump(50);
+    EXPECT_EQ(nav->topViewController(), search);
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("公"));
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &committed);
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("公"));
+    ui->pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == home; }, 2000));
 }

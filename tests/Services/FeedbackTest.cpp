@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QWidget>
 
 #include "Classes/Data/DB/FeedbackDBManager.h"
 #include "Classes/Data/DB/FeedbackRecordDBManager.h"
@@ -348,6 +349,55 @@ TEST_F(FeedbackScreenTest, OlderRepliesWithoutAnIdAreNone)
         EXPECT_EQ(stored[0]._id, 1);
         answer(alertWith(QStringLiteral("没有更早的反馈.")));
     }
+}
+
+// The rider types a reply on the keyboard drawn on screen and taps "发送" where it shows, above
+// the keyboard: the reply goes, and only then the keyboard goes down and the bar with it.
+TEST_F(FeedbackScreenTest, ATapOnSendAboveTheKeyboardSendsTheReply)
+{
+    const Feedback thread = storedThread();
+    auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
+    nav->pushViewController(screen, false);
+    ui->pump(50);
+    ASSERT_TRUE(ui->tap(screen->textField()));
+    for (const char* key : {"h", "a", "o"})
+        ASSERT_TRUE(ui->tapKeyboardKey(QString::fromLatin1(key)));
+    ASSERT_TRUE(Keyboard::instance()->isVisible());
+    const QRectF send = UIDriver::frameInWindow(screen->sendButton());
+    ASSERT_LE(send.bottom(), window->widget()->height() - Keyboard::kHeight);  // lifted above it
+
+    ASSERT_TRUE(ui->tapAt(send.center()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_Submit.ashx")).size() == 1; }));
+    EXPECT_EQ(requests(QStringLiteral("FB_Submit.ashx"))[0].param(QStringLiteral("content")), QStringLiteral("hao"));
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->textField()->text().isEmpty(); }));
+    EXPECT_EQ(FeedbackRecordDBManager().getAllRecordWith(thread.fbid).value(1).content, QStringLiteral("hao"));
+    EXPECT_FALSE(Keyboard::instance()->isVisible());
+    EXPECT_EQ(screen->inputBar()->frame(), screen->inputFrame());
+}
+
+// The form and the report send with the keyboard up too: their finish button is in the bar.
+TEST_F(FeedbackScreenTest, FormAndReportSendWithTheKeyboardUp)
+{
+    auto* form = new FeedBackAddViewController();
+    show(form);
+    ASSERT_TRUE(ui->tap(form->textView()));
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("a")));
+    ASSERT_TRUE(Keyboard::instance()->isVisible());
+    ASSERT_TRUE(ui->tap(form->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_Submit.ashx")).size() == 1; }));
+    EXPECT_EQ(requests(QStringLiteral("FB_Submit.ashx"))[0].param(QStringLiteral("content")), QStringLiteral("a"));
+    ASSERT_TRUE(ui->pumpUntil([] { return !AlertView::visibleAlertViews().isEmpty(); }));
+    answer(AlertView::visibleAlertViews().last());
+
+    auto* report = new ErrorCorrectionViewController();
+    show(report);
+    ASSERT_TRUE(ui->tap(report->content()));
+    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("b")));
+    ASSERT_TRUE(Keyboard::instance()->isVisible());
+    ASSERT_TRUE(ui->tap(report->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("UserFeedbackAdd.ashx")).size() == 1; }));
+    EXPECT_EQ(requests(QStringLiteral("UserFeedbackAdd.ashx"))[0].param(QStringLiteral("content")),
+              QStringLiteral("b"));
 }
 
 TEST_F(FeedbackScreenTest, KeyboardLiftsTheBarOnlyWhenThereIsRoom)

@@ -1,5 +1,7 @@
 #include "Platform/UI/detail/LineEdit.h"
 
+#include "Platform/UI/detail/InputComposition.h"
+
 #include "Platform/UI/TextField.h"
 
 LineEdit::LineEdit(TextField* field, QWidget* parent) : QLineEdit(parent), _field(field)
@@ -21,4 +23,10 @@ void LineEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (_field)
         _field->focusChanged(false);
+}
+
+void LineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    QLineEdit::inputMethodEvent(event);
+    InputComposition::note(this, event);
 }

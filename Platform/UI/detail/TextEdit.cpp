@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/detail/InputComposition.h"
 
 TextEdit::TextEdit(TextView* view, QWidget* parent) : QTextEdit(parent), _view(view)
 {
@@ -37,4 +38,10 @@ void TextEdit::wheelEvent(QWheelEvent* event)
 {
     // The text view does the scrolling.
     event->ignore();
+}
+
+void TextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    QTextEdit::inputMethodEvent(event);
+    InputComposition::note(this, event);
 }

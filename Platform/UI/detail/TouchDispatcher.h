@@ -25,6 +25,8 @@ public:
 
     bool requestBegin(GestureRecognizer* recognizer, bool ended);
     bool isTracking() const { return _active; }
+    // Whether the touch being tracked went to a text input (which takes the focus itself).
+    bool isTouchOnInput() const { return _active && _touchView && _touchView->embeddedInputWidget(); }
 
 private:
     // Moves the touch to `windowPoint` and tells the recognizers still in the running.

@@ -1,10 +1,13 @@
 #include "Platform/UI/detail/WindowHost.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <utility>
 
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/InputComposition.h"
 #include "Platform/UI/detail/KeyboardView.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
@@ -29,7 +32,8 @@ void WindowHost::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
         || (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
-    if (!back || !_window) {
+    // While the input method composes, Escape is its own: it drops the composition.
+    if (!back || !_window || InputComposition::isComposing(QApplication::focusWidget())) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -46,10 +50,11 @@ void WindowHost::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (_window && event->button() == Qt::LeftButton) {
-        // A touch anywhere ends typing, except on the keyboard the rider is typing with.
-        if (!qobject_cast<KeyboardView*>(_window->hitTest(event->position())))
-            setFocus(Qt::MouseFocusReason);
+        // A touch anywhere ends typing, except on an input (which takes the focus itself) and on
+        // the keyboard the rider is typing with.
+        const bool onKeyboard = qobject_cast<KeyboardView*>(_window->hitTest(event->position()));
         TouchDispatcher::instance().press(_window, event->position());
+        _touchEndsTyping = !onKeyboard && !TouchDispatcher::instance().isTouchOnInput();
     }
 }
 
@@ -61,8 +66,15 @@ void WindowHost::mouseMoveEvent(QMouseEvent* event)
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        TouchDispatcher::instance().release(event->position());
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Typing ends as the finger lifts, not as it lands: the keyboard going down moves what stands
+    // above it (an input bar with its send button), and the touch must end where it began. The
+    // keyboard waits for the events in hand, so the release below still finds the layout the
+    // press found, and an action that gives an input the focus keeps the keyboard up.
+    if (std::exchange(_touchEndsTyping, false))
+        setFocus(Qt::MouseFocusReason);
+    TouchDispatcher::instance().release(event->position());
 }
 
 void WindowHost::wheelEvent(QWheelEvent* event)

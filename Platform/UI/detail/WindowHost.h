@@ -22,4 +22,5 @@ protected:
 
 private:
     QPointer<Window> _window;
+    bool _touchEndsTyping = false;
 };

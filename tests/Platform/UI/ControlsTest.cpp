@@ -337,3 +337,49 @@ TEST_F(ControlsFixture, aScreenOfControls)
     NetworkActivityIndicator::setVisible(false);
     EXPECT_FALSE(window.statusBar()->isNetworkActivityShown());
 }
+
+// An input bar that rides on the keyboard, as chat screens have: a touch ends typing only as it
+// lifts, so a tap on the bar's button lands on the button where the finger pressed it; a tap
+// elsewhere still puts the keyboard away, and a button that moves typing to another field keeps
+// it up.
+TEST_F(ControlsFixture, aTouchEndsTypingAsItLiftsSoTheBarAboveTheKeyboardTakesTheTap)
+{
+    UIDriver ui(&window);
+    auto* bar = new View(QRectF(0, root()->height() - 50, root()->width(), 50));
+    auto* field = new TextField(QRectF(10, 10, 240, 30));
+    auto* send = new Button(QRectF(260, 10, 50, 30));
+    send->setTitle(QStringLiteral("发送"));
+    bar->addSubview(field);
+    bar->addSubview(send);
+    auto* other = new TextField(QRectF(15, 20, 290, 36));
+    auto* next = new Button(QRectF(15, 70, 120, 36));
+    next->setTitle(QStringLiteral("下一项"));
+    root()->addSubview(other);
+    root()->addSubview(next);
+    root()->addSubview(bar);
+    const QRectF rest = bar->frame();
+    Keyboard::addWillShowObserver(
+        &window, [&](const KeyboardInfo& info) { bar->setY(root()->height() - rest.height() - info.height); });
+    Keyboard::addWillHideObserver(&window, [&](const KeyboardInfo&) { bar->setFrame(rest); });
+    QStringList heardSend;
+    send->addAction(ControlEventTouchUpInside, [&](Control*) { heardSend.append(field->text()); });
+    next->addAction(ControlEventTouchUpInside, [&](Control*) { other->becomeFirstResponder(); });
+
+    ASSERT_TRUE(ui.tap(field));
+    ASSERT_TRUE(ui.tapKeyboardKey(QStringLiteral("k")));
+    ASSERT_TRUE(Keyboard::instance()->isVisible());
+    ASSERT_LT(bar->frame().y(), rest.y());
+    ASSERT_TRUE(ui.tapAt(UIDriver::frameInWindow(send).center()));
+    EXPECT_EQ(heardSend, QStringList{QStringLiteral("k")});
+    EXPECT_FALSE(Keyboard::instance()->isVisible());
+    EXPECT_EQ(bar->frame(), rest);
+
+    ASSERT_TRUE(ui.tap(field));
+    ASSERT_TRUE(ui.tap(next));
+    EXPECT_TRUE(other->isFirstResponder());
+    EXPECT_TRUE(Keyboard::instance()->isVisible());
+
+    ASSERT_TRUE(ui.tapAt(root()->convertPointToView(QPointF(160, 150), nullptr)));  // bare background
+    EXPECT_FALSE(other->isFirstResponder());
+    EXPECT_FALSE(Keyboard::instance()->isVisible());
+}
