@@ -82,7 +82,7 @@ QByteArray HttpBodyDecoder::pull(qsizetype most)
 // first two bytes tell which (a zlib header is a multiple of 31 naming deflate).
 bool HttpBodyDecoder::startInflater()
 {
-    int windowBits = 15 + 16;  // gzip
+    int windowBits = 15 + 32;  // gzip, or a zlib stream labelled gzip, as Qt took it
     if (_coding == Coding::Deflate) {
         if (_pending.size() - _read < 2)
             return false;  // wait for more
@@ -104,10 +104,11 @@ QByteArray HttpBodyDecoder::inflatePiece(qsizetype most)
 {
     if (!_inflater && !startInflater())
         return {};
-    QByteArray piece(most, Qt::Uninitialized);
+    const auto room = uInt(std::min<qsizetype>(most, std::numeric_limits<uInt>::max()));
+    QByteArray piece(qsizetype(room), Qt::Uninitialized);
     z_stream& z = _inflater->stream;
     z.next_out = reinterpret_cast<Bytef*>(piece.data());
-    z.avail_out = uInt(std::min<qsizetype>(most, std::numeric_limits<uInt>::max()));
+    z.avail_out = room;
     // zlib may hold decoded bytes that did not fit the last piece: it is asked again even when
     // no coded byte is left, and only a call that makes no progress ends the piece.
     while (z.avail_out > 0) {
@@ -136,7 +137,7 @@ QByteArray HttpBodyDecoder::inflatePiece(qsizetype most)
             return {};
         }
     }
-    piece.truncate(most - qsizetype(z.avail_out));
+    piece.truncate(qsizetype(room - z.avail_out));
     return piece;
 }
 
