@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QByteArray>
 
 #include "Platform/Net/qt/HttpBodyDecoder.h"
+#include "tests/Platform/Net/Compressed.h"
+
+using TestSupport::compressed;
 
 namespace {
-
-QByteArray compressed(const QByteArray& body, int windowBits)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&z, uLong(body.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
-    z.avail_in = uInt(body.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
 
 // However the coded bytes are cut on the way, and however small the pieces taken out, the
 // body comes out whole: the header that tells zlib from bare deflate may arrive split, and

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QByteArray>
 #include <map>
 #include <string>
 
 #include "Platform/Net/qt/QtHttpClient.h"
+#include "tests/Platform/Net/Compressed.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
+using TestSupport::compressed;
 using TestSupport::LoopbackServer;
 using TestSupport::waitUntil;
 
@@ -16,22 +17,6 @@ namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 kLimit = 8 * kMiB;  // the app's limit for a reply it holds whole
-
-// `body` compressed with zlib's windowBits: 31 gzip, 15 zlib, -15 bare deflate.
-QByteArray compressed(const QByteArray& body, int windowBits)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&z, uLong(body.size()))) + 64, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
-    z.avail_in = uInt(body.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
 
 // How a body travels: coded by us, or by the server itself from a text body.
 struct Coding {
