@@ -209,7 +209,8 @@ void QtHttpClient::bodyArrived(RequestId id)
         ended->second->reply->abort();  // emits finished, which delivers the failure
 }
 
-// The decoder of the job's body, made from the head of the reply the body belongs to.
+// The decoder of the job's body, made from the head of the reply the body belongs to (once its
+// first bytes arrive, or at its end).
 HttpBodyDecoder& QtHttpClient::decoderOf(Job& job)
 {
     if (!job.decoder)
@@ -231,8 +232,11 @@ bool QtHttpClient::bodyIsBad(Job& job)
 bool QtHttpClient::takeBody(RequestId id)
 {
     Job& job = *_active.at(id);
+    const QByteArray coded = job.reply->readAll();
+    if (coded.isEmpty() && !job.decoder)
+        return true;  // nothing of the body yet: its head may still change (a redirect)
     HttpBodyDecoder& decoder = decoderOf(job);
-    decoder.push(job.reply->readAll());
+    decoder.push(coded);
     const qint64 limit = job.request.maxBodyBytes;
     for (QByteArray piece = decoder.pull(); !piece.isEmpty(); piece = decoder.pull()) {
         job.body.append(piece);
@@ -270,7 +274,10 @@ bool QtHttpClient::passOn(RequestId id)
     }
     if (!it->second->headPassed)
         return true;
-    decoderOf(*it->second).push(reply->readAll());
+    const QByteArray coded = reply->readAll();
+    if (coded.isEmpty() && !it->second->decoder)
+        return true;
+    decoderOf(*it->second).push(coded);
     for (;;) {
         Job& job = *it->second;
         const QByteArray piece = job.decoder->pull();
