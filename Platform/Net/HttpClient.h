@@ -28,6 +28,8 @@ struct HttpStreamReceiver {
 // delivers nothing, not even a failure. A request with headers of its own follows redirects
 // only to its own scheme, host and port; any other redirect fails it. A request with a body
 // limit fails, without its body, as soon as the reply announces or brings more than that.
+// A body is delivered whole or the request fails: a compressed body is decoded by the client,
+// and one cut short, bad in its coding or expanding like an archive bomb is a failure.
 class HttpClient {
 public:
     using RequestId = quint64;  // 0 is never a request

@@ -19,8 +19,8 @@ struct HttpRequest {
     QList<Header> headers;
     QList<Field> formFields;      // POST only
     double timeoutSeconds = 0.0;  // 0: the client's default
-    // A reply announcing or bringing more body bytes than this fails as it comes in, so a
-    // server cannot make us hold whatever it sends. 0: no limit.
+    // A reply announcing or bringing more body bytes than this (once decoded) fails as it comes
+    // in, so a server cannot make us hold whatever it sends. 0: no limit.
     qint64 maxBodyBytes = 0;
 
     static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0, 0}; }

@@ -270,6 +270,32 @@ TEST(NetworkUtilsTest, LoopbackReplyLongerThanTheLimitFailsAsItComesIn)
     EXPECT_EQ(download.finished, 1);
 }
 
+// The server compresses a text reply itself: a body of spaces up to the limit reaches its
+// target whole, and one byte more fails, never a part of it as a reply.
+TEST(NetworkUtilsTest, LoopbackCompressedReplyArrivesWholeOrFails)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    for (const qint64 size : {NetworkUtils::kMaxReplyBytes, NetworkUtils::kMaxReplyBytes + 1}) {
+        for (const char* path : {"/reply", "/reply?chunked=1"}) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, " << path);
+            server.setReply(QByteArray(size, ' '), "application/json");
+            Target t;
+            NetworkUtils net(client);
+            net.requestWithUrl(QUrl(server.url(QString::fromLatin1(path))), ACTIONS(&t));
+            ASSERT_TRUE(waitUntil([&] { return t.calls() == 1; }, 20000));
+            if (size > NetworkUtils::kMaxReplyBytes) {
+                EXPECT_EQ(t.failed, 1);
+            } else {
+                EXPECT_EQ(t.finished, 1);
+                EXPECT_EQ(t.bytes, size);
+            }
+        }
+    }
+    // What the server may compress with is what the client decodes itself.
+    EXPECT_EQ(server.request(0).header("Accept-Encoding"), "gzip, deflate");
+}
+
 TEST(NetworkUtilsTest, SynchronousStartOnAWorkerBlocksUntilTheCallbackRan)
 {
     LoopbackServer server;

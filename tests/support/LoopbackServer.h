@@ -3,7 +3,8 @@
 // A small HTTP server on 127.0.0.1 and a free port, for transport tests. It records every
 // request and answers by path:
 //   /hold      waits until the test releases it (or the server stops), then answers "held"
-//   /reply     answers the body and content type set with setReply(), with its status
+//   /reply     answers the body, content type and headers set with setReply(), with its status
+//              and a Content-Length; /reply?chunked=1 sends the same body chunked
 //   /declared?bytes=N  announces a Content-Length of N, then holds until released before
 //                      sending a single byte of the body
 //   /chunked?bytes=N   sends N bytes chunked, with no Content-Length, then holds until
@@ -111,7 +112,19 @@ public:
             record(req);
             std::lock_guard lock(_mutex);
             res.status = _status;
-            res.set_content(_body, _contentType.c_str());
+            for (const auto& [name, value] : _headers)
+                res.set_header(name, value);
+            if (req.get_param_value("chunked") != "1") {
+                res.set_content(_body, _contentType.c_str());
+                return;
+            }
+            res.set_chunked_content_provider(_contentType, [body = _body](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body.data() + offset, std::min(kPiece, body.size() - offset));
+            });
         };
         auto plain = [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -152,12 +165,15 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(pathAndQuery);
     }
 
-    void setReply(const QByteArray& body, const std::string& contentType, int status = 200)
+    // A body of a text type is compressed by the server itself when the request accepts that.
+    void setReply(const QByteArray& body, const std::string& contentType, int status = 200,
+                  const std::multimap<std::string, std::string>& headers = {})
     {
         std::lock_guard lock(_mutex);
         _body.assign(body.constData(), size_t(body.size()));
         _contentType = contentType;
         _status = status;
+        _headers = headers;
     }
 
     // Lets one held request answer.
@@ -206,6 +222,7 @@ private:
     std::string _body;
     std::string _contentType = "text/plain";
     int _status = 200;
+    std::multimap<std::string, std::string> _headers;
 };
 
 }  // namespace TestSupport

@@ -133,6 +133,10 @@ void QtHttpClient::start(Job& job)
     QNetworkRequest request(job.request.url);
     for (const auto& [name, value] : job.request.headers)
         request.setRawHeader(name, value);
+    // Qt decodes a body only when it chose the codings itself, and its decoding can end a body
+    // early with no error: we ask for the codings we decode ourselves, which turns its own off.
+    if (!request.hasRawHeader("Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", HttpBodyDecoder::kAcceptEncoding);
     // Qt copies our headers onto a redirected request, whatever its host: a credential meant
     // for one server must not be handed to whichever server that one points at.
     // A streamed request (a big download, resumed with ranges) stays with its server as well.
@@ -154,13 +158,11 @@ void QtHttpClient::start(Job& job)
         job.reply = _manager->get(request);
     }
     connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
-    if (job.streamed) {
-        connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { streamArrived(id); });
+    connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { bodyArrived(id); });
+    if (job.streamed)
         connect(job.reply, &QNetworkReply::metaDataChanged, job.timer, qOverload<>(&QTimer::start));
-    } else if (job.request.maxBodyBytes > 0) {
-        connect(job.reply, &QNetworkReply::metaDataChanged, this, [this, id] { checkBodySize(id); });
-        connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { checkBodySize(id); });
-    }
+    else if (job.request.maxBodyBytes > 0)
+        connect(job.reply, &QNetworkReply::metaDataChanged, this, [this, id] { checkAnnouncedSize(id); });
     // A reply that could not even start may be finished already; it still answers later,
     // never from inside send().
     if (job.reply->isFinished())
@@ -177,38 +179,78 @@ void QtHttpClient::timeOut(RequestId id)
     it->second->reply->abort();  // emits finished, which delivers the failure
 }
 
-void QtHttpClient::checkBodySize(RequestId id)
+void QtHttpClient::checkAnnouncedSize(RequestId id)
 {
     const auto it = _active.find(id);
     if (it == _active.end() || !it->second->reply)
         return;
     Job& job = *it->second;
     QNetworkReply* reply = job.reply;
+    // A coded body announces its coded length: only what it decodes to counts, as it comes in.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    // What waits in the reply is the body as we would get it (after any decompression).
-    const bool over = (announced.isValid() && announced.toLongLong() > job.request.maxBodyBytes)
-        || reply->bytesAvailable() > job.request.maxBodyBytes;
-    if (!over)
+    if (!HttpBodyDecoder::isIdentity(reply->rawHeader("Content-Encoding")) || !announced.isValid()
+        || announced.toLongLong() <= job.request.maxBodyBytes)
         return;
     job.tooLarge = true;
     reply->abort();  // emits finished, which delivers the failure
 }
 
-void QtHttpClient::streamArrived(RequestId id)
+void QtHttpClient::bodyArrived(RequestId id)
 {
     const auto it = _active.find(id);
     if (it == _active.end() || !it->second->reply)
         return;
-    it->second->timer->start();  // the time-out of a stream is its silence
-    if (passOn(id))
+    if (it->second->streamed)
+        it->second->timer->start();  // the time-out of a stream is its silence
+    if (it->second->streamed ? passOn(id) : takeBody(id))
         return;
-    const auto stopped = _active.find(id);
-    if (stopped != _active.end() && stopped->second->reply)
-        stopped->second->reply->abort();  // emits finished, which delivers the failure
+    const auto ended = _active.find(id);
+    if (ended != _active.end() && ended->second->reply)
+        ended->second->reply->abort();  // emits finished, which delivers the failure
+}
+
+// The decoder of the job's body, made from the head of the reply the body belongs to (once its
+// first bytes arrive, or at its end).
+HttpBodyDecoder& QtHttpClient::decoderOf(Job& job)
+{
+    if (!job.decoder)
+        job.decoder = std::make_unique<HttpBodyDecoder>(job.reply->rawHeader("Content-Encoding"));
+    return *job.decoder;
+}
+
+// Marks the job failed by what its decoder found wrong; answers whether there was anything.
+bool QtHttpClient::bodyIsBad(Job& job)
+{
+    const HttpBodyDecoder::Fault fault = job.decoder ? job.decoder->fault() : HttpBodyDecoder::Fault::None;
+    job.tooLarge = job.tooLarge || fault == HttpBodyDecoder::Fault::Bomb;
+    job.undecodable = job.undecodable || fault == HttpBodyDecoder::Fault::Undecodable;
+    return fault != HttpBodyDecoder::Fault::None;
+}
+
+// Decodes what has arrived of a held reply onto its body. Answers false when the body is bad or
+// longer than the request's limit, before more of it is decoded.
+bool QtHttpClient::takeBody(RequestId id)
+{
+    Job& job = *_active.at(id);
+    const QByteArray coded = job.reply->readAll();
+    if (coded.isEmpty() && !job.decoder)
+        return true;  // nothing of the body yet: its head may still change (a redirect)
+    HttpBodyDecoder& decoder = decoderOf(job);
+    decoder.push(coded);
+    const qint64 limit = job.request.maxBodyBytes;
+    for (QByteArray piece = decoder.pull(); !piece.isEmpty(); piece = decoder.pull()) {
+        job.body.append(piece);
+        if (limit > 0 && job.body.size() > limit) {
+            job.tooLarge = true;
+            return false;
+        }
+    }
+    return !bodyIsBad(job);
 }
 
 // Hands what has arrived of a streamed reply to its receiver: the head once, then the body read
-// so far. Answers false when the receiver stopped the transfer or cancelled the request.
+// so far. Answers false when the receiver stopped the transfer or cancelled the request, or the
+// body is bad.
 bool QtHttpClient::passOn(RequestId id)
 {
     auto it = _active.find(id);
@@ -232,15 +274,26 @@ bool QtHttpClient::passOn(RequestId id)
     }
     if (!it->second->headPassed)
         return true;
-    const QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty() || !it->second->receiver.body)
+    const QByteArray coded = reply->readAll();
+    if (coded.isEmpty() && !it->second->decoder)
         return true;
-    const bool goOn = it->second->receiver.body(chunk);
-    it = _active.find(id);
-    if (it == _active.end())
-        return false;
-    it->second->stopped = !goOn;
-    return goOn;
+    decoderOf(*it->second).push(coded);
+    for (;;) {
+        Job& job = *it->second;
+        const QByteArray piece = job.decoder->pull();
+        if (piece.isEmpty())
+            return !bodyIsBad(job);
+        if (!job.receiver.body)
+            continue;
+        const bool goOn = job.receiver.body(piece);
+        it = _active.find(id);
+        if (it == _active.end())
+            return false;
+        if (!goOn) {
+            it->second->stopped = true;
+            return false;
+        }
+    }
 }
 
 void QtHttpClient::finished(RequestId id)
@@ -248,12 +301,15 @@ void QtHttpClient::finished(RequestId id)
     auto it = _active.find(id);
     if (it == _active.end())
         return;
-    if (it->second->streamed && it->second->reply && !it->second->stopped && !it->second->timedOut) {
+    if (Job& job = *it->second; job.reply && !job.stopped && !job.timedOut && !job.tooLarge && !job.undecodable) {
         // The last bytes may come with the end of the reply, without a readyRead of their own.
-        passOn(id);
+        const bool goOn = job.streamed ? passOn(id) : takeBody(id);
         it = _active.find(id);
         if (it == _active.end())
             return;  // cancelled by its receiver
+        // A body is whole only if its coding ends where the reply ended.
+        if (goOn && !decoderOf(*it->second).finish())
+            bodyIsBad(*it->second);
     }
     std::unique_ptr<Job> job = std::move(it->second);
     _active.erase(it);
@@ -267,17 +323,11 @@ void QtHttpClient::finished(RequestId id)
     if (QNetworkReply* reply = job->reply) {
         response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (!job->tooLarge && !job->streamed) {
-            response.responseData = reply->readAll();
-            // The last bytes may come with the end of the reply, without a readyRead of their own.
-            const qint64 limit = job->request.maxBodyBytes;
-            job->tooLarge = limit > 0 && response.responseData.size() > limit;
-        }
-        // Whatever came of a body past the limit is dropped, not handed on.
-        if (job->tooLarge)
-            response.responseData.clear();
-        response.failed = job->timedOut || job->tooLarge || job->stopped || isTransportError(reply->error())
-            || response.statusCode == 0;
+        // Whatever came of a bad body or one past the limit is dropped, not handed on.
+        if (!job->tooLarge && !job->undecodable)
+            response.responseData = std::move(job->body);
+        const bool transportFailed = isTransportError(reply->error()) || response.statusCode == 0;
+        response.failed = job->timedOut || job->tooLarge || job->stopped || job->undecodable || transportFailed;
         response.timedOut = job->timedOut;
         if (job->timedOut)
             response.errorString = QStringLiteral("The request timed out");
@@ -285,6 +335,8 @@ void QtHttpClient::finished(RequestId id)
             response.errorString = QStringLiteral("The response is too large");
         else if (job->stopped)
             response.errorString = QStringLiteral("The transfer was stopped");
+        else if (job->undecodable && !transportFailed)
+            response.errorString = QStringLiteral("The response could not be decoded");
         else if (response.failed)
             response.errorString = reply->errorString();
         reply->disconnect(this);

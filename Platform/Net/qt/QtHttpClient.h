@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Platform/Net/HttpClient.h"
+#include "Platform/Net/qt/HttpBodyDecoder.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -17,7 +18,8 @@ class QTimer;
 // HttpClient on Qt's network stack. Lives on the main thread; requests beyond the in-flight
 // limit wait in order. The time-out is the whole exchange from the moment it starts (Qt's own
 // transfer time-out only watches for silence), except for a streamed request, where it is the
-// silence. Built into the network module, which the app loads on first use.
+// silence. Compressed bodies are decoded here, not by Qt, so that a body arrives whole or the
+// request fails. Built into the network module, which the app loads on first use.
 class QtHttpClient final : public QObject, public HttpClient {
     Q_OBJECT
 public:
@@ -43,8 +45,11 @@ private:
         QTimer* timer = nullptr;
         bool timedOut = false;
         bool tooLarge = false;
+        bool undecodable = false;
         bool streamed = false;
-        HttpStreamReceiver receiver;  // streamed only
+        std::unique_ptr<HttpBodyDecoder> decoder;  // made when the body starts
+        QByteArray body;                           // decoded so far; not for a streamed reply
+        HttpStreamReceiver receiver;               // streamed only
         bool headPassed = false;
         bool stopped = false;  // by its receiver
     };
@@ -55,9 +60,12 @@ private:
     void startWaiting();
     void start(Job& job);
     void timeOut(RequestId id);
-    void checkBodySize(RequestId id);
-    void streamArrived(RequestId id);
+    void checkAnnouncedSize(RequestId id);
+    void bodyArrived(RequestId id);
+    bool takeBody(RequestId id);
     bool passOn(RequestId id);
+    HttpBodyDecoder& decoderOf(Job& job);
+    bool bodyIsBad(Job& job);
     void finished(RequestId id);
     void discard(Job& job);
 
