@@ -77,7 +77,8 @@ const Placement kPlacements[] = {
      },
      {kW, kBelowBar}},
     {"hiding the bar itself",
-     [](NavigationController* nav, SizedScreen*) {
+     [](NavigationController* nav, SizedScreen* unused) {
+         delete unused;
          auto* s = new SizedScreen(true);
          nav->pushViewController(s, true);
          return s;
@@ -111,7 +112,8 @@ const Placement kPlacements[] = {
      },
      {kW, 568 - TabBar::kHeight}},
     {"child of a pushed screen",
-     [](NavigationController* nav, SizedScreen*) {
+     [](NavigationController* nav, SizedScreen* unused) {
+         delete unused;
          auto* parent = new SizedScreen();
          auto* child = new SizedScreen();
          parent->onLoad = [child](SizedScreen* p) {
