@@ -47,8 +47,20 @@ int levelOf(int role)
     return role / kLevelStep;
 }
 
+// A value as the records read it. A plain text is kept as the text itself: wrapping each
+// station's name in a JSON value and unwrapping it again costs more than the rest of the station.
+struct Scalar {
+    QJsonValue value;
+    QString plainText;
+    bool isPlainText = false;
+
+    QJsonValue json() const { return isPlainText ? QJsonValue(plainText) : value; }
+    QString text() const { return isPlainText ? plainText : Json::text(value); }
+    int intValue() const { return Json::intValue(json()); }
+};
+
 struct Fields {
-    QJsonValue a, b, c;
+    Scalar a, b, c;
     unsigned seen = 0;
 };
 
@@ -204,7 +216,7 @@ protected:
         case kStaPos: _stationPos = _pos; break;
         case kPosItem: {
             // As a list of numbers is read: numbers and texts count, anything else is skipped.
-            const QJsonValue item = value(range);
+            const QJsonValue item = value(range).json();
             if (item.isDouble() || item.isString())
                 _pos.append(Json::doubleValue(item));
             break;
@@ -212,7 +224,7 @@ protected:
         case kVehicleItem:
             if (_inVehicle) {
                 Vehicle vehicle;
-                vehicle.dis = Json::intValue(_vehicle.a);
+                vehicle.dis = _vehicle.a.intValue();
                 vehicle.pos = _vehiclePos;
                 _vehicles.append(vehicle);
             }
@@ -220,8 +232,8 @@ protected:
         case kStatusItem:
             if (_inStatus) {
                 Status status;
-                status.sno = Json::intValue(_status.a);
-                status.stop = Json::intValue(_status.b);
+                status.sno = _status.a.intValue();
+                status.stop = _status.b.intValue();
                 if ((_status.seen & 4) && _vehiclesIsList)
                     status.Vehicles = _vehicles;
                 at.status.records->append(status);
@@ -230,9 +242,9 @@ protected:
         case kStaItem:
             if (_inStation) {
                 StationTypePos station;
-                station.stationId = Json::intValue(_station.a);
-                station.name = Json::text(_station.b);
-                station.type = Json::text(_station.c);
+                station.stationId = _station.a.intValue();
+                station.name = _station.b.text();
+                station.type = _station.c.text();
                 station.pos = _stationPos;
                 at.sta.records->append(station);
             }
@@ -244,7 +256,14 @@ protected:
 private:
     // A value as Qt's reader would give it, where its type and scalar are all that is read: a
     // list or an object stands as an empty one.
-    QJsonValue value(Range range)
+    Scalar value(Range range)
+    {
+        Scalar out;
+        out.value = jsonValue(range, &out);
+        return out;
+    }
+
+    QJsonValue jsonValue(Range range, Scalar* plain)
     {
         const char* s = _body.constData() + range.first;
         const qsizetype n = range.second - range.first;
@@ -256,8 +275,11 @@ private:
         case 'n': return QJsonValue(QJsonValue::Null);
         case '"': {
             const std::string_view raw(s + 1, size_t(n - 2));
-            if (raw.find('\\') == std::string_view::npos)
-                return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+            if (!raw.empty() && raw.find('\\') == std::string_view::npos) {
+                plain->plainText = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+                plain->isPlainText = true;
+                return {};
+            }
             const QJsonDocument one = QJsonDocument::fromJson("[" + QByteArray(s, n) + "]");
             if (!one.isArray() || one.array().size() != 1 || !one.array().at(0).isString()) {
                 leaveToQt = true;
