@@ -59,9 +59,14 @@ struct Scalar {
     int intValue() const { return Json::intValue(json()); }
 };
 
+// The values of one item; a value counts only while its bit of `seen` is set (1 for a, 2 for b,
+// 4 for c), so that a new item needs no new values.
 struct Fields {
     Scalar a, b, c;
     unsigned seen = 0;
+
+    int intValue(const Scalar& v, unsigned bit) const { return (seen & bit) ? v.intValue() : 0; }
+    QString text(const Scalar& v, unsigned bit) const { return (seen & bit) ? v.text() : QString(); }
 };
 
 struct Level {
@@ -174,7 +179,7 @@ protected:
             break;
         case kStatusItem:
             ++at.statusItems;
-            _status = Fields();
+            _status.seen = 0;
             _vehicles.clear();
             _inStatus = object;
             break;
@@ -183,18 +188,22 @@ protected:
             _vehiclesIsList = first == '[';
             break;
         case kVehicleItem:
-            _vehicle = Fields();
+            _vehicle.seen = 0;
             _vehiclePos.clear();
             _inVehicle = object;
             break;
         case kStaItem:
             ++at.staItems;
-            _station = Fields();
+            _station.seen = 0;
             _stationPos.clear();
             _inStation = object;
             break;
         case kVehiclePos:
-        case kStaPos: _pos.clear(); break;
+        case kStaPos:
+            // A position is a longitude and a latitude: one allocation, not one per growth.
+            _pos = QList<double>();
+            _pos.reserve(2);
+            break;
         default: break;
         }
         return true;
@@ -216,6 +225,13 @@ protected:
         case kStaPos: _stationPos = _pos; break;
         case kPosItem: {
             // As a list of numbers is read: numbers and texts count, anything else is skipped.
+            const char first = _body.at(range.first);
+            if (first == '-' || (first >= '0' && first <= '9')) {
+                double d = 0;
+                if (number(range, &d))
+                    _pos.append(d);
+                break;
+            }
             const QJsonValue item = value(range).json();
             if (item.isDouble() || item.isString())
                 _pos.append(Json::doubleValue(item));
@@ -224,7 +240,7 @@ protected:
         case kVehicleItem:
             if (_inVehicle) {
                 Vehicle vehicle;
-                vehicle.dis = _vehicle.a.intValue();
+                vehicle.dis = _vehicle.intValue(_vehicle.a, 1);
                 vehicle.pos = _vehiclePos;
                 _vehicles.append(vehicle);
             }
@@ -232,8 +248,8 @@ protected:
         case kStatusItem:
             if (_inStatus) {
                 Status status;
-                status.sno = _status.a.intValue();
-                status.stop = _status.b.intValue();
+                status.sno = _status.intValue(_status.a, 1);
+                status.stop = _status.intValue(_status.b, 2);
                 if ((_status.seen & 4) && _vehiclesIsList)
                     status.Vehicles = _vehicles;
                 at.status.records->append(status);
@@ -242,9 +258,9 @@ protected:
         case kStaItem:
             if (_inStation) {
                 StationTypePos station;
-                station.stationId = _station.a.intValue();
-                station.name = _station.b.text();
-                station.type = _station.c.text();
+                station.stationId = _station.intValue(_station.a, 1);
+                station.name = _station.text(_station.b, 2);
+                station.type = _station.text(_station.c, 4);
                 station.pos = _stationPos;
                 at.sta.records->append(station);
             }
@@ -289,22 +305,45 @@ private:
         }
         default: break;
         }
-        // Qt keeps a whole number that fits 64 bits as that integer, anything else as a double,
-        // and refuses the body over a number no double holds.
-        const QByteArray number = QByteArray::fromRawData(s, n);
-        const bool whole = std::none_of(s, s + n, [](char c) { return c == '.' || c == 'e' || c == 'E'; });
+        qint64 integer = 0;
+        double d = 0;
+        if (wholeNumber(range, &integer))
+            return QJsonValue(integer);
+        if (!number(range, &d))
+            return {};
+        return d;
+    }
+
+    // Qt keeps a whole number that fits 64 bits as that integer, anything else as a double,
+    // and refuses the body over a number no double holds.
+    bool wholeNumber(Range range, qint64* integer) const
+    {
+        const char* s = _body.constData() + range.first;
+        const qsizetype n = range.second - range.first;
+        if (std::any_of(s, s + n, [](char c) { return c == '.' || c == 'e' || c == 'E'; }))
+            return false;
         bool ok = false;
-        if (whole) {
-            const qlonglong integer = number.toLongLong(&ok);
-            if (ok)
-                return QJsonValue(qint64(integer));
+        *integer = QByteArray::fromRawData(s, n).toLongLong(&ok);
+        return ok;
+    }
+
+    bool number(Range range, double* d)
+    {
+        qint64 integer = 0;
+        if (wholeNumber(range, &integer)) {
+            *d = double(integer);
+            return true;
         }
-        const double d = number.toDouble(&ok);
+        bool ok = false;
+        const double parsed
+            = QByteArray::fromRawData(_body.constData() + range.first, range.second - range.first).toDouble(&ok);
         if (!ok) {
             leaveToQt = true;
-            return {};
+            return false;
         }
-        return d;
+        // Qt's value of a double keeps a whole one as an integer, and so loses the sign of -0.0.
+        *d = QJsonValue(parsed).toDouble();
+        return true;
     }
 
     const QByteArray& _body;
