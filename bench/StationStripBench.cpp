@@ -20,6 +20,7 @@
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Classes/Data/Json.h"
+#include "Classes/Data/LineReplyReader.h"
 #include "Classes/Data/ReplyValues.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -101,14 +102,33 @@ struct Stage {
 };
 Stage* stage = nullptr;
 
+// How the reply's lists are read: straight from the bytes as the line screens read them, or
+// through Qt's values of the whole body as every other reply is read.
+enum class Reading { Screens, QtValues };
+
+// The line record refreshed from a body; false when the body is refused.
+bool readReply(const QByteArray& body, Reading reading, EstationFull& shown)
+{
+    if (reading == Reading::QtValues) {
+        const std::optional<QJsonObject> reply = Json::parseObject(body);
+        if (!reply || !ReplyCheck::isSuccess(*reply))
+            return false;
+        shown = ReplyValues::refreshedLine(shown, ReplyCheck::payloadOf(*reply));
+        return true;
+    }
+    const std::optional<LineReplyReader::Reply> reply = LineReplyReader::read(body);
+    if (!reply || !ReplyCheck::isSuccess(reply->reply))
+        return false;
+    shown = ReplyValues::refreshedLine(shown, ReplyCheck::payloadOf(reply->reply), reply->lists);
+    return true;
+}
+
 // The answer handed to the strip as the screen hands it, then the event loop run until the
 // next frame is painted.
-bool drawReply(const QByteArray& body)
+bool drawReply(const QByteArray& body, Reading reading)
 {
-    const std::optional<QJsonObject> reply = Json::parseObject(body);
-    if (!reply || !ReplyCheck::isSuccess(*reply))
+    if (!readReply(body, reading, stage->shown))
         return false;
-    stage->shown = ReplyValues::refreshedLine(stage->shown, ReplyCheck::payloadOf(*reply));
     stage->strip->setEstationData(stage->shown, false);
     bool timedOut = false;
     QTimer limit;
@@ -121,19 +141,19 @@ bool drawReply(const QByteArray& body)
     return !timedOut;
 }
 
-void BM_ReplyToDrawnStrip(benchmark::State& state)
+void replyToDrawnStrip(benchmark::State& state, Reading reading)
 {
     const int stations = int(state.range(0));
     const QByteArray replies[2] = {fullReply(stations, 0), fullReply(stations, 1)};
     stage->shown = EstationFull();
     // The strip shows this line already, as on every refresh but the first.
-    if (!drawReply(replies[1])) {
+    if (!drawReply(replies[1], reading)) {
         state.SkipWithError("the strip was not drawn");
         return;
     }
     int next = 0;
     for (auto _ : state) {
-        if (!drawReply(replies[next])) {
+        if (!drawReply(replies[next], reading)) {
             state.SkipWithError("the strip was not drawn");
             break;
         }
@@ -144,24 +164,42 @@ void BM_ReplyToDrawnStrip(benchmark::State& state)
     state.counters["reply_kb"] = double(replies[0].size()) / 1024.0;
 }
 
+void BM_ReplyToDrawnStrip(benchmark::State& state)
+{
+    replyToDrawnStrip(state, Reading::Screens);
+}
+
+void BM_ReplyToDrawnStripThroughQtValues(benchmark::State& state)
+{
+    replyToDrawnStrip(state, Reading::QtValues);
+}
+
 // The same answers read into the record alone (strict parse and the screen's refresh of the
 // record): the share of the work that grows with the reply whatever the strip does.
-void BM_ReplyToRecord(benchmark::State& state)
+void replyToRecord(benchmark::State& state, Reading reading)
 {
     const int stations = int(state.range(0));
     const QByteArray replies[2] = {fullReply(stations, 0), fullReply(stations, 1)};
     EstationFull shown;
     int next = 0;
     for (auto _ : state) {
-        const std::optional<QJsonObject> reply = Json::parseObject(replies[next]);
-        if (!reply) {
+        if (!readReply(replies[next], reading, shown)) {
             state.SkipWithError("reply refused");
             break;
         }
-        shown = ReplyValues::refreshedLine(shown, ReplyCheck::payloadOf(*reply));
         benchmark::DoNotOptimize(shown.statusArray.data());
         next = 1 - next;
     }
+}
+
+void BM_ReplyToRecord(benchmark::State& state)
+{
+    replyToRecord(state, Reading::Screens);
+}
+
+void BM_ReplyToRecordThroughQtValues(benchmark::State& state)
+{
+    replyToRecord(state, Reading::QtValues);
 }
 
 // Lines of 200 and 2,000 stations, five runs each.
@@ -171,7 +209,9 @@ void lineSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_ReplyToRecord)->Apply(lineSizes);
+BENCHMARK(BM_ReplyToRecordThroughQtValues)->Apply(lineSizes);
 BENCHMARK(BM_ReplyToDrawnStrip)->Apply(lineSizes);
+BENCHMARK(BM_ReplyToDrawnStripThroughQtValues)->Apply(lineSizes);
 
 }  // namespace
 

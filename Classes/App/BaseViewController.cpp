@@ -232,6 +232,15 @@ std::optional<QJsonObject> BaseViewController::checkedReply(const NetworkRequest
     return reply;
 }
 
+std::optional<LineReplyReader::Reply> BaseViewController::checkedLineReply(const NetworkRequest& request)
+{
+    stopLoadingView();
+    std::optional<LineReplyReader::Reply> reply = ReplyCheck::lineReplyObject(request);
+    if (!reply || !ReplyCheck::isSuccess(reply->reply))
+        return std::nullopt;
+    return reply;
+}
+
 // ---- the loading box
 
 void BaseViewController::setUpLoadingViewWithText(const QString& text)

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Classes/App/BarButtonKind.h"
+#include "Classes/Data/LineReplyReader.h"
 #include "Classes/Data/Model/AreaDetail.h"
 #include "Classes/Data/NetworkUtils.h"
 #include "Classes/Widget/AlertRecorder.h"
@@ -135,6 +136,8 @@ public:
     // The same check for a screen that reads the reply next: the body parsed once, and the reply
     // object only when it passed.
     std::optional<QJsonObject> checkedReply(const NetworkRequest& request);
+    // The same for a line screen's reply (ReplyCheck::lineReplyObject).
+    std::optional<LineReplyReader::Reply> checkedLineReply(const NetworkRequest& request);
 
     // ---- the loading box (tag 11111): a dark square with a spinner and a text over the view,
     // taking the touches meant for the screen. Only one at a time; a null text shows the

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "Classes/Data/LineReplyReader.h"
 #include "Classes/Data/NetworkUtils.h"
 
 // How a screen judges a reply of the city's real-time server: the body must be a JSON object
@@ -17,6 +18,9 @@ public:
     // The same from a finished exchange, read from the bytes as they came (JSON travels as
     // UTF-8, so bytes that are not UTF-8 are no reply), unless the reply names another charset.
     static std::optional<QJsonObject> replyObject(const NetworkRequest& request);
+    // A line screen's reply from a finished exchange, judged as replyObject judges it, with its
+    // buses and stations read straight from the bytes.
+    static std::optional<LineReplyReader::Reply> lineReplyObject(const NetworkRequest& request);
     static bool isSuccess(const QString& body);
     static bool isSuccess(const QJsonObject& reply);
     // "result" when it is an object; the reply itself when "result" is missing or null; an

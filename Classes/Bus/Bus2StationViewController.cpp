@@ -316,13 +316,13 @@ void Bus2StationViewController::getDataFromNetWork()
 
 void Bus2StationViewController::netWorkFinish(const NetworkRequest& request)
 {
-    const std::optional<QJsonObject> reply = checkedReply(request);
+    const std::optional<LineReplyReader::Reply> reply = checkedLineReply(request);
     if (!reply) {
         showClosingDialog(AppResources::localizedString(QStringLiteral("NetworkFail")));
         return;
     }
     networkFinish();
-    showReply(*reply);
+    showReply(reply->reply, reply->lists);
 }
 
 void Bus2StationViewController::showClosingDialog(const QString& message)
@@ -332,13 +332,13 @@ void Bus2StationViewController::showClosingDialog(const QString& message)
     _failAlert = DialogUtils::createDialogWithDelegate(this, message, kPopAlertTag);
 }
 
-void Bus2StationViewController::showReply(const QJsonObject& reply)
+void Bus2StationViewController::showReply(const QJsonObject& reply, const LineLists& lists)
 {
     const QJsonObject result = ReplyCheck::payloadOf(reply);
     const QJsonValue type = result.value(QStringLiteral("type"));
     if (!type.isUndefined() && !type.isNull()) {
         // What the reply lacks, or gives with the wrong type, stays as shown.
-        _estationFull = ReplyValues::refreshedLine(_estationFull, result);
+        _estationFull = ReplyValues::refreshedLine(_estationFull, result, lists);
         if (_offStaId != 0)
             _estationFull.offSid = _offStaId;
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;

@@ -40,7 +40,7 @@ public:
     void getDataFromNetWorkWithKeyword(const QString& keyword, double lat, double lon);
     void getDataFromNetWork();
     void netWorkFinish(const NetworkRequest& request);
-    void showReply(const QJsonObject& reply);
+    void showReply(const QJsonObject& reply, const LineLists& lists = {});
 
     // ---- refresh
     void startTimerMethod();

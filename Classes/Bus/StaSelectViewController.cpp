@@ -206,19 +206,19 @@ void StaSelectViewController::getDataFromNetWorkWithKeyword(const QString& keywo
 
 void StaSelectViewController::netWorkFinish(const NetworkRequest& request)
 {
-    const std::optional<QJsonObject> reply = checkedReply(request);
+    const std::optional<LineReplyReader::Reply> reply = checkedLineReply(request);
     if (!reply)
         return;
-    showReply(*reply);
+    showReply(reply->reply, reply->lists);
 }
 
-void StaSelectViewController::showReply(const QJsonObject& reply)
+void StaSelectViewController::showReply(const QJsonObject& reply, const LineLists& lists)
 {
     const QJsonObject result = ReplyCheck::payloadOf(reply);
     const QJsonValue type = result.value(QStringLiteral("type"));
     if (!type.isUndefined() && !type.isNull()) {
         // What the reply lacks, or gives with the wrong type, stays as shown.
-        _estationFull = ReplyValues::refreshedLine(_estationFull, result);
+        _estationFull = ReplyValues::refreshedLine(_estationFull, result, lists);
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
         if (_estationFull.lineHome.lineInLineHomeFull.lineId != 0)
             _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;

@@ -39,7 +39,7 @@ public:
     void getDataFromNetWorkWithKeyword(const QString& keyword, double lat, double lon);
     void netWorkFinish(const NetworkRequest& request);
     // What an answer does to the screen, once the reply check has passed.
-    void showReply(const QJsonObject& reply);
+    void showReply(const QJsonObject& reply, const LineLists& lists = {});
 
     // ---- refresh
     void refreshTimer();

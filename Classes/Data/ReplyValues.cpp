@@ -199,7 +199,7 @@ void refreshLineHeader(LineInLineHomeFull& line, const QJsonObject& reply)
 
 }  // namespace
 
-EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result)
+EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result, const LineLists& lists)
 {
     EstationFull line = shown;
     take(line.type, code(result, "type"_L1));
@@ -208,11 +208,14 @@ EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result)
         take(line.oppsite.sid, integer(opposite.toObject(), "sid"_L1));
     }
     take(line.reqStaId, integer(result, "req_sta_id"_L1));
-    take(line.statusArray, usableRecords<Status>(result.value("status"_L1), anyObject));
+    take(line.statusArray,
+         lists.status.read ? lists.status.records : usableRecords<Status>(result.value("status"_L1), anyObject));
     if (const QJsonValue home = result.value("line_home"_L1); home.isObject()) {
         if (const QJsonValue header = home.toObject().value("line"_L1); header.isObject())
             refreshLineHeader(line.lineHome.lineInLineHomeFull, header.toObject());
-        take(line.lineHome.staInLineHome, usableRecords<StationTypePos>(home.toObject().value("sta"_L1), anyObject));
+        take(line.lineHome.staInLineHome,
+             lists.sta.read ? lists.sta.records
+                            : usableRecords<StationTypePos>(home.toObject().value("sta"_L1), anyObject));
     }
     take(line.linePassArray, usableRecords<LineBase>(result.value("line_pass"_L1), anyObject));
     return line;

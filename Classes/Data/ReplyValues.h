@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "Classes/Data/LineReplyReader.h"
 #include "Classes/Data/Model/AreaDetail.h"
 #include "Classes/Data/Model/BaseArea.h"
 #include "Classes/Data/Model/BusSupport.h"
@@ -44,8 +45,9 @@ std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail);
 // The line a line screen shows, refreshed by a full real-time reply's "result": each value the
 // reply gives with the right type takes the shown one's place; every other value stays as shown
 // (the header, the stations drawn from the static data, the buses). A list is replaced whole,
-// unless it holds nothing usable. `offSid` is the screen's and stays.
-EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result);
+// unless it holds nothing usable. `offSid` is the screen's and stays. A list in `lists` that
+// was read from the body stands for the empty one left in its place in `result`.
+EstationFull refreshedLine(const EstationFull& shown, const QJsonObject& result, const LineLists& lists = {});
 
 // The line a real-time reply names: a positive id and a name that is a text with characters.
 struct NamedLine {
