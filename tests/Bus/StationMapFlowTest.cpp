@@ -169,4 +169,30 @@ TEST_F(StationMapFlowTest, TilesMissedWhileTheNetworkWasDownComeInOnceItIsBack)
     EXPECT_EQ(map->mapView()->visibleTiles(), shown);
 }
 
+// A slow walk answer still out when the rider leaves for a journey from the station and comes
+// back: the walk is asked again, so its distance and time show.
+TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
+{
+    citysim::Fault slow;
+    slow.delayMs = 3000;
+    sim->faults().set(QStringLiteral("walking"), slow);
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[2]];
+    MapStationSearchViewController* map = openMapAt(stop.lat + 0.0004, stop.lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->walkDisLabel(), nullptr);
+    ASSERT_TRUE(map->walkDisLabel()->text().isEmpty());
+
+    ui->pump(100);  // the journey buttons follow the list's header into place
+    Button* fromHere
+        = ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_go_n"); });
+    ASSERT_NE(fromHere, nullptr);
+    ASSERT_TRUE(ui->tap(fromHere));
+    ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() != map; }, kWaitMs));
+    ui->pump(slow.delayMs + 500);  // the walk's answer comes while the map is covered
+    ui->pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() == map; }, kWaitMs));
+    EXPECT_TRUE(ui->pumpUntil([&] { return !map->walkDisLabel()->text().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
+}
+
 }  // namespace
