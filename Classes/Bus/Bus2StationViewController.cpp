@@ -339,8 +339,9 @@ void Bus2StationViewController::showReply(const QJsonObject& reply, const LineLi
     if (!type.isUndefined() && !type.isNull()) {
         // What the reply lacks, or gives with the wrong type, stays as shown.
         _estationFull = ReplyValues::refreshedLine(_estationFull, result, lists);
-        if (_offStaId != 0)
-            _estationFull.offSid = _offStaId;
+        // The get-off station is the screen's own, never the server's: a cleared one must not
+        // come back with the record it was cleared from.
+        _estationFull.offSid = _offStaId;
         _keyword = _estationFull.lineHome.lineInLineHomeFull.name;
         if (_estationFull.lineHome.lineInLineHomeFull.lineId != 0)
             _lid = _estationFull.lineHome.lineInLineHomeFull.lineId;

@@ -216,6 +216,10 @@ void MapStationSearchViewController::viewWillDisappear(bool animated)
     _mapView->viewWillDisappear();
     _mapView->setDelegate(nullptr);
     _search->setDelegate(nullptr);
+    // The answer of a walk still out goes to no one now: it is asked again on the way back.
+    if (_walkAsked)
+        _walkFrom.reset();
+    _walkAsked = false;
     if (_refreshTimer)
         _refreshTimer->invalidate();
     _refreshTimer = nullptr;
@@ -364,7 +368,7 @@ void MapStationSearchViewController::onClickWalkSearch()
     if (!GeoCoordinate::hasFix(lat, lon))
         return;
     _walkFrom = GeoCoordinate{lat, lon};
-    _search->walkingSearch(*_walkFrom, coordinateOf(*_curStation));
+    _walkAsked = _search->walkingSearch(*_walkFrom, coordinateOf(*_curStation));
 }
 
 void MapStationSearchViewController::walkAgainIfMoved()
@@ -379,6 +383,7 @@ void MapStationSearchViewController::walkAgainIfMoved()
 void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result,
                                                              int errorCode)
 {
+    _walkAsked = false;
     _mapView->removeOverlays(_mapView->overlays());
     if (errorCode != 0 || result.routes.isEmpty())
         return;

@@ -125,6 +125,7 @@ private:
     quint64 _stationGeneration = 0;
     bool _revealOnAnswer = false;            // the next nearby answer's station is brought into sight
     std::optional<GeoCoordinate> _walkFrom;  // where the drawn walk starts
+    bool _walkAsked = false;                 // a walk asked for and not answered yet
 
     QPointer<MapView> _mapView;  // the view tree may go before the screen
     QPointer<DBParalaxMapTableView> _paralaxView;

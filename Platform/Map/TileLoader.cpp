@@ -1,6 +1,8 @@
 #include "Platform/Map/TileLoader.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <atomic>
 
 #include "Platform/Core/Dispatch.h"
 #include "Platform/Map/MapEndpoints.h"
@@ -9,6 +11,7 @@
 namespace {
 enum Source { FromPackage = 1, FromDisk = 2, Missing = 0 };
 constexpr qint64 kMaxTileBytes = 1024 * 1024;
+std::atomic<qint64> retryAfterMs{TileLoader::kRetryAfterMs};
 }  // namespace
 
 TileLoader::TileLoader(std::shared_ptr<TileSources> sources, HttpClient* client)
@@ -16,12 +19,35 @@ TileLoader::TileLoader(std::shared_ptr<TileSources> sources, HttpClient* client)
 {
     _memory.setMaxCost(int(kMemoryBudgetBytes / 1024));
     _clock.start();
+    _retryTimer.setSingleShot(true);
+    connect(&_retryTimer, &QTimer::timeout, this, [this] { setWantedTiles(_wantedInOrder); });
+}
+
+void TileLoader::setRetryAfterMs(qint64 ms)
+{
+    retryAfterMs = ms;
 }
 
 bool TileLoader::hasFailed(const TileId& tile) const
 {
     auto it = _failed.find(tile);
-    return it != _failed.end() && _clock.elapsed() - it.value() < kRetryAfterMs;
+    return it != _failed.end() && _clock.elapsed() - it.value() < retryAfterMs;
+}
+
+void TileLoader::scheduleRetry()
+{
+    qint64 due = -1;
+    // Only tiles still waiting: one whose wait is over is being fetched again already.
+    for (const TileId& t : std::as_const(_wanted)) {
+        if (hasFailed(t) && (due < 0 || _failed.value(t) < due))
+            due = _failed.value(t);
+    }
+    if (due < 0) {
+        _retryTimer.stop();
+        return;
+    }
+    // A little past the due time, so that the tile no longer counts as failed when it fires.
+    _retryTimer.start(int(std::clamp<qint64>(due + retryAfterMs - _clock.elapsed() + 5, 0, 24 * 3600 * 1000)));
 }
 
 TileLoader::~TileLoader()
@@ -65,6 +91,7 @@ void TileLoader::store(const TileId& tile, const QImage& image)
 
 void TileLoader::setWantedTiles(const QList<TileId>& tiles)
 {
+    _wantedInOrder = tiles;
     _wanted = QSet<TileId>(tiles.begin(), tiles.end());
     _networkQueue.removeIf([this](const TileId& t) { return !_wanted.contains(t); });
     for (auto it = _inFlight.begin(); it != _inFlight.end();) {
@@ -77,12 +104,13 @@ void TileLoader::setWantedTiles(const QList<TileId>& tiles)
         it = _inFlight.erase(it);
     }
     for (const TileId& t : tiles) {
-        if (!t.isValid() || _memory.contains(t) || hasFailed(t) || _localJobs.contains(t)
-            || _inFlight.contains(t) || _networkQueue.contains(t))
+        if (!t.isValid() || _memory.contains(t) || hasFailed(t) || _localJobs.contains(t) || _inFlight.contains(t)
+            || _networkQueue.contains(t))
             continue;
         startLocal(t);
     }
     pumpNetwork();
+    scheduleRetry();
 }
 
 void TileLoader::startLocal(const TileId& tile)
@@ -200,6 +228,8 @@ void TileLoader::failed(const TileId& tile)
 {
     ++_counters.failures;
     _failed.insert(tile, _clock.elapsed());
+    if (_wanted.contains(tile) && !_retryTimer.isActive())
+        scheduleRetry();
     // The view draws a coarser tile scaled up in its place, when it has one.
     if (onTileReady)
         onTileReady(tile);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -41,9 +42,12 @@ public:
 
     // The decoded tile, when in memory (valid until the next call into the loader).
     const QImage* image(const TileId& tile) const;
-    // A tile that could not be had is asked for again only after a while.
+    // A tile that could not be had is asked for again only after a while: then by itself while
+    // the view still wants it, so that a map left still fills in once the network is back.
     bool hasFailed(const TileId& tile) const;
     static constexpr qint64 kRetryAfterMs = 30000;
+    // The wait before that retry (tests shorten it); `kRetryAfterMs` unless set.
+    static void setRetryAfterMs(qint64 ms);
 
     // The tiles the view needs now, most wanted first. Anything asked for earlier and not in this
     // list is dropped: its queued request is forgotten and its running request cancelled.
@@ -67,16 +71,19 @@ private:
     void networkDone(const TileId& tile, const HttpResponse& response);
     void decodedFromNetwork(const TileId& tile, const QImage& image);
     void failed(const TileId& tile);
+    void scheduleRetry();
     void store(const TileId& tile, const QImage& image);
 
     std::shared_ptr<TileSources> _sources;
     HttpClient* _client;
     QCache<TileId, QImage> _memory;
     QSet<TileId> _wanted;
+    QList<TileId> _wantedInOrder;
     QSet<TileId> _localJobs;
     QList<TileId> _networkQueue;
     QHash<TileId, HttpClient::RequestId> _inFlight;
     QHash<TileId, qint64> _failed;  // when it failed, on _clock
     QElapsedTimer _clock;
+    QTimer _retryTimer;
     Counters _counters;
 };

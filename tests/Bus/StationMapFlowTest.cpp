@@ -1,11 +1,18 @@
+#include <QTemporaryDir>
+#include <algorithm>
+
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Services/AppScreens.h"
+#include "Platform/Map/DiskTileCache.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/Mercator.h"
+#include "Platform/Map/TileLoader.h"
+#include "Platform/Map/TileSources.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/App/LaunchFixture.h"
+#include "tools/citysim/FaultPlan.h"
 
 namespace {
 
@@ -123,6 +130,69 @@ TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
         },
         kWaitMs));
     EXPECT_EQ(map->curStation()->name, chosen);
+}
+
+// The map service down while the station map opens, then back: the map left where it is fills
+// in by itself, without the rider moving it.
+TEST_F(StationMapFlowTest, TilesMissedWhileTheNetworkWasDownComeInOnceItIsBack)
+{
+    QTemporaryDir cacheDir;
+    TileSources::setShared(std::make_shared<TileSources>(QUrl(sim->baseUrl(citysim::SimServer::Map)),
+                                                         std::make_shared<DiskTileCache>(cacheDir.path())));
+    TileLoader::setRetryAfterMs(400);
+    struct Restore {
+        ~Restore()
+        {
+            TileLoader::setRetryAfterMs(TileLoader::kRetryAfterMs);
+            TileSources::setShared(nullptr);
+        }
+    } restore;
+    citysim::Fault down;
+    down.kind = citysim::FaultKind::Http500;
+    sim->faults().set(QStringLiteral("tiles"), down);
+
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[2]];
+    MapStationSearchViewController* map = openMapAt(stop.lat + 0.0004, stop.lon);
+    ASSERT_NE(map, nullptr);
+    TileLoader& tiles = map->mapView()->tileLoader();
+    ASSERT_TRUE(ui->pumpUntil([&] { return tiles.counters().failures > 0 && tiles.isIdle(); }, kWaitMs));
+    ui->pump(300);  // the map settles where it opened
+    const QList<TileId> shown = map->mapView()->visibleTiles();
+    ASSERT_FALSE(shown.isEmpty());
+
+    sim->faults().clear(QStringLiteral("tiles"));
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] {
+            return std::all_of(shown.begin(), shown.end(), [&](const TileId& t) { return tiles.image(t) != nullptr; });
+        },
+        kWaitMs));
+    EXPECT_EQ(map->mapView()->visibleTiles(), shown);
+}
+
+// A slow walk answer still out when the rider leaves for a journey from the station and comes
+// back: the walk is asked again, so its distance and time show.
+TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
+{
+    citysim::Fault slow;
+    slow.delayMs = 3000;
+    sim->faults().set(QStringLiteral("walking"), slow);
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[2]];
+    MapStationSearchViewController* map = openMapAt(stop.lat + 0.0004, stop.lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->walkDisLabel(), nullptr);
+    ASSERT_TRUE(map->walkDisLabel()->text().isEmpty());
+
+    ui->pump(100);  // the journey buttons follow the list's header into place
+    Button* fromHere
+        = ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_go_n"); });
+    ASSERT_NE(fromHere, nullptr);
+    ASSERT_TRUE(ui->tap(fromHere));
+    ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() != map; }, kWaitMs));
+    ui->pump(slow.delayMs + 500);  // the walk's answer comes while the map is covered
+    ui->pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() == map; }, kWaitMs));
+    EXPECT_TRUE(ui->pumpUntil([&] { return !map->walkDisLabel()->text().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
 }
 
 }  // namespace

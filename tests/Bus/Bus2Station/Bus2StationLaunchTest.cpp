@@ -117,6 +117,38 @@ TEST_F(Bus2StationLaunchTest, AnArmedGetOffStationReachesTheDelegateAndFiresTher
     EXPECT_EQ(app.delegate.get(), nullptr);
 }
 
+// Once fired, the get-off station stays cleared: the answers that follow do not bring its mark
+// back onto the strip.
+TEST_F(Bus2StationLaunchTest, AFiredGetOffStationStaysOffTheStripAfterTheNextAnswers)
+{
+    kavriAppDelegate& app = launchWithStaticData();
+    Bus2StationViewController* screen = open(app, 0, 1);
+    Bus2StationSubViewController* strip = screen->strip();
+    UIDriver ui(app.window());
+    ASSERT_TRUE(ui.tap(strip->roadAtIndex(3)));
+    ASSERT_TRUE(ui.pumpUntil([&] { return screen->estationFull().offSid == stopId(0, 3); }));
+
+    const QList<double> pos = screen->estationFull().lineHome.staInLineHome.at(3).pos;
+    ASSERT_EQ(pos.size(), 2);
+    const int before = int(requests("latestio.json").size());
+    locations.last()->deliverFix(pos[1], pos[0]);
+    ASSERT_EQ(strip->offStaId(), 0);
+    dismissAllAlerts();
+    // The request the clearing sent, then a refresh of the screen's own.
+    for (int answers = 1; answers <= 2; ++answers) {
+        if (answers == 2)
+            screen->refreshTimer()->fire();
+        ASSERT_TRUE(ui.pumpUntil([&] { return requests("latestio.json").size() >= before + answers; }, 5000));
+        ui.pump(300);
+        EXPECT_EQ(screen->estationFull().offSid, 0) << "answer " << answers;
+        EXPECT_EQ(strip->offStaId(), 0) << "answer " << answers;
+        for (const StationStrip::Column& column : strip->layout().columns)
+            EXPECT_NE(column.marker, StationStrip::Marker::GetOff)
+                << "answer " << answers << ", " << column.name.toStdString();
+    }
+    EXPECT_FALSE(app.isOffStationArmed());
+}
+
 TEST_F(Bus2StationLaunchTest, TheReminderSoundsOnceAsTheSimulatedBusArrives)
 {
     kavriAppDelegate& app = launchWithStaticData();
