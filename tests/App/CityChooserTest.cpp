@@ -27,10 +27,14 @@ protected:
         if (!reachesHome())
             return nullptr;
         const QString md5 = sim->city().staticDocumentMd5();
-        TestSupport::waitUntil([&] {
-            const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
-            return city && city->static_data_md5 == md5;
-        });
+        // The launch's work in the background is over before a test touches the city's files.
+        TestSupport::waitUntil(
+            [&] {
+                const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+                return city && city->static_data_md5 == md5;
+            },
+            15000);
+        delegate->waitForStartScreenJobs();
         return delegate->splashViewController()->cityChooser();
     }
 };
