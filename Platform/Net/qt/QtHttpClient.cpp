@@ -90,21 +90,24 @@ void QtHttpClient::cancelHere(RequestId id)
     const auto active = _active.find(id);
     if (active == _active.end())
         return;
-    // Out of the table before the abort: abort() emits finished at once, and a cancelled
-    // request must not be delivered.
     std::unique_ptr<Job> job = std::move(active->second);
     _active.erase(active);
     discard(*job);
     startWaiting();
 }
 
+// A reply we no longer want is deleted, never aborted: Qt raises a reply's error through events
+// already queued for it when we give up on it (the server gone, a time-out at the same moment),
+// and an abort on top of those raises its error twice. Deleting it drops what is queued for it
+// and ends its transfer.
 void QtHttpClient::discard(Job& job)
 {
-    if (job.timer)
+    if (job.timer) {
+        job.timer->stop();
         job.timer->deleteLater();
+    }
     if (QNetworkReply* reply = job.reply) {
         reply->disconnect(this);  // only ours: the network stack keeps its own connections
-        reply->abort();
         reply->deleteLater();
     }
 }
@@ -176,7 +179,7 @@ void QtHttpClient::timeOut(RequestId id)
     if (it == _active.end() || !it->second->reply)
         return;
     it->second->timedOut = true;
-    it->second->reply->abort();  // emits finished, which delivers the failure
+    finished(id);
 }
 
 void QtHttpClient::checkAnnouncedSize(RequestId id)
@@ -192,7 +195,7 @@ void QtHttpClient::checkAnnouncedSize(RequestId id)
         || announced.toLongLong() <= job.request.maxBodyBytes)
         return;
     job.tooLarge = true;
-    reply->abort();  // emits finished, which delivers the failure
+    finished(id);
 }
 
 void QtHttpClient::bodyArrived(RequestId id)
@@ -204,9 +207,7 @@ void QtHttpClient::bodyArrived(RequestId id)
         it->second->timer->start();  // the time-out of a stream is its silence
     if (it->second->streamed ? passOn(id) : takeBody(id))
         return;
-    const auto ended = _active.find(id);
-    if (ended != _active.end() && ended->second->reply)
-        ended->second->reply->abort();  // emits finished, which delivers the failure
+    finished(id);  // a failure, unless the receiver cancelled the request
 }
 
 // The decoder of the job's body, made from the head of the reply the body belongs to (once its
@@ -296,6 +297,8 @@ bool QtHttpClient::passOn(RequestId id)
     }
 }
 
+// Delivers a request, when its reply ends or when we end it (a time-out, a body past its limit
+// or bad, a receiver that stopped it); the reply goes with it.
 void QtHttpClient::finished(RequestId id)
 {
     auto it = _active.find(id);
@@ -313,10 +316,6 @@ void QtHttpClient::finished(RequestId id)
     }
     std::unique_ptr<Job> job = std::move(it->second);
     _active.erase(it);
-    if (job->timer) {
-        job->timer->stop();
-        job->timer->deleteLater();
-    }
 
     HttpResponse response;
     response.url = job->request.url;
@@ -339,13 +338,12 @@ void QtHttpClient::finished(RequestId id)
             response.errorString = QStringLiteral("The response could not be decoded");
         else if (response.failed)
             response.errorString = reply->errorString();
-        reply->disconnect(this);
-        reply->deleteLater();
     } else {
         response.failed = true;
         response.errorString = QStringLiteral("The request could not be made");
     }
     response.responseString = HttpText::decode(response.responseData, response.contentType);
+    discard(*job);
 
     startWaiting();
     if (job->done)
