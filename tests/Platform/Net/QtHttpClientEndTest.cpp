@@ -96,6 +96,8 @@ public:
 
     // Closes the connections held open by a Cut script, all at once.
     void cut() { _cut = true; }
+    // How many connections have had every piece of the script.
+    int answered() const { return _answered.load(); }
 
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/latest").arg(_port); }
 
@@ -124,6 +126,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(_script.pauseMs));
             ::send(connection, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
         }
+        ++_answered;
         if (_script.end == Script::End::Silence || _script.end == Script::End::Cut) {
             while (!_stopping && !(_cut && _script.end == Script::End::Cut))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -140,6 +143,7 @@ private:
     int _port = 0;
     std::atomic<bool> _stopping{false};
     std::atomic<bool> _cut{false};
+    std::atomic<int> _answered{0};
     std::thread _thread;
     std::vector<std::thread> _answers;
 };
@@ -240,13 +244,15 @@ TEST(QtHttpClientEndTest, RequestsDroppedWhenTheServerGoesDeliverNothing)
             ids.push_back(streamed ? client.sendStreamed(request, receiver, done) : client.send(request, done));
         // Every reply has its head and half its body; then all connections end while the main
         // thread is busy, so that every reply's error is raised before any of them finishes.
+        // (A loaded machine may take a while to connect all four.)
         if (streamed)
-            EXPECT_TRUE(waitUntil([&] { return arrived >= kRequests; }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return arrived >= kRequests; }, 20000));
         else
-            waitUntil([] { return false; }, 300);
+            EXPECT_TRUE(waitUntil([&] { return server.answered() >= kRequests; }, 20000));
+        waitUntil([] { return false; }, 100);  // the pieces sent have reached the replies
         server.cut();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_TRUE(waitUntil([&] { return calls > 0; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return calls > 0; }, 20000));
         waitUntil([] { return false; }, 300);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(client.inFlightCount(), 0);
