@@ -2,16 +2,24 @@
 #include <functional>
 
 #include "Classes/App/CityChooseViewController.h"
+#include "Classes/App/PortraitNavgationViewController.h"
 #include "Classes/App/ScreenMakers.h"
+#include "Classes/Bus/Bus2StationSettingDetailViewController.h"
 #include "Classes/Bus/Bus2StationViewController.h"
+#include "Classes/Bus/FavouritePages.h"
+#include "Classes/Bus/Sta2StaDetailViewController_New.h"
+#include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
 #include "Classes/Bus/StationDetailViewController.h"
+#include "Classes/Bus/StationSearchInputViewController.h"
+#include "Classes/Bus/TransferSearchInputViewController.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Data/DB/FeedbackDBManager.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DB/StationCollectionDBManager.h"
 #include "Classes/Data/DB/TLNoticeDBManager.h"
 #include "Classes/Services/AboutUsViewController.h"
+#include "Classes/Services/AddCustomPoiViewController.h"
 #include "Classes/Services/CollectionViewController.h"
 #include "Classes/Services/FeedbackDetailViewController.h"
 #include "Classes/Services/MoreView2Controller.h"
@@ -46,12 +54,49 @@ public:
     {
         return QStringLiteral("(%1, %2, %3, %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     }
+    // The character most station names or their spellings hold: typed, it lists the most stations.
+    QString commonestCharacter() const
+    {
+        QHash<QChar, int> names;
+        for (const auto& group : city().groups) {
+            const QString spelt = group.name + group.pinyin.toLower();
+            for (const QChar c : QSet<QChar>(spelt.begin(), spelt.end()))
+                ++names[c];
+        }
+        QChar commonest;
+        for (auto it = names.begin(); it != names.end(); ++it)
+            if (!commonest.unicode() || it.value() > names[commonest])
+                commonest = it.key();
+        return QString(commonest);
+    }
+    // Types into the focused field of a screen that opened with its keyboard up.
+    void typeIntoSearch(const QString& text)
+    {
+        ui->pump(50);
+        ui->typeText(text);
+        ui->pump(50);
+    }
     QString stationName(int stop) const { return city().groups[city().stops[stop].group].name; }
 
     ViewController* push(ViewController* screen)
     {
         nav->pushViewController(screen, false);
         return screen;
+    }
+    // The share sheet shows its screen in a stack that keeps to portrait.
+    ViewController* presentInPortrait(ViewController* screen)
+    {
+        nav->topViewController()->presentViewController(
+            PortraitNavgationViewController::initWithRootViewController(screen), false);
+        return screen;
+    }
+    // The plan a tap on the first journey of the list opens, once its reply is in.
+    ViewController* openPlan(TableView* journeys)
+    {
+        auto* plan = dynamic_cast<Sta2StaDetailViewController_New*>(tapFirstRow(journeys));
+        if (plan)
+            ui->pumpUntil([&] { return plan->transferType() != 0; }, 5000);
+        return plan;
     }
     ViewController* present(ViewController* screen)
     {
@@ -149,6 +194,18 @@ public:
             }
         }
         return most;
+    }
+
+    // The screen a tap on the first row of the top screen's list pushes, once that list is filled.
+    ViewController* tapFirstRow(TableView* list)
+    {
+        ViewController* below = nav->topViewController();
+        if (!ui->pumpUntil([&] { return list->numberOfSections() > 0 && list->numberOfRowsInSection(0) > 0; }, 5000))
+            return nullptr;
+        ui->pump(50);
+        ui->tap(list->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+        ui->pump(50);
+        return nav->topViewController() == below ? nullptr : nav->topViewController();
     }
 
     void backToRoot()
@@ -250,9 +307,52 @@ void seedLineHistory(ScreenWalkTest& t)
         db.saveLineHistoryWithLineName(t.lineAt(i).name, QString::number(t.lineAt(i).staticId), t.stationName(i));
 }
 
+// The history keeps the newest few; the typed keyword fills the list.
+void seedStationHistory(ScreenWalkTest& t)
+{
+    FMDBUserData db;
+    for (int i = 0; i < kRows; ++i)
+        db.saveStationHistoryWithStationName(t.city().groups[i].name,
+                                             QString::number(t.city().stops[t.city().groups[i].stops.first()].id));
+}
+
+void seedPlaceHistory(ScreenWalkTest& t)
+{
+    FMDBUserData db;
+    for (int i = 0; i < kRows; ++i) {
+        TransferPoi place;
+        place.setType(TransferPoi::BusStation);
+        place.name = t.city().groups[i].name;  // kept by name
+        ASSERT_TRUE(db.insertTransferPoiHistory(place));
+    }
+}
+
+// The one kept journey: along the longest line, from its first station to its last.
+void seedLongJourney(ScreenWalkTest& t)
+{
+    const Sta2StaCollectionDBManager table(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
+    for (const Sta2StaCollection& kept : table.getAllRecord())
+        ASSERT_TRUE(table.deleteRecordWithFromStationName(kept.fromStationName, kept.toStationName, kept.solutionId));
+    const auto& l = t.longestLine();
+    Sta2StaCollection j;
+    j.fromStationName = t.stationName(l.stops[0]);
+    j.toStationName = t.stationName(l.stops.last());
+    j.solutionId = 1;
+    ASSERT_TRUE(table.saveToDBIfSuccess(j));
+}
+
 ViewController* made(ScreenWalkTest& t, Screen screen)
 {
     return t.push(ScreenMakers::make(screen));
+}
+
+// The choices of one real-time setting, opened from its row of the settings screen.
+std::function<ViewController*(ScreenWalkTest&)> settingChoices(int setting)
+{
+    return [setting](ScreenWalkTest& t) {
+        made(t, Screen::Settings);
+        return t.push(Bus2StationSettingDetailViewController::initWithSettingIndex(setting));
+    };
 }
 
 const ScreenRow kScreens[] = {
@@ -340,6 +440,57 @@ const ScreenRow kScreens[] = {
     {"city chooser",
      {},
      [](ScreenWalkTest& t) { return t.push(CityChooseViewController::initWithIsFirstRun(false)); },
+     0},
+    {"plan from the journeys",
+     {},
+     [](ScreenWalkTest& t) -> ViewController* {
+         const auto& l = t.longestLine();
+         auto* list = static_cast<Sta2StaSearchResultViewController*>(
+             t.push(ScreenMakers::makeJourney(t.stationName(l.stops[0]), t.stationName(l.stops.last()))));
+         return t.openPlan(list->tableView());
+     },
+     1},
+    {"plan from a favourite journey", seedLongJourney,
+     [](ScreenWalkTest& t) -> ViewController* {
+         auto* page = static_cast<Poi2PoiCollViewController*>(made(t, Screen::FavouriteJourneys));
+         return t.openPlan(page->tableView());
+     },
+     1},
+    {"station search input", seedStationHistory,
+     [](ScreenWalkTest& t) {
+         // The station map's search field.
+         made(t, Screen::StationMap);
+         auto* input = new StationSearchInputViewController();
+         input->inputType = 5;
+         t.push(input);
+         t.typeIntoSearch(t.commonestCharacter());
+         return input;
+     },
+     30},
+    {"end point input", seedPlaceHistory,
+     [](ScreenWalkTest& t) {
+         made(t, Screen::TransferSearch);
+         return t.push(new TransferSearchInputViewController());
+     },
+     kRows},
+    {"real-time setting choices 0", {}, settingChoices(0), 3},
+    {"real-time setting choices 1", {}, settingChoices(1), 3},
+    {"real-time setting choices 2", {}, settingChoices(2), 3},
+    {"real-time setting choices 3", {}, settingChoices(3), 3},
+    {"add hub point",
+     {},
+     [](ScreenWalkTest& t) {
+         t.push(POIsearchViewController::initWithNearbyStationName(t.stationName(0)));
+         return t.push(new AddCustomPoiViewController());
+     },
+     1},
+    {"microblog share",
+     {},
+     [](ScreenWalkTest& t) { return t.presentInPortrait(ScreenMakers::makeMicroblogShare(QStringLiteral("分享"))); },
+     0},
+    {"settings from the tool popover",
+     {},
+     [](ScreenWalkTest& t) { return made(t, Screen::SettingsFromToolPopover); },
      0},
 };
 
