@@ -14,6 +14,7 @@
 #include "Classes/Services/AppScreens.h"
 #include "DemoScreenshots.h"
 #include "FirstFrameProbe.h"
+#include "Platform/Core/AppModule.h"
 #include "Platform/Core/Application.h"
 
 namespace {
@@ -42,7 +43,8 @@ void quitOnStopSignals(QObject* context)
 
 int main(int argc, char* argv[])
 {
-    // The web view's engine, loaded only when a web page is shown, needs this set before start.
+    // The web view's engine, loaded only when a web page is shown, needs these set before start.
+    AppModule::prepareEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApplication(argc, argv);
     FirstFrameProbe firstFrame;

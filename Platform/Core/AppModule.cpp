@@ -21,4 +21,13 @@ QFunctionPointer entry(const QString& fileName, const QString& builtPath, const 
     return nullptr;
 }
 
+void prepareEnvironment()
+{
+    // The browser engine sets this graphics driver option as it starts.
+    static const char* const kAddedAtStart[][2] = {{"force_s3tc_enable", "true"}};
+    for (const auto& variable : kAddedAtStart)
+        if (!qEnvironmentVariableIsSet(variable[0]))
+            qputenv(variable[0], variable[1]);
+}
+
 }  // namespace AppModule

@@ -13,4 +13,10 @@ namespace AppModule {
 // is there or it has no such function.
 QFunctionPointer entry(const QString& fileName, const QString& builtPath, const char* entry);
 
+// Gives the environment what the modules add to it as they start; called first thing in main,
+// before any thread starts. A module loads while workers run, and a variable it adds may move the
+// whole environment while a worker reads it (that worker's getenv then crashes). Given
+// beforehand, the module's setting only replaces the value.
+void prepareEnvironment();
+
 }  // namespace AppModule

@@ -69,8 +69,6 @@ struct WebPageScreen : ::testing::Test {
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "Qt WebEngine's own code trips AddressSanitizer; the normal build runs this test";
 #endif
-        if (geteuid() == 0)
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         if (!WebView::isEngineAvailable())
             GTEST_FAIL() << "the browser engine module could not be loaded";
         home = std::make_unique<TestSupport::ScopedAppHome>();

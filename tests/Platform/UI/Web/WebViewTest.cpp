@@ -97,13 +97,9 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
+// The engine's sandbox switch (it refuses to run as root, as CI does) is set by the tests' main,
+// before any thread starts: changing the environment here would race the workers reading it.
 struct WebViewFixture : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        // The engine's sandbox refuses to run as root; CI runs as root.
-        if (geteuid() == 0)
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
     void SetUp() override
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -263,13 +259,40 @@ TEST_F(WebViewFixture, onlyHttpAndHttpsAreEverLoadedOrOpened)
     EXPECT_FALSE(web->canGoBack());
 }
 
+// Workers read the environment at any time (the font configuration, the app's folders). Starting
+// the engine must not add a variable to it: an added one may move the whole environment while a
+// worker reads it, and that worker crashes. What the engine sets was given before any thread ran.
+TEST(WebViewEngineStart, addsNothingToTheEnvironment)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "Qt WebEngine's own code trips AddressSanitizer; the normal build runs this test";
+#endif
+    auto names = [] {
+        QStringList all;
+        for (char** entry = environ; *entry; ++entry)
+            all << QString::fromLocal8Bit(*entry).section(QLatin1Char('='), 0, 0);
+        all.sort();
+        return all;
+    };
+    const QStringList before = names();
+    PageServer server({{"/", page("首页", "")}});
+    LoadLog log;
+    Window window;
+    auto* web = new WebView(QRectF(0, 64, 320, 504));
+    web->setDelegate(&log);
+    window.addSubview(web);
+    window.makeKeyAndVisible();
+    UIDriver ui(&window);
+    web->loadRequest(server.url("/"));
+    ASSERT_TRUE(ui.pumpUntil([&] { return log.finished == 1; }, 20000));
+    EXPECT_EQ(names(), before);
+}
+
 TEST(GalleryWebView, Picture)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "Qt WebEngine's own code trips AddressSanitizer; the normal build makes this picture";
 #endif
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const std::string notice
         = "<!doctype html><html><head><meta charset='utf-8'><title>公交动态</title><style>"
           "body{margin:0;font-family:sans-serif;background:#f1f1f1;color:#333}"
