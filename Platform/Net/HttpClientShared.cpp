@@ -72,6 +72,26 @@ struct RealClient {
     bool missing = false;     // no module: the stand-in, for good
 };
 
+RealClient& realClient()
+{
+    static RealClient real;
+    return real;
+}
+
+// Runs first thing in the application object's destructor, while its event loop machinery is
+// still whole. Qt's network stack hands the work of a request to a thread of its own; left to
+// go with the application object's children, after that machinery, the stack now and then
+// loses what that thread still held of the last requests.
+void dropRealClient()
+{
+    QObject* owner = nullptr;
+    {
+        QMutexLocker lock(&sharedMutex());
+        owner = realClient().owner.data();
+    }
+    delete owner;
+}
+
 RealClient makeRealClient()
 {
     const auto factory = reinterpret_cast<HttpClientFactory>(
@@ -87,6 +107,7 @@ RealClient makeRealClient()
     if (QCoreApplication* app = QCoreApplication::instance()) {
         object->moveToThread(app->thread());
         object->setParent(app);
+        qAddPostRoutine(dropRealClient);
     }
     return {client, object, false};
 }
@@ -98,7 +119,7 @@ HttpClient& HttpClient::shared()
     QMutexLocker lock(&sharedMutex());
     if (HttpClient* fake = replacement())
         return *fake;
-    static RealClient real;
+    RealClient& real = realClient();
     if (!real.client || (!real.missing && real.owner.isNull()))
         real = makeRealClient();
     return *real.client;
