@@ -145,6 +145,10 @@ bool HttpBodyDecoder::finish()
 {
     if (_fault != Fault::None)
         return false;
+    if (_expected >= 0 && _coded < _expected) {
+        fail(Fault::CutShort);
+        return false;
+    }
     if (_coding == Coding::Identity || _coded == 0)
         return true;  // a coded reply without a body (a 204, a 304) has nothing to end
     if (!_inflater || !_inflater->ended || _read != _pending.size()) {

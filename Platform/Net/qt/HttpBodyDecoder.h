@@ -22,7 +22,7 @@ public:
     static constexpr qint64 kBombRatio = 40;
     static constexpr qsizetype kPiece = 64 * 1024;
 
-    enum class Fault { None, Undecodable, Bomb };
+    enum class Fault { None, Undecodable, Bomb, CutShort };
 
     // `contentEncoding` is the reply's header as sent; empty or "identity" means none.
     explicit HttpBodyDecoder(QByteArrayView contentEncoding);
@@ -32,6 +32,10 @@ public:
 
     // Whether a body with this header comes as it is, so that its announced length is its own.
     static bool isIdentity(QByteArrayView contentEncoding);
+
+    // The body's length as its head announced it (Content-Length, which counts the coded
+    // bytes): a body that ends before it was cut short, whatever the connection said.
+    void expectLength(qint64 codedLength) { _expected = codedLength; }
 
     // Takes the next bytes of the body as they came.
     void push(QByteArrayView coded);
@@ -59,5 +63,6 @@ private:
     qsizetype _read = 0;  // of _pending, already decoded
     qint64 _coded = 0;    // bytes pushed in all
     qint64 _decoded = 0;  // bytes pulled in all
+    qint64 _expected = -1;  // coded bytes announced; -1 when none were
     std::unique_ptr<Inflater> _inflater;
 };

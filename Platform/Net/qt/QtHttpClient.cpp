@@ -214,8 +214,15 @@ void QtHttpClient::bodyArrived(RequestId id)
 // first bytes arrive, or at its end).
 HttpBodyDecoder& QtHttpClient::decoderOf(Job& job)
 {
-    if (!job.decoder)
-        job.decoder = std::make_unique<HttpBodyDecoder>(job.reply->rawHeader("Content-Encoding"));
+    if (!job.decoder) {
+        QNetworkReply& reply = *job.reply;
+        job.decoder = std::make_unique<HttpBodyDecoder>(reply.rawHeader("Content-Encoding"));
+        // A 204 or a 304 has no body, whatever length its head names.
+        const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && status >= 200 && status != 204 && status != 304)
+            job.decoder->expectLength(announced.toLongLong());
+    }
     return *job.decoder;
 }
 
@@ -225,6 +232,7 @@ bool QtHttpClient::bodyIsBad(Job& job)
     const HttpBodyDecoder::Fault fault = job.decoder ? job.decoder->fault() : HttpBodyDecoder::Fault::None;
     job.tooLarge = job.tooLarge || fault == HttpBodyDecoder::Fault::Bomb;
     job.undecodable = job.undecodable || fault == HttpBodyDecoder::Fault::Undecodable;
+    job.cutShort = job.cutShort || fault == HttpBodyDecoder::Fault::CutShort;
     return fault != HttpBodyDecoder::Fault::None;
 }
 
@@ -323,10 +331,11 @@ void QtHttpClient::finished(RequestId id)
         response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         // Whatever came of a bad body or one past the limit is dropped, not handed on.
-        if (!job->tooLarge && !job->undecodable)
+        if (!job->tooLarge && !job->undecodable && !job->cutShort)
             response.responseData = std::move(job->body);
         const bool transportFailed = isTransportError(reply->error()) || response.statusCode == 0;
-        response.failed = job->timedOut || job->tooLarge || job->stopped || job->undecodable || transportFailed;
+        response.failed
+            = job->timedOut || job->tooLarge || job->stopped || job->undecodable || job->cutShort || transportFailed;
         response.timedOut = job->timedOut;
         if (job->timedOut)
             response.errorString = QStringLiteral("The request timed out");
@@ -336,6 +345,8 @@ void QtHttpClient::finished(RequestId id)
             response.errorString = QStringLiteral("The transfer was stopped");
         else if (job->undecodable && !transportFailed)
             response.errorString = QStringLiteral("The response could not be decoded");
+        else if (job->cutShort && !transportFailed)
+            response.errorString = QStringLiteral("The response was cut short");
         else if (response.failed)
             response.errorString = reply->errorString();
     } else {

@@ -46,6 +46,7 @@ private:
         bool timedOut = false;
         bool tooLarge = false;
         bool undecodable = false;
+        bool cutShort = false;  // ended before the length its head announced
         bool streamed = false;
         std::unique_ptr<HttpBodyDecoder> decoder;  // made when the body starts
         QByteArray body;                           // decoded so far; not for a streamed reply

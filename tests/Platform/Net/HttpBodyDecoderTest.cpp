@@ -58,4 +58,41 @@ TEST(HttpBodyDecoderTest, TheBodyComesOutWholeHoweverItIsCut)
     }
 }
 
+// The head's Content-Length counts the coded bytes: a body that stops before it is cut short,
+// even where what arrived would decode (a plain body, or a gzip stream whose end came early).
+TEST(HttpBodyDecoderTest, ABodyEndingBeforeItsAnnouncedLengthIsCutShort)
+{
+    const QByteArray body(4000, 'a');
+    const QByteArray gzip = compressed(body, 31);
+    struct Case {
+        const char* what;
+        const char* header;
+        QByteArray coded;
+        qsizetype pushed;
+        qint64 announced;  // -1: no length in the head
+        HttpBodyDecoder::Fault fault;
+    };
+    const Case cases[] = {
+        {"plain, whole", "", body, body.size(), body.size(), HttpBodyDecoder::Fault::None},
+        {"plain, half", "", body, 2000, body.size(), HttpBodyDecoder::Fault::CutShort},
+        {"plain, nothing", "", body, 0, body.size(), HttpBodyDecoder::Fault::CutShort},
+        {"plain, half, no length", "", body, 2000, -1, HttpBodyDecoder::Fault::None},
+        {"empty, length 0", "", {}, 0, 0, HttpBodyDecoder::Fault::None},
+        {"gzip, whole", "gzip", gzip, gzip.size(), gzip.size(), HttpBodyDecoder::Fault::None},
+        {"gzip, one byte short of a longer length", "gzip", gzip, gzip.size(), gzip.size() + 1,
+         HttpBodyDecoder::Fault::CutShort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpBodyDecoder decoder(c.header);
+        if (c.announced >= 0)
+            decoder.expectLength(c.announced);
+        decoder.push(QByteArrayView(c.coded).first(c.pushed));
+        while (!decoder.pull().isEmpty()) {
+        }
+        EXPECT_EQ(decoder.finish(), c.fault == HttpBodyDecoder::Fault::None);
+        EXPECT_EQ(decoder.fault(), c.fault);
+    }
+}
+
 }  // namespace
