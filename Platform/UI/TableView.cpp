@@ -1,6 +1,7 @@
 #include "Platform/UI/TableView.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -145,10 +146,11 @@ View* TableView::makeHeaderView(int section, bool header)
 
 void TableView::rebuildModel()
 {
-    for (const SectionExtras& e : std::as_const(_extras)) {
-        delete e.headerView.data();
-        delete e.footerView.data();
-    }
+    // A delegate may keep its header or footer and hand the same view back: it stays as it is
+    // (a touch on it goes on through the reload). Only the views not handed back go.
+    QList<QPointer<View>> previous;
+    for (const SectionExtras& e : std::as_const(_extras))
+        previous << e.headerView << e.footerView;
     _extras.clear();
     _layout.reset(_tableHeaderView ? _tableHeaderView->height() : 0);
     TableViewDataSource* ds = _dataSource.get();
@@ -186,6 +188,13 @@ void TableView::rebuildModel()
         for (View* v : {cur.headerView.data(), cur.footerView.data()})
             if (v)
                 addSubview(v);
+    }
+    for (const QPointer<View>& old : std::as_const(previous)) {
+        const bool handedBack = std::any_of(_extras.cbegin(), _extras.cend(), [&](const SectionExtras& e) {
+            return e.headerView == old || e.footerView == old;
+        });
+        if (!handedBack)
+            delete old.data();
     }
     double y = _layout.end();
     if (_tableHeaderView)

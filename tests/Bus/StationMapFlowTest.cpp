@@ -182,10 +182,15 @@ TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
     ASSERT_NE(map->walkDisLabel(), nullptr);
     ASSERT_TRUE(map->walkDisLabel()->text().isEmpty());
 
-    ui->pump(100);  // the journey buttons follow the list's header into place
-    Button* fromHere
-        = ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_go_n"); });
-    ASSERT_NE(fromHere, nullptr);
+    // The journey buttons follow the list's header into place.
+    Button* fromHere = nullptr;
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            fromHere = ui->find<Button>(
+                [](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_go_n"); });
+            return fromHere != nullptr;
+        },
+        kWaitMs));
     ASSERT_TRUE(ui->tap(fromHere));
     ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() != map; }, kWaitMs));
     ui->pump(slow.delayMs + 500);  // the walk's answer comes while the map is covered

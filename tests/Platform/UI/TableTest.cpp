@@ -298,3 +298,79 @@ TEST(GroupedTable, settingsListLooksGroupedAndSelects)
     EXPECT_EQ(screen->opened, (QStringList{"关于嵘洲公交", "刷新频率"}));
     ui.saveScreenshot(QStringLiteral("table_grouped"));
 }
+
+namespace {
+
+// A list whose first header the screen keeps and hands back on every reload (with a button in
+// it), while the second is made anew each time.
+class KeptHeaderScreen : public ViewController, private TableViewDataSource, private TableViewDelegate {
+public:
+    TableView* table = nullptr;
+    QPointer<View> kept;
+    QPointer<Button> button;
+    QPointer<View> lastFresh;
+    int taps = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        table = new TableView(view()->bounds());
+        table->registerCellFactory(QStringLiteral("row"), [] {
+            return new TableViewCell(TableViewCellStyle::Default, QStringLiteral("row"));
+        });
+        table->setDataSource(this);
+        table->setDelegate(this);
+        view()->addSubview(table);
+    }
+
+private:
+    int numberOfSectionsInTableView(TableView*) override { return 2; }
+    int numberOfRowsInSection(TableView*, int) override { return 3; }
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& path) override
+    {
+        TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        cell->textLabel()->setText(QString::number(path.row));
+        return cell;
+    }
+    View* viewForHeaderInSection(TableView* tableView, int section) override
+    {
+        if (section == 1)
+            return lastFresh = new View(QRectF(0, 0, tableView->width(), 30));
+        if (!kept) {
+            kept = new View(QRectF(0, 0, tableView->width(), 50));
+            button = new Button(QRectF(10, 5, 100, 40));
+            button->setTitle(QStringLiteral("从这"));
+            button->addAction(ControlEventTouchUpInside, [this](Control*) { ++taps; }, this);
+            kept->addSubview(button);
+        }
+        return kept;
+    }
+};
+
+}  // namespace
+
+// A header handed back on a reload stays the same view, so a finger on its button when the
+// list reloads still taps it; a header not handed back goes.
+TEST(TableHeaders, AKeptHeaderLivesThroughAReloadAndATouchOnItGoesOn)
+{
+    Window window;
+    auto* screen = new KeptHeaderScreen();
+    window.setRootViewController(NavigationController::initWithRootViewController(screen));
+    UIDriver ui(&window);
+    TableView* table = screen->table;
+    ASSERT_NE(screen->button, nullptr);
+    View* const kept = screen->kept;
+    const QPointer<View> fresh = screen->lastFresh;
+
+    const QPointF finger = UIDriver::frameInWindow(screen->button).center();
+    ui.touchDown(finger);
+    table->reloadData();
+    ui.pump();
+    ui.touchUp(finger);
+    EXPECT_EQ(screen->taps, 1);
+    EXPECT_EQ(screen->kept, kept);
+    EXPECT_EQ(table->headerViewForSection(0), kept);
+    EXPECT_EQ(kept->superview(), table);
+    EXPECT_TRUE(fresh.isNull());
+    EXPECT_EQ(table->headerViewForSection(1), screen->lastFresh);
+}
