@@ -219,11 +219,12 @@ void TableView::reloadData()
     if (_selected
         && (_selected->section >= numberOfSections() || _selected->row >= numberOfRowsInSection(_selected->section)))
         _selected.reset();
-    // Keep the offset where it can stay.
+    // Keep the offset where it can stay. A finger holding the list past its edge holds it
+    // there: the list settles within the new content when the finger lifts.
     const QPointF offset = contentOffset();
     const QPointF max = maximumContentOffset(), min = minimumContentOffset();
     const QPointF kept(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
-    if (kept != offset)
+    if (kept != offset && !isDragging())
         setContentOffset(kept);
     layoutVisible();
     placeHeadersAndFooters();

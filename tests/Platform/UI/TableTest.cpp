@@ -374,3 +374,23 @@ TEST(TableHeaders, AKeptHeaderLivesThroughAReloadAndATouchOnItGoesOn)
     EXPECT_TRUE(fresh.isNull());
     EXPECT_EQ(table->headerViewForSection(1), screen->lastFresh);
 }
+
+// A reload while the finger pulls the list past its top (as a refresh answering mid-pull) leaves
+// the list where the finger holds it; it settles back when the finger lifts.
+TEST_F(TableFixture, aReloadDuringAPullLeavesTheListUnderTheFinger)
+{
+    UIDriver ui(&window);
+    TableView* table = screen->table;
+    const QPointF start = UIDriver::frameInWindow(table->cellForRowAtIndexPath({0, 1})).center();
+    ui.touchDown(start);
+    for (int i = 1; i <= 10; ++i)
+        ui.touchMove(start + QPointF(0, 8 * i));
+    const double pulled = table->contentOffset().y();
+    ASSERT_LT(pulled, table->minimumContentOffset().y());
+    table->reloadData();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), pulled);
+    ui.touchMove(start + QPointF(0, 90));
+    EXPECT_LT(table->contentOffset().y(), pulled);
+    ui.touchUp(start + QPointF(0, 90));
+    EXPECT_TRUE(ui.pumpUntil([&] { return table->contentOffset().y() == table->minimumContentOffset().y(); }));
+}
