@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 
 #include "Platform/Core/AppModule.h"
 #include "Platform/Net/HttpClient.h"
@@ -84,6 +85,9 @@ RealClient& realClient()
 // loses what that thread still held of the last requests.
 void dropRealClient()
 {
+    // Work still running on the shared pool may hold the client: it ends first, as the
+    // application object would wait for it next anyway.
+    QThreadPool::globalInstance()->waitForDone();
     QObject* owner = nullptr;
     {
         QMutexLocker lock(&sharedMutex());
