@@ -378,26 +378,26 @@ TEST_F(FeedbackScreenTest, ATapOnSendAboveTheKeyboardSendsTheReply)
 // The form and the report send with the keyboard up too: their finish button is in the bar.
 TEST_F(FeedbackScreenTest, FormAndReportSendWithTheKeyboardUp)
 {
+    // Types one key into the shown screen's input and sends with the bar's button.
+    const auto sendTyped = [&](ViewController* screen, TextView* input, const QString& key, const QString& endpoint) {
+        ASSERT_TRUE(ui->tap(input));
+        ASSERT_TRUE(ui->tapKeyboardKey(key));
+        ASSERT_TRUE(Keyboard::instance()->isVisible());
+        ASSERT_TRUE(ui->tap(screen->navigationItem()->rightBarButtonItem()->customView()));
+        ASSERT_TRUE(ui->pumpUntil([&] { return requests(endpoint).size() == 1; }));
+        EXPECT_EQ(requests(endpoint)[0].param(QStringLiteral("content")), key);
+    };
+
     auto* form = new FeedBackAddViewController();
     show(form);
-    ASSERT_TRUE(ui->tap(form->textView()));
-    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("a")));
-    ASSERT_TRUE(Keyboard::instance()->isVisible());
-    ASSERT_TRUE(ui->tap(form->navigationItem()->rightBarButtonItem()->customView()));
-    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("FB_Submit.ashx")).size() == 1; }));
-    EXPECT_EQ(requests(QStringLiteral("FB_Submit.ashx"))[0].param(QStringLiteral("content")), QStringLiteral("a"));
+    ASSERT_NO_FATAL_FAILURE(sendTyped(form, form->textView(), QStringLiteral("a"), QStringLiteral("FB_Submit.ashx")));
     ASSERT_TRUE(ui->pumpUntil([] { return !AlertView::visibleAlertViews().isEmpty(); }));
     answer(AlertView::visibleAlertViews().last());
 
     auto* report = new ErrorCorrectionViewController();
     show(report);
-    ASSERT_TRUE(ui->tap(report->content()));
-    ASSERT_TRUE(ui->tapKeyboardKey(QStringLiteral("b")));
-    ASSERT_TRUE(Keyboard::instance()->isVisible());
-    ASSERT_TRUE(ui->tap(report->navigationItem()->rightBarButtonItem()->customView()));
-    ASSERT_TRUE(ui->pumpUntil([&] { return requests(QStringLiteral("UserFeedbackAdd.ashx")).size() == 1; }));
-    EXPECT_EQ(requests(QStringLiteral("UserFeedbackAdd.ashx"))[0].param(QStringLiteral("content")),
-              QStringLiteral("b"));
+    ASSERT_NO_FATAL_FAILURE(
+        sendTyped(report, report->content(), QStringLiteral("b"), QStringLiteral("UserFeedbackAdd.ashx")));
 }
 
 TEST_F(FeedbackScreenTest, KeyboardLiftsTheBarOnlyWhenThereIsRoom)

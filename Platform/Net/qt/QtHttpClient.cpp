@@ -226,14 +226,10 @@ HttpBodyDecoder& QtHttpClient::decoderOf(Job& job)
     return *job.decoder;
 }
 
-// Marks the job failed by what its decoder found wrong; answers whether there was anything.
-bool QtHttpClient::bodyIsBad(Job& job)
+// What the job's decoder found wrong with the body so far.
+HttpBodyDecoder::Fault QtHttpClient::bodyFault(const Job& job)
 {
-    const HttpBodyDecoder::Fault fault = job.decoder ? job.decoder->fault() : HttpBodyDecoder::Fault::None;
-    job.tooLarge = job.tooLarge || fault == HttpBodyDecoder::Fault::Bomb;
-    job.undecodable = job.undecodable || fault == HttpBodyDecoder::Fault::Undecodable;
-    job.cutShort = job.cutShort || fault == HttpBodyDecoder::Fault::CutShort;
-    return fault != HttpBodyDecoder::Fault::None;
+    return job.decoder ? job.decoder->fault() : HttpBodyDecoder::Fault::None;
 }
 
 // Decodes what has arrived of a held reply onto its body. Answers false when the body is bad or
@@ -254,7 +250,7 @@ bool QtHttpClient::takeBody(RequestId id)
             return false;
         }
     }
-    return !bodyIsBad(job);
+    return bodyFault(job) == HttpBodyDecoder::Fault::None;
 }
 
 // Hands what has arrived of a streamed reply to its receiver: the head once, then the body read
@@ -291,7 +287,7 @@ bool QtHttpClient::passOn(RequestId id)
         Job& job = *it->second;
         const QByteArray piece = job.decoder->pull();
         if (piece.isEmpty())
-            return !bodyIsBad(job);
+            return bodyFault(job) == HttpBodyDecoder::Fault::None;
         if (!job.receiver.body)
             continue;
         const bool goOn = job.receiver.body(piece);
@@ -312,15 +308,16 @@ void QtHttpClient::finished(RequestId id)
     auto it = _active.find(id);
     if (it == _active.end())
         return;
-    if (Job& job = *it->second; job.reply && !job.stopped && !job.timedOut && !job.tooLarge && !job.undecodable) {
+    if (Job& job = *it->second;
+        job.reply && !job.stopped && !job.timedOut && !job.tooLarge && bodyFault(job) == HttpBodyDecoder::Fault::None) {
         // The last bytes may come with the end of the reply, without a readyRead of their own.
         const bool goOn = job.streamed ? passOn(id) : takeBody(id);
         it = _active.find(id);
         if (it == _active.end())
             return;  // cancelled by its receiver
-        // A body is whole only if its coding ends where the reply ended.
-        if (goOn && !decoderOf(*it->second).finish())
-            bodyIsBad(*it->second);
+        // A body is whole only if its coding ends where the reply ended (a fault of the decoder's).
+        if (goOn)
+            decoderOf(*it->second).finish();
     }
     std::unique_ptr<Job> job = std::move(it->second);
     _active.erase(it);
@@ -328,24 +325,25 @@ void QtHttpClient::finished(RequestId id)
     HttpResponse response;
     response.url = job->request.url;
     if (QNetworkReply* reply = job->reply) {
+        const HttpBodyDecoder::Fault fault = bodyFault(*job);
         response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         // Whatever came of a bad body or one past the limit is dropped, not handed on.
-        if (!job->tooLarge && !job->undecodable && !job->cutShort)
+        if (fault == HttpBodyDecoder::Fault::None && !job->tooLarge)
             response.responseData = std::move(job->body);
         const bool transportFailed = isTransportError(reply->error()) || response.statusCode == 0;
         response.failed
-            = job->timedOut || job->tooLarge || job->stopped || job->undecodable || job->cutShort || transportFailed;
+            = job->timedOut || job->tooLarge || job->stopped || fault != HttpBodyDecoder::Fault::None || transportFailed;
         response.timedOut = job->timedOut;
         if (job->timedOut)
             response.errorString = QStringLiteral("The request timed out");
-        else if (job->tooLarge)
+        else if (job->tooLarge || fault == HttpBodyDecoder::Fault::Bomb)
             response.errorString = QStringLiteral("The response is too large");
         else if (job->stopped)
             response.errorString = QStringLiteral("The transfer was stopped");
-        else if (job->undecodable && !transportFailed)
+        else if (fault == HttpBodyDecoder::Fault::Undecodable && !transportFailed)
             response.errorString = QStringLiteral("The response could not be decoded");
-        else if (job->cutShort && !transportFailed)
+        else if (fault == HttpBodyDecoder::Fault::CutShort && !transportFailed)
             response.errorString = QStringLiteral("The response was cut short");
         else if (response.failed)
             response.errorString = reply->errorString();

@@ -44,9 +44,7 @@ private:
         QPointer<QNetworkReply> reply;
         QTimer* timer = nullptr;
         bool timedOut = false;
-        bool tooLarge = false;
-        bool undecodable = false;
-        bool cutShort = false;  // ended before the length its head announced
+        bool tooLarge = false;  // past the request's limit (a bomb is the decoder's fault)
         bool streamed = false;
         std::unique_ptr<HttpBodyDecoder> decoder;  // made when the body starts
         QByteArray body;                           // decoded so far; not for a streamed reply
@@ -66,7 +64,7 @@ private:
     bool takeBody(RequestId id);
     bool passOn(RequestId id);
     HttpBodyDecoder& decoderOf(Job& job);
-    bool bodyIsBad(Job& job);
+    static HttpBodyDecoder::Fault bodyFault(const Job& job);
     void finished(RequestId id);
     void discard(Job& job);
 
