@@ -1,5 +1,7 @@
 #include "Classes/Bus/MapStationSearchViewController.h"
 
+#include <algorithm>
+
 #include "Classes/App/CommonUtils.h"
 #include "Classes/App/OffLineMapDownLoader.h"
 #include "Classes/App/kavriAppDelegate.h"
@@ -344,9 +346,14 @@ void MapStationSearchViewController::getLinePassData()
 void MapStationSearchViewController::getEstopDataSuccessWithResult(const StationDetail& station, int stationId)
 {
     // An answer for a station that is no longer the chosen one is dropped.
-    if (!_curStation || _curStation->_id.toInt() != stationId || station.lines.isEmpty())
+    if (!_curStation || _curStation->_id.toInt() != stationId)
         return;
-    putDataSource(station.lines);
+    // One without a line to open leaves the rows shown, and the next tick asks again, as after
+    // a failure.
+    if (std::any_of(station.lines.cbegin(), station.lines.cend(), [](const LineInSta& line) {
+            return !line.dire.isEmpty();
+        }))
+        putDataSource(station.lines);
     resetTimer(5);
 }
 

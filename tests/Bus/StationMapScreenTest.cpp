@@ -209,4 +209,38 @@ TEST_F(StationMapScreenTest, ACoveredMapAsksNothingEvenWhenItsNearbyAnswerComesL
     EXPECT_TRUE(waitForRequests("station.json", 1));
 }
 
+// A refresh whose lines come in a shape the rows cannot take changes none of the rows shown.
+TEST_F(StationMapScreenTest, ARefreshOfTheWrongShapeLeavesTheRowsAsShown)
+{
+    MapStationSearchViewController* screen = openWithRows();
+    const auto rows = [&] {
+        QStringList shown;
+        for (const LineInSta& line : screen->dataSource())
+            shown << line.name + QLatin1Char('/') + QString::number(line.getShowDire() ? line.getShowDire()->lid : -1);
+        return shown;
+    };
+    // The rows as the first refresh left them (the station's lines read from the server).
+    const QStringList fromDatabase = rows();
+    ASSERT_TRUE(ui->pumpUntil([&] { return rows() != fromDatabase; }, 8000));
+    const QStringList before = rows();
+    const char* bodies[] = {
+        R"({"success":true,"result":{"line":[0,0,0]}})",
+        R"({"success":true,"result":{"line":"abc"}})",
+        R"({"success":true,"result":{}})",
+        R"({"success":true,"result":[]})",
+        R"({"success":true,"result":{"line":[{"name":"X路","dire":[{"lid":"abc"}]}]}})",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        citysim::Fault shaped = fault(citysim::FaultKind::Body);
+        shaped.body = body;
+        sim->faults().set(QStringLiteral("station.json"), shaped);
+        const int asked = int(requests("station.json").size());
+        ASSERT_TRUE(waitForRequests("station.json", asked + 1, 8000));
+        ui->pump(200);
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(nav->topViewController(), screen);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+
 #include "Classes/Data/Model/StationDetail.h"
 #include "Classes/Data/Model/StationFuzzy.h"
 #include "Classes/Data/Model/StationTypePosWithLineMsg.h"
@@ -52,6 +54,21 @@ TEST(LineStationRecordsTest, StationReplyReadsStationLinesAndDirections)
 
     EXPECT_TRUE(detail.lines[2].dire.isEmpty());
     EXPECT_EQ(detail.lines[2].getShowDire(), nullptr);
+}
+
+// A direction opens its line by id: one whose id is not a positive whole number is dropped, and
+// its line stays with the directions that have one.
+TEST(LineStationRecordsTest, DirectionsWithoutALineIdAreDropped)
+{
+    const QByteArray reply = R"({"line":[{"name":"1路","dire":[
+        {"lid":"abc","to":"a"},{"lid":true,"to":"b"},{"lid":1.5,"to":"c"},{"lid":-1,"to":"d"},
+        {"lid":0,"to":"e"},{"to":"f"},{"lid":[7],"to":"g"},{"lid":"12","to":"h"},{"lid":13,"to":"i"}]}]})";
+    const StationDetail detail = StationDetail::initWithDictionary(QJsonDocument::fromJson(reply).object());
+    ASSERT_EQ(detail.lines.size(), 1);
+    QStringList kept;
+    for (const Dire& dire : detail.lines[0].dire)
+        kept << dire.to + QLatin1Char('=') + QString::number(dire.lid);
+    EXPECT_EQ(kept, (QStringList{"h=12", "i=13"}));
 }
 
 TEST(LineStationRecordsTest, StationReplyWithoutLinesOrSingleStation)

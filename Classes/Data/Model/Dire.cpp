@@ -12,7 +12,7 @@ Dire Dire::initWithDictionary(const QJsonObject& dic)
     dire.lastTime = Json::text(dic, "last_time"_L1);
     dire.from = Json::text(dic, "from"_L1);
     dire.to = Json::text(dic, "to"_L1);
-    dire.lid = Json::intValue(dic, "lid"_L1);
+    dire.lid = Json::idValue(dic, "lid"_L1);
     dire.sid = Json::intValue(dic, "sid"_L1);
     dire.latest = Json::int64Value(dic, "latest"_L1, -1);
     if (Json::has(dic, "status"_L1))
