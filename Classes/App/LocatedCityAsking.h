@@ -28,7 +28,8 @@ public:
     static constexpr double kMoveMetres = 1000.0;
     static constexpr qint64 kAnswerWaitMs = 20000;
 
-    // Whether a fix at (lat, lon) at `nowMs` asks now.
+    // Whether a fix at (lat, lon) at `nowMs` asks now. A question out for kAnswerWaitMs is
+    // counted unanswered here.
     bool asks(double lat, double lon, qint64 nowMs);
     // A question went out for (lat, lon).
     void asked(double lat, double lon, qint64 nowMs);
