@@ -422,8 +422,8 @@ void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request
         return;
     if (result.value(QLatin1StringView("find")).isArray())
         HomeCell::archiveFind(area->find);
-    if (const std::optional<QList<CustomPoi>> pois = ReplyValues::hubPoints(result))
-        SystemPoisSink::deliver(*pois);
+    // The hub points are the chosen city's: the old city's go, also when this one has none.
+    SystemPoisSink::deliver(ReplyValues::hubPoints(result));
     kavriAppDelegate* app = kavriAppDelegate::sharedDelegate();
 
     const CurrenCityDBManager table;

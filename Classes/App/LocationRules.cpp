@@ -1,6 +1,5 @@
 #include "Classes/App/LocationRules.h"
 
-#include "Classes/Data/GeoDistance.h"
 #include "Classes/Data/Model/AreaDetail.h"
 
 namespace LocationRules {
@@ -35,11 +34,6 @@ std::optional<QString> matchLocatedCity(const QString& geocodedName, const QStri
 bool isSameCity(const QString& locatedCity, const QString& selectedCityName)
 {
     return !locatedCity.isEmpty() && !selectedCityName.isEmpty() && selectedCityName.contains(locatedCity);
-}
-
-bool asksLocatedCity(const std::optional<std::pair<double, double>>& askedAt, double lat, double lon)
-{
-    return !askedAt || GeoDistance::getDisFromLat1(askedAt->first, askedAt->second, lat, lon) >= kLocatedCityMoveMetres;
 }
 
 std::optional<std::pair<double, double>> cityCentre(const AreaDetail& city)

@@ -20,12 +20,6 @@ std::optional<QString> matchLocatedCity(const QString& geocodedName, const QStri
 // The located city is known and the selected city's name contains it.
 bool isSameCity(const QString& locatedCity, const QString& selectedCityName);
 
-// Whether a fix at (lat, lon) asks the geocoder for the located city again, when it was last
-// asked at `askedAt` (latitude, longitude; nothing when it was not asked in this run). The city
-// only changes after a real move, so fixes near the last question ask nothing.
-constexpr double kLocatedCityMoveMetres = 1000.0;
-bool asksLocatedCity(const std::optional<std::pair<double, double>>& askedAt, double lat, double lon);
-
 // The city centre (latitude, longitude) from a city record whose "pos" has exactly two items
 // ([longitude, latitude]).
 std::optional<std::pair<double, double>> cityCentre(const AreaDetail& city);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Classes/App/CallBackDelegate.h"
+#include "Classes/App/LocatedCityAsking.h"
 #include "Classes/App/SplashViewController.h"
 #include "Classes/App/StopSignal.h"
 #include "Classes/Data/Model/AreaDetail.h"
@@ -178,7 +179,7 @@ public:
     void setCurrenSelectedCityName(const QString& name) { _currenSelectedCityName = name; }
     QString currentLocationCity() const { return _currentLocationCity; }
     void setCurrentLocationCity(const QString& name) { _currentLocationCity = name; }
-    bool isGettingLocationCityName() const { return _isGettingLocationCityName; }
+    bool isGettingLocationCityName() const { return _locatedCityAsking.isAsking(); }
 
     bool isNewDB() const { return _isNewDB; }
     void setIsNewDB(bool isNewDB);
@@ -263,9 +264,7 @@ private:
     UserLocation _userLocation;
     double _lat = 0;
     double _lon = 0;
-    bool _isGettingLocationCityName = false;
-    // Where the located city was last asked for in this run (latitude, longitude).
-    std::optional<std::pair<double, double>> _locatedCityAskedAt;
+    LocatedCityAsking _locatedCityAsking;  // also tells whether a geocoding is running
     QString _currentLocationCity;
     std::unique_ptr<BackToLocCity> _backToLocCity;
     QString _currentCityCode;

@@ -175,8 +175,8 @@ void kavriAppDelegate::finishOtherTimeLauchDoInBackground(const NetworkRequest& 
     TLNoticeDBManager().saveNotices(record->notices);
     if (const std::optional<QList<BaseArea>> categories = ReplyValues::placeCategories(result))
         PoiCategoryDBManager(CommonUtils::getCurrentCityCode()).replaceAllWith(*categories);
-    if (const std::optional<QList<CustomPoi>> pois = ReplyValues::hubPoints(result))
-        SystemPoisSink::deliver(*pois);
+    // Hub points are replaced by every successful reply, with none when it has none.
+    SystemPoisSink::deliver(ReplyValues::hubPoints(result));
 
     storeStartRecordId(result);
     UserDefaults::standard().synchronize();

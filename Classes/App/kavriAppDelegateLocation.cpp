@@ -9,12 +9,18 @@
 #include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Data/DataContext.h"
 #include "Classes/Widget/DialogUtils.h"
+#include "Platform/Core/Clock.h"
 #include "Platform/Media/SystemSounds.h"
 
 // The position, the located city and the get-off reminder.
 
 namespace {
 constexpr int kOffStationAlertTag = 101;
+
+qint64 locatedCityClockMs()
+{
+    return Clock::shared().now().toMSecsSinceEpoch();
+}
 }  // namespace
 
 void kavriAppDelegate::didUpdateUserLocation(const UserLocation& location)
@@ -27,10 +33,7 @@ void kavriAppDelegate::didUpdateUserLocation(const UserLocation& location)
         return;
     }
     locationChanged();
-    // Once per run, and again only after a real move: an unknown city stays unknown at the
-    // same place, and a question per fix would keep the geocoder busy for nothing.
-    if (_currentLocationCity.isEmpty() && !_isGettingLocationCityName
-        && LocationRules::asksLocatedCity(_locatedCityAskedAt, _lat, _lon))
+    if (_currentLocationCity.isEmpty() && _locatedCityAsking.asks(_lat, _lon, locatedCityClockMs()))
         geoCityName();
     OffNotify();
 }
@@ -96,17 +99,13 @@ bool kavriAppDelegate::isGetLoc() const
 
 void kavriAppDelegate::geoCityName()
 {
-    _isGettingLocationCityName = true;
-    _locatedCityAskedAt = std::make_pair(lat(), lon());
+    _locatedCityAsking.asked(lat(), lon(), locatedCityClockMs());
     // The previous request, if one is still out, is dropped with its object.
     _backToLocCity = std::make_unique<BackToLocCity>();
     QPointer<kavriAppDelegate> guard(this);
     _backToLocCity->setErrorHandler([guard] {
-        if (!guard)
-            return;
-        // Nothing was asked: the next fix may ask.
-        guard->_isGettingLocationCityName = false;
-        guard->_locatedCityAskedAt.reset();
+        if (guard)
+            guard->_locatedCityAsking.notStarted();
     });
     _backToLocCity->setCallbackBlock([guard](const ReverseGeoCodeResult& result, int errorCode) {
         if (guard)
@@ -117,17 +116,25 @@ void kavriAppDelegate::geoCityName()
 
 void kavriAppDelegate::didGeocodeLocatedCity(const ReverseGeoCodeResult& result, int errorCode)
 {
-    // An error answers without a result: the city stays unknown and the next fix asks again.
+    // The request object stays until the next geocoding replaces it: this runs inside its call.
+    using Answer = LocatedCityAsking::Answer;
+    QString name;
+    Answer answer = Answer::Error;
     if (errorCode == MapSearchNoError) {
-        QString name = setLocationCityName(result.addressDetail.district);
+        name = setLocationCityName(result.addressDetail.district);
         if (name.isNull())
             name = setLocationCityName(result.addressDetail.city);
-        _currentLocationCity = name;
-        if (CallBackDelegate* listener = locationUpdateCallbackDelegate.get())
-            listener->callBackWithGeoCityName(name);
+        answer = name.isEmpty() ? Answer::NoCityOfTheList : Answer::City;
     }
-    // The request object stays until the next geocoding replaces it: this runs inside its call.
-    _isGettingLocationCityName = false;
+    // An answer after its question was given up is no longer awaited.
+    if (!_locatedCityAsking.answered(answer, locatedCityClockMs()))
+        return;
+    // An error answers without a result: the city stays unknown and is asked again later.
+    if (answer == Answer::Error)
+        return;
+    _currentLocationCity = name;
+    if (CallBackDelegate* listener = locationUpdateCallbackDelegate.get())
+        listener->callBackWithGeoCityName(name);
 }
 
 QString kavriAppDelegate::setLocationCityName(const QString& name) const

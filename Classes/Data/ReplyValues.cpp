@@ -143,15 +143,16 @@ std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result)
     });
 }
 
-std::optional<QList<CustomPoi>> hubPoints(const QJsonObject& result)
+QList<CustomPoi> hubPoints(const QJsonObject& result)
 {
     return usableRecords<CustomPoi>(
-        result.value(QLatin1StringView("flag_poi")),
-        [](const QJsonObject& item) {
-            const std::optional<QString> name = text(item, QLatin1StringView("name"));
-            return name && !name->isEmpty();
-        },
-        &CustomPoi::initWithDictonary);
+               result.value(QLatin1StringView("flag_poi")),
+               [](const QJsonObject& item) {
+                   const std::optional<QString> name = text(item, QLatin1StringView("name"));
+                   return name && !name->isEmpty();
+               },
+               &CustomPoi::initWithDictonary)
+        .value_or(QList<CustomPoi>());
 }
 
 std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail)

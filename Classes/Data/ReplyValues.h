@@ -36,9 +36,11 @@ AreaDetail refreshedCity(const AreaDetail& stored, const QJsonObject& areaDetail
 // replaces the stored categories (an empty one empties them); none, and the stored ones stay,
 // when it is missing, not a list, or a list with items of which none is a category with a code.
 std::optional<QList<BaseArea>> placeCategories(const QJsonObject& result);
-// The city's hub points of a start-up or city reply ("flag_poi" of its "result"), read the same
-// way; a hub point needs a name.
-std::optional<QList<CustomPoi>> hubPoints(const QJsonObject& result);
+// The city's hub points of a start-up or city reply ("flag_poi" of its "result"). Unlike the
+// lists above they belong to the reply's city, so every successful reply replaces them: an
+// empty list when the key is missing, not a list, or holds no hub point. A hub point needs a
+// name; an item without one is skipped.
+QList<CustomPoi> hubPoints(const QJsonObject& result);
 // The data sources of a city record ("bus"), read the same way.
 std::optional<QList<BusSupport>> dataSources(const QJsonObject& areaDetail);
 

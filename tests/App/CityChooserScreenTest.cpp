@@ -5,6 +5,7 @@
 #include "Classes/App/CityChooseViewController.h"
 #include "Classes/App/PortraitNavgationViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
+#include "Classes/Data/DB/CurrenCityDBManager.h"
 #include "Classes/Widget/CommCell.h"
 #include "Classes/Widget/CustomSearchBar.h"
 #include "LaunchFixture.h"
@@ -54,15 +55,20 @@ protected:
         ui->pump();
         return table->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, section));
     }
-    // The section and row of the first city of a status in the letter sections.
-    IndexPath firstCityOfStatus(int status) const
+    // The section and row of the first city in the letter sections that `matches`.
+    template <class Matches>
+    IndexPath firstCityWhere(Matches matches) const
     {
         const auto& sections = chooser->sections().letterSections;
         for (int s = 0; s < sections.size(); ++s)
             for (int r = 0; r < sections[s].size(); ++r)
-                if (sections[s][r].status == status)
+                if (matches(sections[s][r]))
                     return IndexPath::indexPathForRow(r, s + 2);
         return IndexPath::indexPathForRow(-1, -1);
+    }
+    IndexPath firstCityOfStatus(int status) const
+    {
+        return firstCityWhere([status](const City& city) { return city.status == status; });
     }
 };
 
@@ -219,6 +225,57 @@ TEST_F(CityChooserScreenTest, tapOnTheVeilEndsTheSearch)
     EXPECT_FALSE(Keyboard::instance()->isVisible());
     EXPECT_FALSE(chooser->navigationController()->isNavigationBarHidden());
     EXPECT_TRUE(chooser->backView()->isHidden());
+}
+
+// The hub points are the current city's: a switch to a city whose reply has none leaves none of
+// the old city's; a reply that is no success leaves them as they were.
+TEST_F(CityChooserScreenTest, switchingToACityWithoutHubPointsDropsTheOldOnes)
+{
+    ASSERT_TRUE(showChooser(QStringLiteral("嵘洲市")));
+    const auto hubPoints = [this] {
+        QStringList names;
+        for (const CustomPoi& poi : delegate->systemPois())
+            names.append(poi.name());
+        return names;
+    };
+    const QStringList rongzhou = hubPoints();  // from the launch's city reply
+    ASSERT_FALSE(rongzhou.isEmpty());
+    const QString here = sim->city().code;
+    const IndexPath other = firstCityWhere([&](const City& city) { return city.status != 1 && city.code != here; });
+    ASSERT_GE(other.section, 2);
+    const City target = chooser->sections().letterSections[other.section - 2][other.row];
+    int chosen = 0;
+    chooser->selectedCityCallback = [&] { ++chosen; };
+    // A tap on the city's row, until its reply has been handled (a chosen city closes the chooser).
+    const auto choose = [&](const citysim::Fault& fault) {
+        sim->faults().set(QStringLiteral("SingleArea.ashx"), fault);
+        const qsizetype asked = requests("SingleArea.ashx").size();
+        return ui->tap(cellAt(other.section, other.row)) && TestSupport::waitUntil([&] {
+                   return requests("SingleArea.ashx").size() > asked && (!chooser || !chooser->isRequestPending());
+               });
+    };
+
+    for (const citysim::FaultKind failure : {citysim::FaultKind::Failure, citysim::FaultKind::NotJson}) {
+        SCOPED_TRACE(citysim::FaultPlan::kindName(failure).toStdString());
+        ASSERT_TRUE(choose({failure, 0, QString(), -1}));
+        ui->pump(50);
+        EXPECT_EQ(hubPoints(), rongzhou);
+        EXPECT_EQ(chosen, 0);
+        EXPECT_EQ(CurrenCityDBManager().getRecord()->code, here);
+    }
+
+    citysim::Fault reply;
+    reply.kind = citysim::FaultKind::Body;
+    reply.body = QStringLiteral(R"({"success":1,"message":"切换成功","result":{"area_detail":)"
+                                R"({"code":"%1","name":"%2","static_data_md5":"B1"},"poi_category":[]}})")
+                     .arg(target.code, target.name)
+                     .toUtf8();
+    ASSERT_TRUE(choose(reply));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 1; }));
+    EXPECT_EQ(CurrenCityDBManager().getRecord()->code, target.code);
+    EXPECT_EQ(hubPoints(), QStringList());
+    ASSERT_TRUE(ui->pumpUntil([&] { return chooser.isNull(); }));
+    delegate->waitForStartScreenJobs();
 }
 
 class GalleryCityChooser : public CityChooserScreenTest {};

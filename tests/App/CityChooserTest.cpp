@@ -69,7 +69,7 @@ TEST_F(CityChooserTest, ChoosingTheCurrentCityAgainRefreshesWithoutDownloading)
     EXPECT_EQ(delegate->navigationVctrl()->presentedViewController(), nullptr);
 }
 
-TEST_F(CityChooserTest, HubPointsChangeOnlyWithNamedOnesOfACityReplyTheChooserTakes)
+TEST_F(CityChooserTest, EveryCityReplyTheChooserTakesReplacesTheHubPoints)
 {
     CityChooseViewController* chooser = chooserOfCompleteCity();
     ASSERT_NE(chooser, nullptr);
@@ -79,41 +79,45 @@ TEST_F(CityChooserTest, HubPointsChangeOnlyWithNamedOnesOfACityReplyTheChooserTa
             names.append(poi.name());
         return names;
     };
-    const QStringList before = hubPoints();
-    ASSERT_FALSE(before.isEmpty());
+    const QList<CustomPoi> launched = delegate->systemPois();
+    const QStringList kept = hubPoints();
+    ASSERT_FALSE(kept.isEmpty());
     const QString code = sim->city().code;
     const QString city = QStringLiteral(R"("area_detail":{"code":"%1"})").arg(code);
-    const QStringList bodies{
-        // No city to choose: the chooser takes nothing of it.
-        QStringLiteral(R"({"success":1,"result":{"flag_poi":[{"name":"假站","type":"train"}]}})"),
-        QStringLiteral(R"({"success":1,"result":{"area_detail":{"code":7},"flag_poi":[{"name":"假站"}]}})"),
-        // A city, and no hub points of the right shape.
-        QStringLiteral(R"({"success":1,"result":{%1}})").arg(city),
-        QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":{"name":"假站"}}})").arg(city),
-        QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[0,"假站"]}})").arg(city),
-        QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[{"name":[]},{"name":""}]}})").arg(city),
+    struct Case {
+        QString body;
+        QStringList hubPoints;
     };
-    for (const QString& body : bodies) {
-        SCOPED_TRACE(body.toStdString());
+    const Case cases[] = {
+        // A city: its named hub points, or none when it has none.
+        {QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[{"name":"新站","type":"train"},3,{"name":""}]}})")
+             .arg(city),
+         {QStringLiteral("新站")}},
+        {QStringLiteral(R"({"success":1,"result":{%1}})").arg(city), {}},
+        {QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[]}})").arg(city), {}},
+        {QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":{"name":"假站"}}})").arg(city), {}},
+        {QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[0,"假站"]}})").arg(city), {}},
+        {QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[{"name":[]},{"name":""}]}})").arg(city), {}},
+        // No city to choose: the chooser takes nothing of it.
+        {QStringLiteral(R"({"success":1,"result":{"flag_poi":[{"name":"假站","type":"train"}]}})"), kept},
+        {QStringLiteral(R"({"success":1,"result":{"area_detail":{"code":7},"flag_poi":[]}})"), kept},
+        // No success.
+        {QStringLiteral(R"({"success":0,"result":{%1,"flag_poi":[]}})").arg(city), kept},
+        {QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[]})").arg(city), kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        delegate->setSystemPois(launched);
         citysim::Fault fault;
         fault.kind = citysim::FaultKind::Body;
-        fault.body = body.toUtf8();
+        fault.body = c.body.toUtf8();
         sim->faults().set(QStringLiteral("SingleArea.ashx"), fault);
         const qsizetype asked = requests("SingleArea.ashx").size();
         chooser->getSingleCityWithCityCode(code);
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] { return requests("SingleArea.ashx").size() > asked && !chooser->isRequestPending(); }));
-        EXPECT_EQ(hubPoints(), before);
+        EXPECT_EQ(hubPoints(), c.hubPoints);
     }
-
-    citysim::Fault named;
-    named.kind = citysim::FaultKind::Body;
-    named.body = QStringLiteral(R"({"success":1,"result":{%1,"flag_poi":[{"name":"新站","type":"train"},3]}})")
-                     .arg(city)
-                     .toUtf8();
-    sim->faults().set(QStringLiteral("SingleArea.ashx"), named);
-    chooser->getSingleCityWithCityCode(code);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return hubPoints() == QStringList{QStringLiteral("新站")}; }));
     delegate->waitForStartScreenJobs();
 }
 
@@ -184,10 +188,12 @@ TEST_F(CityChooserTest, ACityAskedForHasItsOwnTablesMadeWhileTheRequestIsOut)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen == 2; }, 15000));
     EXPECT_TRUE(PoiCategoryDBManager(code).getAllRecord().isEmpty());
     release = true;
-    EXPECT_TRUE(TestSupport::waitUntil([&] {
-        return DataSourceDBManager::initWithCityCode(code).getAllRecord().size() == 1
-            && PoiCategoryDBManager(code).getAllRecord().size() == sim->city().placeCategories.size();
-    }, 15000));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return DataSourceDBManager::initWithCityCode(code).getAllRecord().size() == 1
+                && PoiCategoryDBManager(code).getAllRecord().size() == sim->city().placeCategories.size();
+        },
+        15000));
 }
 
 TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)

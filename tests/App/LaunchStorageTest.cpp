@@ -160,10 +160,6 @@ TEST_F(LaunchStorageTest, MalformedLaterRepliesChangeNothingStored)
         QStringLiteral(R"({"success":1,"result":{"area_list":%1}})").arg(listOf.arg(code, R"({"code":7,"name":"x"})")),
         QStringLiteral(R"({"success":1,"result":{"area_list":%1}})").arg(listOf.arg(code, R"({"name":"x"})")),
         QStringLiteral(R"({"success":1,"result":{"area_list":%1}})").arg(listOf.arg(code, R"("x")")),
-        // Hub points: none of them named, or no list of them.
-        QStringLiteral(R"({"success":1,"result":{"flag_poi":{"name":"x"}}})"),
-        QStringLiteral(R"({"success":1,"result":{"flag_poi":[0,"x",null]}})"),
-        QStringLiteral(R"({"success":1,"result":{"flag_poi":[{"name":[]},{"name":""},{"type":"train"}]}})"),
         // Notices and threads without a good id.
         QStringLiteral(R"({"success":1,"result":{"notice":[0,0,0],"feedback":[0,"x"]}})"),
         QStringLiteral(R"({"success":1,"result":{"notice":[{"id":true},{"id":1.5},{"id":-1},{"id":0},)"
@@ -173,11 +169,17 @@ TEST_F(LaunchStorageTest, MalformedLaterRepliesChangeNothingStored)
         QStringLiteral(R"({"success":1,"result":{"feedback":[{"fbid":77,"unloadlist":[0,{"id":true},{"id":-1},)"
                        R"({"id":1.5},{"content":"x"}]}]}})"),
     };
+    const QList<CustomPoi> hubPoints = app.systemPois();
     for (const QString& body : bodies) {
         SCOPED_TRACE(body.toStdString());
+        app.setSystemPois(hubPoints);
         app.finishOtherTimeLauchDoInBackground(replyWithBody(body.toUtf8()));
         app.waitForStartScreenJobs();
-        EXPECT_EQ(storedState(), before);
+        // Hub points go with every successful reply (see the test below); nothing else may.
+        StoredState after = storedState();
+        EXPECT_TRUE(after.hubPoints.isEmpty());
+        after.hubPoints = before.hubPoints;
+        EXPECT_EQ(after, before);
         EXPECT_TRUE(app.isNewDB());
     }
     TestSupport::waitUntil([] { return false; }, 100);
@@ -187,12 +189,44 @@ TEST_F(LaunchStorageTest, MalformedLaterRepliesChangeNothingStored)
     app.finishOtherTimeLauchDoInBackground(replyWithBody(R"({"success":1,"result":{"poi_category":[],"id":42}})"));
     EXPECT_TRUE(PoiCategoryDBManager(code).getAllRecord().isEmpty());
     EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("startRecordId")), 42);
-    app.finishOtherTimeLauchDoInBackground(
-        replyWithBody(R"({"success":1,"result":{"flag_poi":[{"name":"新站","type":"train"},{"name":[]}]}})"));
-    ASSERT_EQ(app.systemPois().size(), 1);
-    EXPECT_EQ(app.systemPois().first().name(), QStringLiteral("新站"));
-    app.finishOtherTimeLauchDoInBackground(replyWithBody(R"({"success":1,"result":{"flag_poi":[]}})"));
-    EXPECT_TRUE(app.systemPois().isEmpty());
+}
+
+// The hub points belong to the reply's city: every successful later reply replaces them with
+// its named ones, with none when it has none; a reply that is no success leaves them.
+TEST_F(LaunchStorageTest, EverySuccessfulLaterReplyReplacesTheHubPoints)
+{
+    kavriAppDelegate& app = launchedWithCompleteCity();
+    const QList<CustomPoi> launched = app.systemPois();
+    QStringList kept;
+    for (const CustomPoi& poi : launched)
+        kept.append(poi.name());
+    ASSERT_FALSE(kept.isEmpty());
+    struct Case {
+        const char* body;
+        QStringList hubPoints;
+    };
+    const Case cases[] = {
+        {R"({"success":1,"result":{"flag_poi":[{"name":"新站","type":"train"},{"name":[]},3,{"name":"机场"}]}})",
+         {QStringLiteral("新站"), QStringLiteral("机场")}},
+        {R"({"success":1,"result":{"flag_poi":[]}})", {}},
+        {R"({"success":1,"result":{"id":43}})", {}},
+        {R"({"success":1})", {}},
+        {R"({"success":1,"result":{"flag_poi":{"name":"x"}}})", {}},
+        {R"({"success":1,"result":{"flag_poi":[0,"x",null]}})", {}},
+        {R"({"success":1,"result":{"flag_poi":[{"name":[]},{"name":""},{"type":"train"}]}})", {}},
+        // No success: nothing changes.
+        {R"({"success":0,"result":{"flag_poi":[{"name":"新站"}]}})", kept},
+        {R"({"result":{"flag_poi":[]}})", kept},
+        {"<html>busy</html>", kept},
+        {R"({"success":1,"result":{"flag_poi":[]})", kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        app.setSystemPois(launched);
+        app.finishOtherTimeLauchDoInBackground(replyWithBody(c.body));
+        app.waitForStartScreenJobs();
+        EXPECT_EQ(storedState().hubPoints, c.hubPoints);
+    }
 }
 
 // The simulator's own later reply with its types scrambled (numbers as texts, texts as

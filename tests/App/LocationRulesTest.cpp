@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Classes/App/BusSettings.h"
+#include "Classes/App/LocatedCityAsking.h"
 #include "Classes/App/LocationRules.h"
 #include "Classes/App/UrlSchemeRules.h"
 #include "Classes/Data/Model/AreaDetail.h"
@@ -19,10 +22,8 @@ TEST(BusSettingsTest, NotifySettingTimesDistanceDecidesTheFiring)
     };
     const int distances[5] = {0, 99, 101, 299, 301};
     const Row rows[] = {
-        {-1, 0, {true, false, false, false, false}},
-        {0, 100, {true, true, false, false, false}},
-        {1, 300, {true, true, true, true, false}},
-        {2, 500, {true, true, true, true, true}},
+        {-1, 0, {true, false, false, false, false}}, {0, 100, {true, true, false, false, false}},
+        {1, 300, {true, true, true, true, false}},   {2, 500, {true, true, true, true, true}},
         {3, 0, {true, false, false, false, false}},
     };
     TestSupport::ScopedAppHome home;
@@ -57,6 +58,79 @@ TEST(LocationRulesTest, LocatedCityLosesOneSuffixAndMatchesTheListInOrder)
     for (const Case& c : cases)
         EXPECT_EQ(LocationRules::matchLocatedCity(QString::fromUtf8(c.geocoded), cities), c.expected) << c.geocoded;
     EXPECT_EQ(LocationRules::matchLocatedCity(QStringLiteral("嵘洲市"), {}), std::nullopt);
+}
+
+// One rider's run, event by event: which fixes ask the geocoder for the located city. A fix
+// that asks sends its question at once; `north` is metres north of the first fix.
+TEST(LocatedCityAskingTest, ErrorsRetryAfterAGrowingPauseAndOnlyANamelessPlaceWaitsForAMove)
+{
+    using Answer = LocatedCityAsking::Answer;
+    enum Event { Fix, Error, NoCity, City, NotStarted };
+    struct Step {
+        qint64 ms;
+        Event event;
+        double north;  // for a fix
+        bool asks;     // for a fix
+        int pauseMs;   // the pause after the step
+    };
+    constexpr qint64 m = 600000;  // ten minutes on
+    const Step steps[] = {
+        {0, Fix, 0, true, 0},
+        {100, Fix, 0, false, 0},  // one question at a time
+        {500, Error, 0, false, 2000},
+        {2499, Fix, 0, false, 2000},
+        {2499, Fix, 5000, false, 2000},  // the pause holds wherever the rider is
+        {2500, Fix, 0, true, 2000},
+        {3000, Error, 0, false, 4000},
+        {6999, Fix, 0, false, 4000},
+        {7000, Fix, 0, true, 4000},
+        {7100, Error, 0, false, 8000},
+        {15100, Fix, 0, true, 8000},
+        {15200, NoCity, 0, false, 0},  // an answer ends the run of errors
+        {20000, Fix, 999, false, 0},
+        {m, Fix, 999, false, 0},  // the place is the same however long the rider stays
+        {m, Fix, 1001, true, 0},
+        {m + 100, Error, 0, false, 2000},  // the pause starts again from 2 s
+        {m + 2099, Fix, 1001, false, 2000},
+        {m + 2100, Fix, 1001, true, 2000},
+        // No answer: counted as an error once it has waited 20 s, then the pause runs from there.
+        {m + 22099, Fix, 1001, false, 2000},
+        {m + 22100, Fix, 1001, false, 4000},
+        {m + 26099, Fix, 1001, false, 4000},
+        {m + 26100, Fix, 1001, true, 4000},
+        {m + 26100, NotStarted, 0, false, 4000},  // nothing was asked: the next fix asks
+        {m + 26101, Fix, 1001, true, 4000},
+        {m + 26200, City, 0, false, 0},
+        {m + 90000, Fix, 9000, false, 0},  // found: kept for the run
+    };
+    constexpr double kDegreesPerMetre = 180.0 / M_PI / 6378137.0;
+    LocatedCityAsking asking;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step at " << step.ms << " ms, event " << step.event);
+        const double lat = 30.0 + step.north * kDegreesPerMetre;
+        switch (step.event) {
+        case Fix:
+            EXPECT_EQ(asking.asks(lat, 120.0, step.ms), step.asks);
+            if (step.asks)
+                asking.asked(lat, 120.0, step.ms);
+            break;
+        case Error: EXPECT_TRUE(asking.answered(Answer::Error, step.ms)); break;
+        case NoCity: EXPECT_TRUE(asking.answered(Answer::NoCityOfTheList, step.ms)); break;
+        case City: EXPECT_TRUE(asking.answered(Answer::City, step.ms)); break;
+        case NotStarted: asking.notStarted(); break;
+        }
+        EXPECT_EQ(asking.pauseMs(), step.pauseMs);
+    }
+
+    // An answer that comes after its question counted as unanswered is dropped; a clock set
+    // back ends the pause rather than holding questions back until it catches up.
+    LocatedCityAsking late;
+    ASSERT_TRUE(late.asks(30.0, 120.0, 1000));
+    late.asked(30.0, 120.0, 1000);
+    EXPECT_FALSE(late.asks(30.0, 120.0, 21000));
+    EXPECT_FALSE(late.isAsking());
+    EXPECT_FALSE(late.answered(Answer::City, 21001));
+    EXPECT_TRUE(late.asks(30.0, 120.0, 500));
 }
 
 TEST(LocationRulesTest, SameCityNeedsAKnownLocatedCityInsideTheSelectedName)

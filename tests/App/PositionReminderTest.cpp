@@ -12,6 +12,7 @@
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Core/testing/FakeClock.h"
 #include "Platform/Core/testing/FakeLauncherBadge.h"
 #include "Platform/Map/testing/FakeMapSearches.h"
 #include "Platform/Media/testing/FakeLocalNotifications.h"
@@ -176,9 +177,11 @@ TEST_F(PositionReminderTest, NoFixTakesTheCityCentreWithoutGeocoding)
     EXPECT_FALSE(app.isGettingLocationCityName());
 }
 
-TEST_F(PositionReminderTest, LocatedCityIsAskedOncePerPlaceAndFoundByDistrictThenCity)
+TEST_F(PositionReminderTest, LocatedCityIsAskedAgainAfterAnErrorAndOncePerPlaceWithoutACity)
 {
     kavriAppDelegate& app = launchAtHome();
+    FakeClock clock;
+    ScopedService<Clock> useClock{clock};
     Listener screen;
     app.locationUpdateCallbackDelegate = &screen;
     const QString cityName = sim->city().name;  // as the city list has it
@@ -190,26 +193,28 @@ TEST_F(PositionReminderTest, LocatedCityIsAskedOncePerPlaceAndFoundByDistrictThe
     fix(30.1, 120.1);  // still running: no second request
     EXPECT_EQ(geocodings(), 1);
 
-    // An error: nothing is told. A fix a second for two minutes, wandering a few hundred metres,
-    // asks nothing more; the first fix a kilometre from the question asks again.
+    // An error: nothing is told. Fixes during the pause after it ask nothing, however many; the
+    // first fix after it asks again where the rider is.
     answerGeocoding(QString(), QString(), MapSearchResultNotFound);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_TRUE(screen.cityNames.isEmpty());
-    for (int second = 0; second < 120; ++second)
-        fix(latitudeNorthOf(30.1, (second % 9) * 110.0), 120.1);
+    for (int fixes = 0; fixes < 120; ++fixes)
+        fix(latitudeNorthOf(30.1, (fixes % 9) * 110.0), 120.1);
     EXPECT_EQ(geocodings(), 1);
-    const double moved = latitudeNorthOf(30.1, 1001);
-    fix(moved, 120.1);
+    clock.advanceSeconds(2);
+    fix(30.1, 120.1);
     ASSERT_EQ(geocodings(), 2);
 
-    // Neither part names a city of the list: told "none"; asked again only after a move.
+    // Neither part names a city of the list: told "none"; asked again only after a move, however
+    // long the rider stays.
     answerGeocoding(QStringLiteral("南岭区"), QStringLiteral("南岭市"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_EQ(screen.cityNames, QStringList{QString()});
     EXPECT_TRUE(app.currentLocationCity().isEmpty());
-    fix(latitudeNorthOf(moved, 500), 120.1);
+    clock.advanceSeconds(600);
+    fix(latitudeNorthOf(30.1, 500), 120.1);
     EXPECT_EQ(geocodings(), 2);
-    fix(latitudeNorthOf(moved, 1500), 120.1);
+    fix(latitudeNorthOf(30.1, 1500), 120.1);
     ASSERT_EQ(geocodings(), 3);
 
     // The district is unknown, the city matches without its "市"; found once for the run.
@@ -217,6 +222,7 @@ TEST_F(PositionReminderTest, LocatedCityIsAskedOncePerPlaceAndFoundByDistrictThe
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }));
     EXPECT_EQ(app.currentLocationCity(), cityName);
     EXPECT_EQ(screen.cityNames.last(), cityName);
+    clock.advanceSeconds(600);
     fix(31.1, 121.1);
     EXPECT_EQ(geocodings(), 3);
 
@@ -349,6 +355,57 @@ TEST_F(PositionReminderTest, AClosedScreensTimerIsNeverFiredAndExpiryEndsTheWork
     EXPECT_TRUE(application.backgroundTasks().isEmpty());
     EXPECT_EQ(app.backgroundTask(), kBackgroundTaskInvalid);
     application.enterForeground();
+}
+
+// The map kit's own geocoder against the simulator's map service.
+class LocatedCityOverTheMapServiceTest : public LaunchFixture {};
+
+TEST_F(LocatedCityOverTheMapServiceTest, ErrorsAndUnansweredQuestionsAreAskedAgainUntilTheCityIsFound)
+{
+    kavriAppDelegate& app = launch();
+    ASSERT_TRUE(reachesHome());
+    FakeClock clock;
+    ScopedService<Clock> useClock{clock};
+    Listener screen;
+    app.locationUpdateCallbackDelegate = &screen;
+    const citysim::Stop& stop = sim->city().stops.first();  // a street of the city
+    const auto fixAtStop = [&] { locations.last()->deliverFix(stop.lat, stop.lon); };
+    const auto asked = [&] { return requests("geocode").size(); };
+    const auto answered = [&] { return TestSupport::waitUntil([&] { return !app.isGettingLocationCityName(); }); };
+
+    sim->faults().set(QStringLiteral("geocode"), {citysim::FaultKind::Http500, 0, QString(), -1});
+    fixAtStop();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(asked(), 1);
+    for (int fixes = 0; fixes < 5; ++fixes)
+        fixAtStop();
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(asked(), 1);
+    clock.advanceSeconds(2);  // the first pause
+    fixAtStop();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(asked(), 2);
+    clock.advanceSeconds(2);  // the second pause is longer
+    fixAtStop();
+    EXPECT_FALSE(app.isGettingLocationCityName());
+
+    // A question the service never answers is given up, then asked again after the next pause.
+    sim->faults().set(QStringLiteral("geocode"), {citysim::FaultKind::NoAnswer, 0, QString(), -1});
+    clock.advanceSeconds(2);
+    fixAtStop();
+    EXPECT_TRUE(app.isGettingLocationCityName());
+    sim->faults().clearAll();
+    clock.advanceSeconds(19);
+    fixAtStop();
+    EXPECT_TRUE(app.isGettingLocationCityName());
+    clock.advanceSeconds(1);
+    fixAtStop();
+    EXPECT_FALSE(app.isGettingLocationCityName());
+    clock.advanceSeconds(8);
+    fixAtStop();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(app.currentLocationCity(), sim->city().name);
+    EXPECT_EQ(screen.cityNames, QStringList{sim->city().name});
 }
 
 class GalleryReminder : public PositionReminderTest {};

@@ -82,8 +82,7 @@ TEST(SimulatorExchangeTest, SignedCityRequestAndTheCredentialItCarries)
     EXPECT_EQ(area->area_detail.code, code);
     EXPECT_FALSE(area->area_detail.static_data_md5.isEmpty());
     const auto pois = ReplyValues::hubPoints(Json::object(*reply, QLatin1StringView("result")));
-    ASSERT_TRUE(pois);
-    EXPECT_FALSE(pois->isEmpty());
+    EXPECT_FALSE(pois.isEmpty());
 
     const QString credential = TripleDES::tripleDES(area->area_detail.api.auth, TripleDES::Decrypt);
     ASSERT_FALSE(credential.isEmpty());

@@ -146,38 +146,33 @@ TEST(ReplyValuesTest, ListsReplaceOnlyWhenTheyAreLists)
     EXPECT_EQ(ReplyValues::dataSources(obj(R"({"bus":[{"tel":"1"}]})"))->size(), 1);
 }
 
-TEST(ReplyValuesTest, HubPointsReplaceOnlyWhenTheReplyHasNamedOnes)
+TEST(ReplyValuesTest, HubPointsOfEveryReplyReplaceTheStoredOnesWithItsNamedOnes)
 {
+    // What a successful reply leaves as the city's hub points: the named ones it has, or none.
     struct Case {
         const char* json;
-        QStringList names;  // {"-"}: none, the hub points kept stay
+        QStringList names;
     };
-    const QStringList none{QStringLiteral("-")};
     const Case cases[] = {
-        {"{}", none},
-        {R"({"flag_poi":null})", none},
-        {R"({"flag_poi":{"name":"火车站"}})", none},
-        {R"({"flag_poi":"火车站"})", none},
-        {R"({"flag_poi":[1,"x",null]})", none},
-        {R"({"flag_poi":[{"name":[]}]})", none},
-        {R"({"flag_poi":[{"name":""},{"type":"train"}]})", none},
-        {R"({"flag_poi":[{"name":7}]})", none},
+        {"{}", {}},
+        {R"({"flag_poi":null})", {}},
+        {R"({"flag_poi":{"name":"火车站"}})", {}},
+        {R"({"flag_poi":"火车站"})", {}},
         {R"({"flag_poi":[]})", {}},
+        {R"({"flag_poi":[1,"x",null]})", {}},
+        {R"({"flag_poi":[{"name":[]}]})", {}},
+        {R"({"flag_poi":[{"name":""},{"type":"train"}]})", {}},
+        {R"({"flag_poi":[{"name":7}]})", {}},
         {R"({"flag_poi":[{"name":"火车站","type":"train"},{"name":{}},3,{"name":"机场","type":"airport"}]})",
          {QStringLiteral("火车站"), QStringLiteral("机场")}},
     };
     for (const Case& c : cases) {
-        const auto pois = ReplyValues::hubPoints(obj(c.json));
         QStringList names;
-        if (pois) {
-            for (const CustomPoi& poi : *pois)
-                names.append(poi.name());
+        for (const CustomPoi& poi : ReplyValues::hubPoints(obj(c.json))) {
+            names.append(poi.name());
+            EXPECT_TRUE(poi.isSystemType) << c.json;
         }
-        EXPECT_EQ(pois ? names : none, c.names) << c.json;
-        if (pois) {
-            for (const CustomPoi& poi : *pois)
-                EXPECT_TRUE(poi.isSystemType) << c.json;
-        }
+        EXPECT_EQ(names, c.names) << c.json;
     }
 }
 

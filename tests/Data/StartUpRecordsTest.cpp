@@ -110,15 +110,14 @@ TEST(StartUpRecordsTest, LaterRunReply)
     // The hub points are the handshake's to hand over once it has taken the reply.
     EXPECT_EQ(sink.calls, 0);
     const auto pois = ReplyValues::hubPoints(whole.value(QLatin1StringView("result")).toObject());
-    ASSERT_TRUE(pois);
-    ASSERT_EQ(pois->size(), 4);
+    ASSERT_EQ(pois.size(), 4);
     const unsigned types[] = {1, 2, 3, 7};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(pois->at(i).type, types[i]) << i;
-        EXPECT_TRUE(pois->at(i).isSystemType) << i;
+        EXPECT_EQ(pois.at(i).type, types[i]) << i;
+        EXPECT_TRUE(pois.at(i).isSystemType) << i;
     }
-    EXPECT_EQ(pois->at(0).name(), QStringLiteral("嵘洲站"));
-    EXPECT_EQ(pois->at(0).sta.size(), 2);
+    EXPECT_EQ(pois.at(0).name(), QStringLiteral("嵘洲站"));
+    EXPECT_EQ(pois.at(0).sta.size(), 2);
 }
 
 TEST(StartUpRecordsTest, EmptyRepliesReadAsEmptyRecordsAndHandNoHubPointsOver)
@@ -127,7 +126,7 @@ TEST(StartUpRecordsTest, EmptyRepliesReadAsEmptyRecordsAndHandNoHubPointsOver)
     const auto record = StartRecord::initWithDictionary(jsonObject(R"({"success":1})"));
     ASSERT_TRUE(record);
     EXPECT_EQ(sink.calls, 0);
-    EXPECT_FALSE(ReplyValues::hubPoints(QJsonObject()));
+    EXPECT_TRUE(ReplyValues::hubPoints(QJsonObject()).isEmpty());  // the empty list that replaces the old ones
     EXPECT_TRUE(record->area_detail.code.isNull());
     EXPECT_EQ(record->area_detail.wap, QString(""));
     EXPECT_TRUE(record->find.isEmpty());
