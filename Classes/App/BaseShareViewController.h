@@ -14,7 +14,7 @@ class BaseShareViewController : public BaseTitleClickableViewController, public 
 public:
     // The alert of an heir that offers the recommendation by SMS ("推荐" and the like): its
     // button 1 sends it. Other alerts' buttons do not.
-    static constexpr int kShareBySmsAlertTag = 2109;
+    static constexpr int kShareBySmsAlertTag = 7070;
 
     QString shareMessage() const { return _shareMessage; }
     void setShareMessage(const QString& message) { _shareMessage = message; }

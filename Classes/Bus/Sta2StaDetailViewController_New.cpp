@@ -2,6 +2,7 @@
 
 #include "Classes/App/ReplyCheck.h"
 #include "Classes/App/ScreenMakers.h"
+#include "Classes/App/ShareRules.h"
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/JourneyHeaderView.h"
 #include "Classes/Bus/Sta2StaDetailCell.h"
@@ -9,7 +10,6 @@
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/AppResources.h"
-#include "Platform/Core/Config.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -24,11 +24,6 @@ const QString kCellIdentifier = QStringLiteral("Sta2StaDetailCell");
 Sta2StaCollectionDBManager favouriteJourneys()
 {
     return Sta2StaCollectionDBManager(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
-}
-
-QString shareTrailer()
-{
-    return QStringLiteral("更多信息尽在:") + Config::shared().value(Config::kWebSite);
 }
 
 }  // namespace
@@ -108,9 +103,9 @@ void Sta2StaDetailViewController_New::networkFinish(const NetworkRequest& reques
         _section2 = solution.sectionInSolutions.value(1).lineInSection;
     }
     _shareMessage = _transfer_type == Sta2StaDetailRules::Direct
-        ? Sta2StaDetailRules::directShareText(_fromSta, _toSta, _section1, shareTrailer())
+        ? Sta2StaDetailRules::directShareText(_fromSta, _toSta, _section1, ShareRules::moreInfo())
         : Sta2StaDetailRules::transferShareText(_fromSta, _toSta, _section1, switchStationName(), _section2,
-                                                shareTrailer());
+                                                ShareRules::moreInfo());
     if (!_collChecked) {
         _collChecked = true;
         isCollected();

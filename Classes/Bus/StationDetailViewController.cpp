@@ -8,6 +8,7 @@
 #include "Classes/Widget/DialogUtils.h"
 #include "Classes/Widget/NewStaSelectTableCell.h"
 #include "Platform/Core/AppResources.h"
+#include "Platform/Core/Config.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -162,7 +163,8 @@ void StationDetailViewController::finishGetData(const StationRules::StationAnswe
             setTitleViewWithTitleTextWithoutIcon(_keyword);
             isCollected();
             _stationId = _station.stationId;
-            setShareMessage(StationRules::shareText(_station.name, allLineNames()));
+            setShareMessage(
+                StationRules::shareText(_station.name, allLineNames(), Config::shared().value(Config::kWebSite)));
         }
         if (_tableView)
             _tableView->reloadData();

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "Classes/App/ReplyCheck.h"
+#include "Classes/App/ShareRules.h"
 #include "Classes/Data/Json.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,10 +65,10 @@ QString allLineNames(const StationDetail& station)
     return names.join(u',');
 }
 
-QString shareText(const QString& stationName, const QString& lineNames)
+QString shareText(const QString& stationName, const QString& lineNames, const QString& webSite)
 {
     return QStringLiteral("经过【%1】的线路【%2】%3")
-        .arg(stationName, lineNames, QStringLiteral("，实时公交尽在嵘洲公交。"));
+        .arg(stationName, lineNames, QStringLiteral("，实时公交尽在嵘洲公交。") + ShareRules::moreInfo(webSite));
 }
 
 }  // namespace StationRules

@@ -38,7 +38,7 @@ QString lineRowTitle(const LineInSta& line);
 QString lineRowTimes(const LineInSta& line);
 // The line names in order, joined by ",".
 QString allLineNames(const StationDetail& station);
-// "经过【station】的线路【lines】" and the closing line.
-QString shareText(const QString& stationName, const QString& lineNames);
+// "经过【station】的线路【lines】" and the closing line, which names the maker's web site.
+QString shareText(const QString& stationName, const QString& lineNames, const QString& webSite);
 
 }  // namespace StationRules

@@ -123,6 +123,7 @@ void NewHomeViewController::initScrollView()
         _scrollView = new ScrollView(LayoutUtil::makeRectWithX(15, 20, 230, 428));
         _scrollView->setPagingEnabled(true);
         _scrollView->setShowsHorizontalScrollIndicator(false);
+        _scrollView->setDelegate(this);
         view()->addSubview(_scrollView);
     }
     for (View* child : _scrollView->subviews())
@@ -322,6 +323,8 @@ void NewHomeViewController::showWebView(const QString& address)
     if (!_webView) {
         _webView = new WebView(view()->bounds());
         _webView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        _webView->setScalesPageToFit(true);
+        _webView->setDelegate(this);
     }
     _goHomeURL = address;
     view()->addSubview(_webView);

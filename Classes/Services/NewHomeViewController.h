@@ -18,8 +18,12 @@ class ImageView;
 // favourites button and a bar naming the nearest station within 2 km. A city record with a web
 // address ("wap") shows that page instead, with a small browser bar. After a launch by another
 // app, a back button returns to it once. It listens to the application delegate's position and
-// city changes, and to nothing of them.
-class NewHomeViewController : public BaseTitleClickableViewController, public CallBackDelegate {
+// city changes, and to nothing of them. It is the delegate of its pages and of its web page too,
+// and nothing they report changes what it shows.
+class NewHomeViewController : public BaseTitleClickableViewController,
+                              public CallBackDelegate,
+                              public ScrollViewDelegate,
+                              public WebViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kBottomViewTag = 80000;

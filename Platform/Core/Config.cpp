@@ -53,7 +53,10 @@ Config Config::fromFile(const QString& path)
 
 QString Config::value(const char* key) const
 {
-    return _values.value(QString::fromLatin1(key));
+    const QString found = _values.value(QString::fromLatin1(key));
+    if (found.isEmpty() && qstrcmp(key, kWebSite) == 0)
+        return QString::fromLatin1(kDefaultWebSite);
+    return found;
 }
 
 int Config::port(const char* key, int fallback) const

@@ -20,8 +20,10 @@ public:
     static constexpr const char* kReportPort = "report_port";
     static constexpr const char* kMapHost = "map_host";  // map tiles, searches, offline maps
     static constexpr const char* kMapPort = "map_port";
-    // The maker's web site, named at the end of the share text.
+    // The maker's web site, named at the end of every share text. A share must never end on a
+    // bare "更多信息尽在:", so a file that names none (or names it empty) gets the app's own.
     static constexpr const char* kWebSite = "web_site";
+    static constexpr const char* kDefaultWebSite = "https://rongzhou-bus.example/";
     // The public weather service: two bases ("http://host:port"), current weather and forecast.
     static constexpr const char* kWeatherUrl = "weather_url";
     static constexpr const char* kWeatherMobileUrl = "weather_mobile_url";
@@ -61,6 +63,8 @@ public:
 
     Config() = default;
 
+    // The file's value; for a key with a default of the app's own (kWebSite), that default when
+    // the file names none or leaves it empty.
     QString value(const char* key) const;
     // The value as a port number; `fallback` when absent or not a number.
     int port(const char* key, int fallback) const;

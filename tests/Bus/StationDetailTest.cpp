@@ -72,8 +72,9 @@ TEST(StationRulesTest, LineRowsShowTheFirstDirection)
     other.name = QStringLiteral("K1");
     station.lines = {line, other};
     EXPECT_EQ(StationRules::allLineNames(station), QStringLiteral("12路,K1"));
-    EXPECT_TRUE(StationRules::shareText(QStringLiteral("北门"), QStringLiteral("12路,K1"))
-                    .startsWith(QStringLiteral("经过【北门】的线路【12路,K1】")));
+    EXPECT_TRUE(
+        StationRules::shareText(QStringLiteral("北门"), QStringLiteral("12路,K1"), QStringLiteral("https://a.test/"))
+            .startsWith(QStringLiteral("经过【北门】的线路【12路,K1】")));
 }
 
 class StationLineRows : public QObject, public TableViewDataSource {

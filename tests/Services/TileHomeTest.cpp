@@ -201,6 +201,18 @@ TEST_F(TileHome, TheBackButtonToTheCallerWorksOnceAndABadTokenGetsNone)
     EXPECT_EQ(other->navigationItem()->leftBarButtonItem(), nullptr);
 }
 
+// The screen is its pages' delegate; a swipe turns the page and opens nothing.
+TEST_F(TileHome, ASwipeTurnsThePagesWhichTellTheScreen)
+{
+    auto* home = show(new TiledHome({tile(1, "乘车指南")}));
+    ScrollView* pages = home->scrollView();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->delegate(), static_cast<ScrollViewDelegate*>(home));
+    ASSERT_TRUE(ui->swipe(pages, QPointF(-pages->width() * 0.6, 0)));
+    ASSERT_TRUE(ui->pumpUntil([&] { return pages->contentOffset() == QPointF(pages->width(), 0); }, 3000));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 // The picture view of a tile's slot.
 ImageView* pictureOf(View* slot)
 {

@@ -163,8 +163,10 @@ Config CitySim::appConfig() const
         config.set(Config::kWeatherMobileUrl, weather);
     }
     _secrets.writeTo(config);
-    // The maker's own addresses and texts: the store page of a new version (a page of this
-    // simulator) and the About page's contact lines.
+    // The maker's own addresses and texts: its web site, the store page of a new version (a page
+    // of this simulator) and the About page's contact lines. The web site is only ever read in a
+    // share text, which must stay short enough for a microblog post: the app's own short address.
+    config.set(Config::kWebSite, QString::fromLatin1(Config::kDefaultWebSite));
     const QString base = QStringLiteral("http://%1:%2/tolvo/").arg(_options.host).arg(_running ? port(SimServer::Config) : 20001);
     config.set(Config::kStorePage, base + QStringLiteral("page/download.html"));
     config.set(Config::kContactRegionGroup, QStringLiteral("嵘洲乘客群：20391847"));

@@ -112,4 +112,17 @@ TEST(ConfigTest, ReadsTheFileAndDefaultsPorts)
         Config::fromFile(QDir(dir.path()).filePath(QStringLiteral("none.ini"))).value(Config::kSignSalt).isEmpty());
 }
 
+// A share must never close on an empty web site: the file's address, else the app's own.
+TEST(ConfigTest, TheWebSiteIsTheFilesOrTheAppsOwn)
+{
+    const QString own = QStringLiteral("https://rongzhou-bus.example/");
+    Config config;
+    EXPECT_EQ(config.value(Config::kWebSite), own);
+    config.set(Config::kWebSite, QString());
+    EXPECT_EQ(config.value(Config::kWebSite), own);
+    config.set(Config::kWebSite, QStringLiteral("https://www.example.org/bus"));
+    EXPECT_EQ(config.value(Config::kWebSite), QStringLiteral("https://www.example.org/bus"));
+    EXPECT_TRUE(config.value(Config::kStorePage).isEmpty());  // other addresses have no default
+}
+
 }  // namespace

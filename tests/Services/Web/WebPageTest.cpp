@@ -173,22 +173,43 @@ void storeCity(const QString& wap)
     ASSERT_TRUE(CurrenCityDBManager().updateCurrentCityWithCode(city.code));
 }
 
+// The tile home of a city whose web address is the server's `path`, once that page has loaded.
+NewHomeViewController* showTileHome(WebPageScreen& test, const TwoPages& server, const char* path)
+{
+    storeCity(server.url(path));
+    auto* home = new NewHomeViewController();
+    test.nav->pushViewController(home, false);
+    const bool loaded = test.ui->pumpUntil(
+        [&] {
+            return home->isShowingWebPage() && !home->webView()->isLoading()
+                && home->webView()->currentURL().endsWith(QLatin1String(path));
+        },
+        20000);
+    return loaded ? home : nullptr;
+}
+
 TEST_F(WebPageScreen, ACityWithAWebAddressShowsOnlyThatPageOnTheTileHome)
 {
     TwoPages server;
-    storeCity(server.url("/one"));
-    auto* home = new NewHomeViewController();
-    nav->pushViewController(home, false);
-    ASSERT_TRUE(ui->pumpUntil(
-        [&] {
-            return home->isShowingWebPage() && !home->webView()->isLoading()
-                && home->webView()->currentURL().endsWith(QLatin1String("/one"));
-        },
-        20000));
+    NewHomeViewController* home = showTileHome(*this, server, "/one");
+    ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->scrollView(), nullptr);
     EXPECT_EQ(ui->findByTag(100), nullptr);
     ui->pump(300);
     ui->saveScreenshot(QStringLiteral("tile_home_web"));
+}
+
+// The city's page is zoomed out to the phone's width like the in-app page, and the screen hears of
+// its loads.
+TEST_F(WebPageScreen, TheTileHomesPageIsScaledToFitAndTellsTheScreen)
+{
+    TwoPages server;
+    NewHomeViewController* home = showTileHome(*this, server, "/wide");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->webView()->delegate(), static_cast<WebViewDelegate*>(home));
+    const double fit = home->webView()->width() / 960;
+    ASSERT_TRUE(ui->pumpUntil([&] { return home->webView()->pageZoom() < 1.0; }, 10000));
+    EXPECT_NEAR(home->webView()->pageZoom(), fit, 0.02);
 }
 
 using GalleryWebPage = WebPageScreen;
