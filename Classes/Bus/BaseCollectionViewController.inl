@@ -16,10 +16,11 @@ void BaseCollectionViewController<Record>::viewDidLoad()
     _emptyImageView = new ImageView(empty);
     _emptyImageView->setFrame(LayoutUtil::halfSizeCentredIn(empty.size(), view()->bounds().size()));
     view()->addSubview(_emptyImageView);
-    // Inside the favourites container the page starts below the container's tab buttons.
+    // Inside the favourites container the page starts below the container's tab buttons; the
+    // view is already below the navigation bar, so the list goes down to its bottom.
     TabBarController* tabs = tabBarController();
     const double barHeight = tabs ? tabs->tabBar()->height() : 0;
-    _tableView = new TableView(QRectF(0, barHeight, view()->width(), view()->height() - barHeight - 64));
+    _tableView = new TableView(QRectF(0, barHeight, view()->width(), view()->height() - barHeight));
     _tableView->setBackgroundColor(Color::rgb(241, 241, 241));
     _tableView->setSeparatorColor(Color::clearColor());
     _tableView->setDataSource(this);

@@ -72,8 +72,10 @@ void BusBaseInputViewController::viewDidLoad()
     _uiSearchBar->addGestureRecognizer(tap);
     view()->addSubview(_uiSearchBar);
 
-    const double bar = 64;
-    _tableView = new TableView(QRectF(0, 60, view()->width(), view()->height() - bar));
+    // The list fills the view below the search bar (which ends at 60, not at a navigation
+    // bar's 64: taking 64 off the height left a band at the bottom).
+    const double top = _uiSearchBar->frame().bottom();
+    _tableView = new TableView(QRectF(0, top, view()->width(), view()->height() - top));
     _tableView->setBackgroundColor(Color::clearColor());
     _tableView->setDataSource(this);
     _tableView->setDelegate(this);

@@ -14,6 +14,9 @@ void CollectionViewController::viewDidLoad()
     setUpBarButtonWithType(BarButtonKindEdit, &CollectionViewController::editAction);
     _tabBarController = new CustomTabBar();
     _tabBarController->view()->setFrame(QRectF(0, 0, view()->width(), view()->height() + 49));
+    // The bar takes the buttons' height before the pages come: the first page places its list
+    // below the bar as it loads.
+    _tabBarController->tabBar()->setFrame(QRectF(0, 0, _tabBarController->tabBar()->width(), 40));
     const struct {
         ScreenMakers::Screen screen;
         const char* title;
@@ -31,7 +34,6 @@ void CollectionViewController::viewDidLoad()
         screens.append(screen);
     }
     _tabBarController->setViewControllers(screens);
-    _tabBarController->tabBar()->setFrame(QRectF(0, 0, _tabBarController->tabBar()->width(), 40));
     _tabBarController->callBackDelegate = this;
     _tabBarController->customTabBar();
     addChildViewController(_tabBarController);

@@ -64,7 +64,9 @@ void TabBarController::layoutContent()
     if (!_bar)
         return;
     const QRectF b = view()->bounds();
-    _bar->setFrame(QRectF(0, b.height() - TabBar::kHeight, b.width(), TabBar::kHeight));
+    // A height a screen gave its bar holds (a bar of its own buttons may be lower).
+    const double barHeight = _bar->height();
+    _bar->setFrame(QRectF(0, b.height() - barHeight, b.width(), barHeight));
     if (ViewController* selected = selectedViewController(); selected && selected->isViewLoaded())
         selected->view()->setFrame(contentFrame());
 }

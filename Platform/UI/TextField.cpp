@@ -1,5 +1,6 @@
 #include "Platform/UI/TextField.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPalette>
 
@@ -78,6 +79,17 @@ void TextField::setClearButtonMode(ViewMode mode)
 {
     _clearButtonMode = mode;
     _edit->setClearButtonEnabled(mode != ViewMode::Never);
+}
+
+QRectF TextField::clearButtonFrame() const
+{
+    if (_clearButtonMode == ViewMode::Never || text().isEmpty())
+        return {};
+    // The toolkit draws the ⊗ as a button of its own inside the input.
+    for (const QAbstractButton* button : _edit->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (button->isVisibleTo(_edit))
+            return QRectF(button->geometry().translated(_edit->geometry().topLeft()));
+    return {};
 }
 
 void TextField::setLeftView(View* view)

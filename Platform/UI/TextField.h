@@ -41,6 +41,8 @@ public:
     void setSecureTextEntry(bool secure);
     ViewMode clearButtonMode() const { return _clearButtonMode; }
     void setClearButtonMode(ViewMode mode);
+    // Where the clear button (⊗) shows, in the field's coordinates; empty while it does not.
+    QRectF clearButtonFrame() const;
     // A view shown at the left inside the field (an icon), owned by the field.
     View* leftView() const { return _leftView; }
     void setLeftView(View* view);

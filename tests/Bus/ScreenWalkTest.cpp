@@ -137,8 +137,28 @@ public:
         return false;
     }
 
-    // Every list of the screen scrolled to its end shows its last row and footer whole, and
-    // every fixed button lies in the screen's part of the window. Answers the most rows a list has.
+    // A list as wide as the screen is meant to fill it: it reaches the bottom of what is shown,
+    // unless a view of the screen's own (a bar of buttons, an input) takes the band below it.
+    // Short, it leaves a blank band there with its last visible row cut off above it.
+    void expectFillsDown(TableView* table, View* root, const QRectF& area)
+    {
+        const QRectF list = UIDriver::frameInWindow(table);
+        if (list.width() < area.width() - 0.5)
+            return;  // a card inside margins
+        const QRectF band(list.left(), list.bottom(), list.width(), area.bottom() - list.bottom());
+        if (band.height() <= 0.5)
+            return;
+        const QList<View*> below = ui->findAll<View>([&](View* v) {
+            return isInside(v, root) && !isInside(table, v) && !isInside(v, table)
+                && UIDriver::frameInWindow(v).adjusted(-0.5, -0.5, 0.5, 0.5).contains(band);
+        });
+        EXPECT_FALSE(below.isEmpty()) << "list at " << rect(list) << " ends " << band.height()
+                                      << " points above the bottom of " << rect(area);
+    }
+
+    // Every list of the screen scrolled to its end shows its last row and footer whole and, as
+    // wide as the screen, reaches its bottom; every fixed button lies in the screen's part of the
+    // window. Answers the most rows a list has.
     int expectEverythingReachable(ViewController* screen)
     {
         View* root = screen->view();
@@ -175,6 +195,7 @@ public:
             if (last < 0)
                 continue;
             most = std::max(most, table->numberOfRowsInSection(last));
+            expectFillsDown(table, root, area);
             EXPECT_NE(cell, nullptr) << "last row not drawn: " << table->numberOfRowsInSection(last)
                                      << " rows, list at " << rect(UIDriver::frameInWindow(table)) << " showing "
                                      << rect(QRectF(table->contentOffset(), table->bounds().size())) << " of "
@@ -194,6 +215,16 @@ public:
             }
         }
         return most;
+    }
+
+    // The screen a tap on the top screen's button with this title pushes.
+    ViewController* tapToOpen(const QString& title)
+    {
+        ViewController* below = nav->topViewController();
+        ui->pump(50);
+        ui->tap(ui->findByText(title));
+        ui->pump(50);
+        return nav->topViewController() == below ? nullptr : nav->topViewController();
     }
 
     // The screen a tap on the first row of the top screen's list pushes, once that list is filled.
@@ -387,7 +418,12 @@ const ScreenRow kScreens[] = {
      kRows},
     {"favourite journeys", seedFavouriteJourneys, [](ScreenWalkTest& t) { return made(t, Screen::FavouriteJourneys); },
      kRows},
-    {"favourite lines", seedFavouriteLines, [](ScreenWalkTest& t) { return made(t, Screen::FavouriteLines); }, kRows},
+    {"favourite lines from the home", seedFavouriteLines,
+     [](ScreenWalkTest& t) {
+         made(t, Screen::TransferSearch);
+         return t.tapToOpen(QStringLiteral("收藏"));
+     },
+     kRows},
     {"favourites", {}, [](ScreenWalkTest& t) { return t.push(new CollectionViewController()); }, kRows},
     {"line search", seedLineHistory, [](ScreenWalkTest& t) { return made(t, Screen::LineSearch); }, 10},
     {"home", seedJourneyHistory, [](ScreenWalkTest& t) { return made(t, Screen::TransferSearch); }, kRows},
@@ -495,7 +531,8 @@ const ScreenRow kScreens[] = {
 };
 
 // Each screen on the window's stack, its lists long enough to scroll: at the end of every list
-// the last row and the footer are wholly in the window, and so is every button it places.
+// the last row and the footer are wholly in the window, a list as wide as the screen reaches
+// its bottom, and every button it places is in the window.
 TEST_F(ScreenWalkTest, EveryListEndsAndEveryButtonLiesInsideTheWindow)
 {
     for (const ScreenRow& row : kScreens) {

@@ -1,3 +1,4 @@
+#include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/StationDetailViewController.h"
 #include "Classes/Bus/StationSearchInputViewController.h"
 #include "Classes/Data/DB/CustomPOIManager.h"
@@ -6,6 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/TextField.h"
 #include "tests/Bus/BusFixture.h"
 
 namespace {
@@ -192,6 +194,50 @@ TEST_F(StationSearchTest, TheSearchKeyAlertsWhenNoStationIsFoundOrTheReplyFails)
         ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
         ui->pump(20);
         EXPECT_EQ(nav->topViewController(), search);
+    }
+}
+
+// The ⊗ in the field of either search empties the text as deleting it would: the matches go and
+// the history and the nearby stations come back.
+TEST_F(StationSearchTest, TheClearButtonOfEitherSearchEmptiesTheTextAsDeletingIt)
+{
+    FMDBUserData().saveLineHistoryWithLineName(line(1).name, QString::number(line(1).staticId), nameOfStop(0));
+    StationSearchInputViewController::saveStationHistoryWithName(nameOfStop(line(1).stops[2]), QStringLiteral("9"));
+    const struct {
+        const char* name;
+        std::function<BusBaseInputViewController*()> open;
+        QString typed;
+        // The last header of the list before anything is typed, once it is whole.
+        QString lastHeader;
+    } searches[] = {
+        {"line search",
+         [&]() -> BusBaseInputViewController* {
+             auto* search = new LineSearchInputViewController();
+             nav->pushViewController(search, false);
+             ui->pump(20);
+             return search;
+         },
+         line(0).name, QStringLiteral("历史记录")},
+        {"station search", [&]() -> BusBaseInputViewController* { return open(5); }, nameOfStop(line(2).stops[1]),
+         QStringLiteral("附近站点")},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.name);
+        BusBaseInputViewController* search = s.open();
+        TableView* table = search->tableView();
+        ASSERT_TRUE(ui->pumpUntil([&] { return ui->findByText(s.lastHeader) != nullptr; }, 5000));
+        const QStringList untyped = ui->visibleTexts(table);
+        ui->typeText(s.typed);
+        ASSERT_EQ(ui->findByText(s.lastHeader), nullptr);
+        TextField* field = search->searchBar()->searchField();
+        const QRectF cross = field->clearButtonFrame();
+        ASSERT_FALSE(cross.isEmpty());
+        ASSERT_TRUE(ui->tapAt(UIDriver::frameInWindow(field).topLeft() + cross.center()));
+        EXPECT_EQ(search->searchBar()->text(), QString());
+        EXPECT_EQ(ui->visibleTexts(table), untyped);
+        EXPECT_TRUE(field->clearButtonFrame().isEmpty());
+        nav->popToRootViewControllerAnimated(false);
+        ui->pump(20);
     }
 }
 

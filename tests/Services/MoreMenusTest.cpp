@@ -5,6 +5,7 @@
 #include "Classes/App/ScreenMakers.h"
 #include "Classes/App/SideInset.h"
 #include "Classes/Bus/FavouritePages.h"
+#include "Classes/Bus/LineCollViewController.h"
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Data/DataContext.h"
 #include "Classes/Data/Model/Update.h"
@@ -20,6 +21,7 @@
 #include "Platform/Core/testing/FakeDevice.h"
 #include "Platform/Core/testing/FakeUrlOpener.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBar.h"
@@ -213,32 +215,44 @@ TEST_F(MenuScreen, AnEmptyTabHasNothingToEditAndAFullOneEditsAndFinishes)
     DataContext::setCurrentCityCode(QString());
 }
 
-// Inside the container a favourites page starts the tab bar's height down, and its empty-list
-// picture sits at half size in the middle of the page.
-TEST_F(MenuScreen, AFavouritesPageStartsTheTabBarsHeightDownWithItsPictureCentred)
+// In the favourites container each page's list starts right below the tab buttons the rider
+// taps and reaches the bottom of the window; an empty page's picture sits at half size in its
+// middle.
+TEST_F(MenuScreen, EachFavouritesPageFillsTheContainerBelowItsTabButtons)
 {
-    PoiCollViewController* places = nullptr;
-    Poi2PoiCollViewController* journeys = nullptr;
+    QList<ViewController*> pages;
+    auto kept = [&](ViewController* page) {
+        pages.append(page);
+        return page;
+    };
     ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces,
-                           [&] { return places = PoiCollViewController::initNavigationVC(nullptr); });
+                           [&] { return kept(PoiCollViewController::initNavigationVC(nullptr)); });
     ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys,
-                           [&] { return journeys = Poi2PoiCollViewController::initNavigationVC(nullptr); });
+                           [&] { return kept(Poi2PoiCollViewController::initNavigationVC(nullptr)); });
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteLines, [&] { return kept(new LineCollViewController()); });
     auto* box = show(new CollectionViewController());
-    ASSERT_NE(places, nullptr);
-    const QRectF page = places->view()->bounds();
-    const double bar = box->tabBarController()->tabBar()->height();
-    EXPECT_GT(bar, 0);
-    EXPECT_EQ(places->tableView()->frame(), QRectF(0, bar, page.width(), page.height() - bar - 64));
-    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("站➛站"))));
-    ui->pump(20);
-    ASSERT_NE(journeys, nullptr);
-    EXPECT_EQ(journeys->tableView()->frame().y(), bar);
-    EXPECT_EQ(places->tableView()->separatorColor(), Color::clearColor());
+    const QList<Button*> tabs = box->tabBarController()->buttons();
+    ASSERT_EQ(tabs.size(), 3);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ui->tap(tabs[i]));
+        ui->pump(20);
+        ASSERT_EQ(box->tabBarController()->selectedViewController(), pages[i]);
+        TableView* list = ui->find<TableView>([&](TableView* t) { return t->isDescendantOfView(pages[i]->view()); });
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(UIDriver::frameInWindow(tabs[i]).height(), 40);
+        EXPECT_EQ(UIDriver::frameInWindow(list).top(), UIDriver::frameInWindow(tabs[i]).bottom());
+        EXPECT_EQ(UIDriver::frameInWindow(list).bottom(), window.bounds().bottom());
+        EXPECT_EQ(list->separatorColor(), Color::clearColor());
+    }
+    auto* places = static_cast<PoiCollViewController*>(pages.first());
     const QSizeF half = Image::named(QStringLiteral("bg_no_collection.png")).size() / 2;
     EXPECT_EQ(places->emptyImageView()->frame().size(), half);
-    EXPECT_EQ(places->emptyImageView()->frame().center(), page.center());
+    EXPECT_EQ(places->emptyImageView()->frame().center(), places->view()->bounds().center());
     ScreenMakers::setMaker(ScreenMakers::Screen::FavouritePlaces, nullptr);
     ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteJourneys, nullptr);
+    ScreenMakers::setMaker(ScreenMakers::Screen::FavouriteLines, nullptr);
 }
 
 // Both menus keep the offer handed to them and show its version and changes; a dictionary

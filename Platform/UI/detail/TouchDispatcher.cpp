@@ -1,5 +1,6 @@
 #include "Platform/UI/detail/TouchDispatcher.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -150,14 +151,22 @@ void TouchDispatcher::forwardToInput(int type, const QPointF& windowPoint)
     QWidget* input = _touchView ? _touchView->embeddedInputWidget() : nullptr;
     if (!input || !_window || !_window->widget())
         return;
-    const QPointF local = input->mapFrom(_window->widget(), windowPoint.toPoint());
+    if (type == QEvent::MouseButtonPress) {
+        // A button the toolkit draws inside the input (a field's ⊗) takes its touch itself: the
+        // input would only move its cursor there. The touch stays with it until it is lifted.
+        auto* button
+            = qobject_cast<QAbstractButton*>(input->childAt(input->mapFrom(_window->widget(), windowPoint.toPoint())));
+        _inputTarget = button && button->isEnabled() ? static_cast<QWidget*>(button) : input;
+    }
+    QWidget* target = _inputTarget && input->isAncestorOf(_inputTarget) ? _inputTarget.data() : input;
+    const QPointF local = target->mapFrom(_window->widget(), windowPoint);
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     if (type == QEvent::MouseButtonPress)
         input->setFocus(Qt::MouseFocusReason);
-    QMouseEvent event(static_cast<QEvent::Type>(type), local, local, input->mapToGlobal(local), button, buttons,
+    QMouseEvent event(static_cast<QEvent::Type>(type), local, local, target->mapToGlobal(local), button, buttons,
                       Qt::NoModifier);
-    QCoreApplication::sendEvent(input, &event);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void TouchDispatcher::wheel(Window* window, const QPointF& windowPoint, const QPointF& deltaPoints)

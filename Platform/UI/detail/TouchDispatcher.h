@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QWidget>
 
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/View.h"
@@ -43,6 +44,8 @@ private:
     QPointer<Window> _window;
     QPointer<View> _hitView;
     QPointer<View> _touchView;
+    // What inside the touched text input gets the touch: the input, or a button drawn in it.
+    QPointer<QWidget> _inputTarget;
     QList<QPointer<GestureRecognizer>> _recognizers;
     bool _touchCancelled = false;
 };

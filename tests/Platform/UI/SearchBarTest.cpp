@@ -146,6 +146,28 @@ TEST_F(SearchBarFixture, cancelButtonShowsRetitlesAndStaysUsableWithoutTheKeyboa
     EXPECT_EQ(bar->searchField()->width(), fieldWidth);
 }
 
+// A tap on the ⊗ the field draws once it holds text empties it as deleting the text would.
+TEST_F(SearchBarFixture, theClearButtonEmptiesTheTextAsAChangeOfTheRiders)
+{
+    UIDriver ui(&window);
+    show(ui);
+    TextField* field = screen->bar->searchField();
+    ASSERT_TRUE(ui.tap(field));
+    EXPECT_TRUE(field->clearButtonFrame().isEmpty());
+    ui.typeText(QStringLiteral("K1"));
+    const QRectF cross = field->clearButtonFrame();
+    ASSERT_FALSE(cross.isEmpty());
+    EXPECT_TRUE(field->bounds().contains(cross));
+    screen->heard.clear();
+    ASSERT_TRUE(ui.tapAt(UIDriver::frameInWindow(field).topLeft() + cross.center()));
+    EXPECT_EQ(screen->heard, QStringList{"change "});
+    EXPECT_EQ(screen->bar->text(), QString());
+    EXPECT_TRUE(screen->bar->isFirstResponder());
+    EXPECT_TRUE(field->clearButtonFrame().isEmpty());
+    screen->bar->resignFirstResponder();
+    ui.pump();
+}
+
 TEST_F(SearchBarFixture, backgroundIconAndRefusedBeginning)
 {
     UIDriver ui(&window);

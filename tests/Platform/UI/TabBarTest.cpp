@@ -119,6 +119,23 @@ TEST_F(TabsFixture, delegateMayRefuseAndCodeSelectsSilently)
     EXPECT_EQ(window.topViewController(), inner);
 }
 
+// A screen that draws its own, lower tab buttons gives the bar their height: it holds through
+// every layout, while the screens keep the area above the bar's usual place.
+TEST_F(TabsFixture, aBarHeightAScreenGivesHoldsThroughLayouts)
+{
+    show({"线路", "站点"});
+    UIDriver ui(&window);
+    tabs->tabBar()->setFrame(QRectF(0, 0, 320, 40));
+    tabs->view()->setNeedsLayout();
+    ui.pump();
+    EXPECT_EQ(UIDriver::frameInWindow(tabs->tabBar()), QRectF(0, 528, 320, 40));
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("站点"))));
+    tabs->view()->setNeedsLayout();
+    ui.pump();
+    EXPECT_EQ(tabs->tabBar()->height(), 40);
+    EXPECT_EQ(UIDriver::frameInWindow(tabs->selectedViewController()->view()), QRectF(0, 0, 320, 519));
+}
+
 TEST(GalleryTabBar, Picture)
 {
     Window window;
