@@ -89,7 +89,11 @@ void GetNearByStations::didFinishGetNearPoi(const NetworkRequest& request)
     answer(Poi::initWithDictionary(reply ? Json::array(*reply, QLatin1StringView("result")) : QJsonArray()));
 }
 
-void GetNearByStations::didFailGetNearPoi(const NetworkRequest&) {}
+void GetNearByStations::didFailGetNearPoi(const NetworkRequest&)
+{
+    if (_failed)
+        _failed();
+}
 
 void GetNearByStations::answer(const Poi& poi)
 {

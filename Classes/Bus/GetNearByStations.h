@@ -22,6 +22,9 @@ public:
     ~GetNearByStations() override;
 
     void setCallback(Callback callback) { _callback = std::move(callback); }
+    // Told when the latest question's server request got no reply (no connection, a time-out);
+    // the callback is not called then. An owner that keeps a throttle asks again from here.
+    void setFailCallback(std::function<void()> failed) { _failed = std::move(failed); }
 
     void getPoiWithLon(double lon, double lat);
     void getPoiFromDBWithLon(double lon, double lat);
@@ -37,5 +40,6 @@ private:
     HttpClient* _client = nullptr;
     std::unique_ptr<NetworkUtils> baseNetworkUtils;
     Callback _callback;
+    std::function<void()> _failed;
     quint64 _asked = 0;  // the latest question; only its answer reaches the callback
 };

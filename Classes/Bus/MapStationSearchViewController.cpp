@@ -62,6 +62,8 @@ constexpr double kPinMarker = 42;
 // What of the pin shows, around the station's point (the tip): the marker and, above it, the
 // plate of a 30-point title.
 const QRectF kPinShown(-kPinMarker / 2, -kPinMarker - 38, kPinMarker, kPinMarker + 38);
+// The real-time refresh's tick while the screen shows.
+constexpr int kRefreshSeconds = 5;
 // A rider who moved this far walks from somewhere else: the route is asked again.
 constexpr double kWalkAgainMetres = 10;
 
@@ -236,12 +238,22 @@ void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
     if (!_getPoi) {
         _getPoi = std::make_unique<GetNearByStations>();
         _getPoi->setCallback([this](const Poi& poi) {
+            _nearbyUnanswered = false;
             setStationsAndDrawPoint(poi.list);
             if (_revealOnAnswer && _curStation)
                 revealStation(*_curStation);
             _revealOnAnswer = false;
         });
+        // The pins went with the question, and a move of less than 1.5 km asks nothing: without
+        // asking again the map would stay empty after the connection comes back.
+        _getPoi->setFailCallback([this] {
+            _nearbyUnanswered = true;
+            if (!hasPendingRefresh())
+                resetTimer(kRefreshSeconds);
+        });
     }
+    _nearbyAt = GeoCoordinate{lat, lon};
+    _nearbyUnanswered = false;
     _getPoi->getPoiWithLon(lon, lat);
 }
 
@@ -336,6 +348,8 @@ void MapStationSearchViewController::getLinePassData()
     if (_refreshTimer)
         _refreshTimer->invalidate();
     _refreshTimer = nullptr;
+    if (_nearbyUnanswered)
+        getPoiWithLon(_nearbyAt.longitude, _nearbyAt.latitude);
     if (!_curStation)
         return;
     if (!_getLinePassDataNetWork)
@@ -354,14 +368,14 @@ void MapStationSearchViewController::getEstopDataSuccessWithResult(const Station
             return !line.dire.isEmpty();
         }))
         putDataSource(station.lines);
-    resetTimer(5);
+    resetTimer(kRefreshSeconds);
 }
 
 void MapStationSearchViewController::getEstopDataFail()
 {
     // The rows shown stay; the next tick asks again, so the list catches up once the server answers.
     if (_curStation)
-        resetTimer(5);
+        resetTimer(kRefreshSeconds);
 }
 
 // ---- walking

@@ -9,7 +9,6 @@
 #include "Platform/Map/CalloutView.h"
 #include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/Mercator.h"
-#include "Platform/Map/PixelImage.h"
 #include "Platform/Map/TileSources.h"
 #include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/Screen.h"
@@ -436,14 +435,17 @@ void MapView::updateWantedTiles()
     _tiles->setWantedTiles(wanted);
 }
 
-void MapView::drawEmptyTile(QPainter& painter, const QRectF& rect)
+void MapView::drawEmptyTile(QPainter& painter, const QRectF& rect, double lineWidth)
 {
+    // The grid's lines cover whole pixels (the painter counts in pixels here), so that they stay
+    // as sharp as the tiles' edges.
     painter.fillRect(rect, QColor(238, 235, 229));
-    painter.setPen(QPen(QColor(222, 218, 211), 0.5));
+    const QColor line(222, 218, 211);
     const double step = rect.width() / 4;
     for (int i = 0; i < 4; ++i) {
-        painter.drawLine(QPointF(rect.left() + i * step, rect.top()), QPointF(rect.left() + i * step, rect.bottom()));
-        painter.drawLine(QPointF(rect.left(), rect.top() + i * step), QPointF(rect.right(), rect.top() + i * step));
+        const double at = std::round(i * step);
+        painter.fillRect(QRectF(rect.left() + at, rect.top(), lineWidth, rect.height()), line);
+        painter.fillRect(QRectF(rect.left(), rect.top() + at, rect.width(), lineWidth), line);
     }
 }
 
@@ -452,13 +454,31 @@ void MapView::drawTiles(QPainter& painter)
     const int tz = tileZoom();
     const double ts = Mercator::kTileSize * std::exp2(_zoom - tz);
     const QPointF origin = worldToView(QPointF(0, 0));
+    const QTransform device = painter.deviceTransform();
+    const QTransform kept = painter.worldTransform();
+    // Tiles are placed in the pixels of the device painted now, whatever its scale: a tile edge
+    // between two pixels leaves a column half covered by each tile, which the background shows
+    // through. Each edge is rounded once and shared by the tiles on both sides of it, so that
+    // they meet with no gap and no overlap.
+    const bool inPixels = device.type() <= QTransform::TxScale;
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    if (inPixels) {
+        sx = device.m11();
+        sy = device.m22();
+        dx = device.dx();
+        dy = device.dy();
+        painter.setWorldTransform(device.inverted() * kept);
+    }
+    auto edge
+        = [inPixels](double at, double scale, double shift) { return inPixels ? std::round(at * scale + shift) : at; };
     for (const TileId& t : visibleTiles()) {
-        const double left = roundToPixel(origin.x() + t.x * ts), top = roundToPixel(origin.y() + t.y * ts);
-        const double right = roundToPixel(origin.x() + (t.x + 1) * ts),
-                     bottom = roundToPixel(origin.y() + (t.y + 1) * ts);
+        const double left = edge(origin.x() + t.x * ts, sx, dx), right = edge(origin.x() + (t.x + 1) * ts, sx, dx);
+        const double top = edge(origin.y() + t.y * ts, sy, dy), bottom = edge(origin.y() + (t.y + 1) * ts, sy, dy);
         const QRectF rect(left, top, right - left, bottom - top);
         if (const QImage* image = _tiles->image(t)) {
-            drawImagePixelAligned(painter, rect, *image);
+            // In pixels a tile of the screen's scale covers its rectangle pixel for pixel, which
+            // the painter copies with no resampling.
+            painter.drawImage(rect, *image);
             continue;
         }
         bool drawn = false;
@@ -472,8 +492,10 @@ void MapView::drawTiles(QPainter& painter)
             }
         }
         if (!drawn)
-            drawEmptyTile(painter, rect);
+            drawEmptyTile(painter, rect, inPixels ? std::max(1.0, std::round(0.5 * sx)) : 0.5);
     }
+    if (inPixels)
+        painter.setWorldTransform(kept);
 }
 
 // ---------------------------------------------------------------- drawing

@@ -134,7 +134,7 @@ private:
     void drawContentLayer(QPainter& painter);
     void renderContentLayer(const QRectF& worldRect, const QPointF& viewTopLeft);
     void drawUserLocation(QPainter& painter);
-    void drawEmptyTile(QPainter& painter, const QRectF& rect);
+    void drawEmptyTile(QPainter& painter, const QRectF& rect, double lineWidth);
 
     // Moves: every change of the camera belongs to one move; the delegate hears its start and,
     // once everything that moves the map has stopped, its end (posted, so that several changes

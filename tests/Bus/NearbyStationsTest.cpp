@@ -143,6 +143,34 @@ TEST_F(NearbyStationsTest, OnlyTheLatestQuestionAnswersWhicheverWayItWasAsked)
     EXPECT_EQ(answers.first().list.first().name, lastName);
 }
 
+// A lost connection is told apart from an answer, so that an owner can ask again; a reply that is
+// no list still answers, with no station.
+TEST_F(NearbyStationsTest, AQuestionWithoutAReplyIsToldAsFailed)
+{
+    int failures = 0;
+    finder->setFailCallback([&failures] { ++failures; });
+    const struct {
+        citysim::FaultKind kind;
+        int failures;
+        int answers;
+    } cases[] = {{citysim::FaultKind::Truncated, 1, 0}, {citysim::FaultKind::NotJson, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        failures = 0;
+        answers.clear();
+        citysim::Fault fault;
+        fault.kind = c.kind;
+        sim->faults().set(QStringLiteral("extend/station.json"), fault);
+        finder->getPoiFromNetWorkWithLon(stop(0).lon, stop(0).lat);
+        ASSERT_TRUE(ui->pumpUntil([&] { return failures + answers.size() > 0; }, 5000));
+        ui->pump(200);
+        EXPECT_EQ(failures, c.failures);
+        ASSERT_EQ(answers.size(), c.answers);
+        for (const Poi& answer : answers)
+            EXPECT_TRUE(answer.list.isEmpty());
+    }
+}
+
 TEST_F(NearbyStationsTest, NoAnswerReachesAFinderThatIsGone)
 {
     finder->getPoiWithLon(stop(0).lon, stop(0).lat);

@@ -209,6 +209,89 @@ TEST_F(StationMapScreenTest, ACoveredMapAsksNothingEvenWhenItsNearbyAnswerComesL
     EXPECT_TRUE(waitForRequests("station.json", 1));
 }
 
+// The connection goes, the rider moves the map far enough to ask for the stations there and then
+// a little more, and the connection comes back: the question that got no reply is asked again on
+// the next tick, and its stations are drawn and the nearest chosen.
+TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnTheNextTick)
+{
+    DataContext::setIsNewDB(false);  // the nearby stations come from the server
+    MapStationSearchViewController* screen = openWithRows();
+    MapView* map = screen->mapView();
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->annotations().isEmpty(); }));
+    ui->pump(300);  // the map's first move and its answer
+    const QString before = screen->curStation()->name;
+
+    // Zoomed out, the rider drags a stop 1.6 to 2.4 km away to the map's middle.
+    for (int notch = 0; notch < 8; ++notch)
+        ui->wheel(map, QPointF(0, -30));
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->isMoving(); }));
+    const QPointF middle(map->width() / 2, map->height() / 2);
+    std::optional<QPointF> far;
+    for (const citysim::Stop& s : sim->city().stops) {
+        const GeoCoordinate at{s.lat, s.lon};
+        const double metres = Mercator::distanceMetres(map->centerCoordinate(), at);
+        const QPointF offset = map->convertCoordinateToPoint(at) - middle;
+        if (metres > 1600 && metres < 2400 && std::abs(offset.x()) < 120 && std::abs(offset.y()) < 120) {
+            far = offset;
+            break;
+        }
+    }
+    ASSERT_TRUE(far.has_value());
+    const QPointF centre = UIDriver::frameInWindow(map).center();
+    const int asked = int(requests("extend/station.json").size());
+    sim->faults().set(QStringLiteral("*"), fault(citysim::FaultKind::Truncated));  // the connection is lost
+    ASSERT_TRUE(ui->dragFrom(centre + *far / 2, -*far, 60));
+    ASSERT_TRUE(waitForRequests("extend/station.json", asked + 1));
+    ui->pump(300);
+    EXPECT_TRUE(map->annotations().isEmpty());
+    EXPECT_EQ(screen->curStation()->name, before);
+    // A little further: less than 1.5 km from where it asked, so it asks nothing.
+    ASSERT_TRUE(ui->dragFrom(centre, QPointF(20, 15), 20));
+    ui->pump(300);
+
+    // Back: the next tick asks the same question again.
+    sim->faults().clear(QStringLiteral("*"));
+    const int lost = int(requests("extend/station.json").size());
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->annotations().isEmpty(); }, 8000));
+    const QList<citysim::LogEntry> nearby = requests("extend/station.json");
+    EXPECT_EQ(nearby.last().query, nearby[asked].query);
+    EXPECT_GE(nearby.size(), lost + 1);
+    ASSERT_TRUE(screen->curStation().has_value());
+    EXPECT_NE(screen->curStation()->name, before);
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->hasPendingRefresh(); }, 8000));
+    Label* name = ui->find<Label>([&](Label* l) { return l->text() == screen->curStation()->name; });
+    EXPECT_NE(name, nullptr);
+
+    // Answered, the question is not asked again: ticks refresh the list only.
+    const int answered = int(requests("extend/station.json").size());
+    ui->pump(6000);
+    EXPECT_EQ(requests("extend/station.json").size(), answered);
+    EXPECT_GT(requests("station.json").size(), 0);
+}
+
+// Opened while the connection is lost, the map has no station to refresh; covered, it asks
+// nothing even once the connection is back, and shown again it asks.
+TEST_F(StationMapScreenTest, ANearbyQuestionLostBeforeAnyStationIsAskedAgainOnlyWhileShown)
+{
+    DataContext::setIsNewDB(false);
+    sim->faults().set(QStringLiteral("extend/station.json"), fault(citysim::FaultKind::Truncated));
+    MapStationSearchViewController* screen = openNear(line(0).stops[3]);
+    ASSERT_TRUE(waitForRequests("extend/station.json", 1));
+    ui->pump(300);
+    ASSERT_FALSE(screen->curStation().has_value());
+    ASSERT_TRUE(ui->tap(buttonShowing("icon_map_collection")));
+    ASSERT_TRUE(ui->pumpUntil([&] { return dynamic_cast<LineCollViewController*>(nav->topViewController()); }));
+    sim->faults().clear(QStringLiteral("extend/station.json"));
+    const qsizetype asked = requests("extend/station.json").size();
+    ui->pump(6000);
+    EXPECT_EQ(requests("extend/station.json").size(), asked);
+
+    ui->pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == screen; }));
+    EXPECT_TRUE(ui->pumpUntil([&] { return !screen->mapView()->annotations().isEmpty(); }, 8000));
+    EXPECT_TRUE(screen->curStation().has_value());
+}
+
 // A refresh whose lines come in a shape the rows cannot take changes none of the rows shown.
 TEST_F(StationMapScreenTest, ARefreshOfTheWrongShapeLeavesTheRowsAsShown)
 {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "Platform/Location/testing/FakeLocationService.h"
 #include "Platform/Map/CalloutView.h"
 #include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/MapView.h"
+#include "Platform/Map/Mercator.h"
 #include "Platform/Map/TileSources.h"
 #include "Platform/Map/testing/SampleTiles.h"
 #include "Platform/Net/testing/FakeHttpClient.h"
@@ -318,12 +322,98 @@ TEST_F(MapViewTest, MissingTilesDrawTheEmptyGridAndLoadedOnesThemselves)
 {
     QImage empty = ui.snapshot(map, 1);
     // Neutral: no tile anywhere, only the grid's two greys.
-    EXPECT_EQ(empty.pixelColor(5, 5).green(), empty.pixelColor(250, 400).green());
+    QSet<QRgb> colours;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            colours.insert(empty.pixel(x, y));
+    EXPECT_EQ(colours, (QSet<QRgb>{qRgb(238, 235, 229), qRgb(222, 218, 211)}));
     for (const TileId& t : map->visibleTiles())
         map->tileLoader().insertImage(t, SampleTiles::render(t));
     map->setNeedsDisplay();
     QImage full = ui.snapshot(map, 1);
     EXPECT_NE(full, empty);
+}
+
+// Tiles in a checkerboard of two dark colours over a white window: across every edge where two
+// tiles meet, each pixel shows one tile's colour or the other's, never the window or a blend of
+// the two, in the window as painted (one pixel a point here) and in a picture at the phone's two.
+TEST_F(MapViewTest, TilesMeetEdgeToEdgeOnWholePixels)
+{
+    window.setBackgroundColor(Color::whiteColor());
+    const QColor colours[] = {QColor(30, 90, 40), QColor(20, 60, 110)};
+    auto fillTiles = [&] {
+        for (const TileId& t : map->visibleTiles()) {
+            QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
+            tile.fill(colours[(t.x + t.y) % 2]);
+            map->tileLoader().insertImage(t, tile);
+        }
+        map->setNeedsDisplay();
+        ui.pump(20);
+    };
+    auto isTile = [&](const QColor& c) {
+        for (const QColor& tile : colours)
+            if (std::abs(c.red() - tile.red()) <= 3 && std::abs(c.green() - tile.green()) <= 3
+                && std::abs(c.blue() - tile.blue()) <= 3)
+                return true;
+        return false;
+    };
+    // The pixels that are not a tile's, within two pixels of a tile edge inside the map.
+    auto seamPixels = [&](const QImage& shot, int* edges) {
+        const double s = shot.width() / window.width();
+        const QRectF frame = UIDriver::frameInWindow(map);
+        const QRect inside = QRectF(frame.topLeft() * s, frame.size() * s).toRect().adjusted(2, 2, -2, -2);
+        int seams = 0;
+        *edges = 0;
+        for (const TileId& t : map->visibleTiles()) {
+            const QPointF corner = map->convertCoordinateToPoint(Mercator::tileOrigin(t)) + frame.topLeft();
+            const int column = int(std::lround(corner.x() * s));
+            const int row = int(std::lround(corner.y() * s));
+            if (column > inside.left() && column < inside.right()) {
+                ++*edges;
+                for (int y = inside.top(); y <= inside.bottom(); ++y)
+                    for (int x = column - 2; x <= column + 1; ++x)
+                        seams += !isTile(shot.pixelColor(x, y));
+            }
+            if (row > inside.top() && row < inside.bottom()) {
+                ++*edges;
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    for (int y = row - 2; y <= row + 1; ++y)
+                        seams += !isTile(shot.pixelColor(x, y));
+            }
+        }
+        return seams;
+    };
+    auto shownWindow = [&] {
+        QWidget* host = window.widget()->window();
+        host->repaint();
+        return host->screen()->grabWindow(host->winId()).toImage();
+    };
+    auto expectNoSeams = [&](const char* when) {
+        fillTiles();
+        for (const QImage& shot : {shownWindow(), ui.snapshot(nullptr, 2)}) {
+            int edges = 0;
+            EXPECT_EQ(seamPixels(shot, &edges), 0) << when << ", " << shot.width() / 320 << " pixels a point";
+            EXPECT_GT(edges, 2) << when;
+        }
+    };
+
+    // The map's corner three tenths of a point past a whole point: tile edges fall between the
+    // window's pixels, as they do wherever a pan leaves the map.
+    const QPointF corner = Mercator::worldPoint(map->centerCoordinate(), map->zoomLevel()) - QPointF(160, 252);
+    const QPointF moved(std::floor(corner.x()) + 0.3, std::floor(corner.y()) + 0.3);
+    map->setCenterCoordinate(Mercator::coordinateAt(moved + QPointF(160, 252), map->zoomLevel()));
+    expectNoSeams("at rest");
+
+    // A slow drag (no glide) moves the map by whole points: the edges stay between pixels.
+    ASSERT_TRUE(ui.dragFrom(QPointF(200, 350), QPointF(-90, -70), 120));
+    ui.pump(100);
+    expectNoSeams("after a pan");
+
+    // A wheel notch over the map and the level it settles on.
+    ui.wheel(map, QPointF(0, 30));
+    ASSERT_TRUE(ui.pumpUntil([&] { return !map->isMoving(); }));
+    ASSERT_DOUBLE_EQ(std::round(map->zoomLevel()), 16);
+    expectNoSeams("after a zoom");
 }
 
 // The map as a rider sees it: tiles of a package, the position, pins, a callout and a route.
