@@ -199,7 +199,9 @@ void FeedbackDetailViewController::finishSubmit(const NetworkRequest& request)
     }
     for (const UnloadFeedback& news : result.newReplies)
         replies.saveunloadFeedback(news, _feedback.fbid);
-    for (int refused = 0; refused < result.refusedCount; ++refused)
+    // One answer, one alert: a list of thousands of replies without an id would otherwise stack
+    // an alert for each and hold the screen.
+    if (result.someRefused)
         DialogUtils::createDialogWithDelegate(this, submitFail, kSubmitFailTag);
     setUpData();
     _bubbleTable->reloadData();

@@ -72,7 +72,7 @@ ReplyResult readReplyResult(const std::optional<QJsonObject>& reply)
     // A reply taken without a list of news simply has none.
     for (const UnloadFeedback& news : Json::records<UnloadFeedback>(payload, QLatin1StringView("unloadlist"))) {
         if (news._id == 0)
-            ++result.refusedCount;
+            result.someRefused = true;
         else
             result.newReplies.append(news);
     }

@@ -37,7 +37,7 @@ struct ReplyResult {
     bool accepted = false;  // "cur_append_id" is an id: the sent reply is stored under it
     int curAppendId = 0;
     QList<UnloadFeedback> newReplies;  // to store
-    int refusedCount = 0;              // listed replies without an id: one "SubmitFail" each, skipped
+    bool someRefused = false;          // a listed reply had no id: skipped, and "SubmitFail" said once
 };
 ReplyResult readReplyResult(const std::optional<QJsonObject>& reply);
 

@@ -1,5 +1,6 @@
 #include "Platform/Core/JsonScanner.h"
 
+#include <QChar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cctype>
@@ -152,11 +153,8 @@ bool JsonScanner::string(std::string_view* content, bool* escaped)
             *escaped = true;
             const unsigned char e = byte(_i + 1);
             if (e == 'u') {
-                for (qsizetype k = 2; k < 6; ++k) {
-                    if (!std::isxdigit(byte(_i + k)))
-                        return false;
-                }
-                _i += 6;
+                if (!unicodeEscape())
+                    return false;
             } else if (e && std::strchr("\"\\/bfnrt", e)) {
                 _i += 2;
             } else {
@@ -170,6 +168,41 @@ bool JsonScanner::string(std::string_view* content, bool* escaped)
         }
     }
     return false;
+}
+
+// The unicode escape at _i (a backslash, 'u', four hex digits) as one UTF-16 unit.
+bool JsonScanner::escapedUnit(char16_t* unit) const
+{
+    if (byte(_i) != '\\' || byte(_i + 1) != 'u')
+        return false;
+    unsigned value = 0;
+    for (qsizetype k = 2; k < 6; ++k) {
+        const unsigned char c = byte(_i + k);
+        if (!std::isxdigit(c))
+            return false;
+        value = value * 16 + unsigned(std::isdigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    *unit = char16_t(value);
+    return true;
+}
+
+// A unicode escape at _i, and its second half where it is the first half of a surrogate pair. A half
+// standing alone is no character: Qt would keep it in the text, and it would be stored as "?".
+bool JsonScanner::unicodeEscape()
+{
+    char16_t unit = 0;
+    if (!escapedUnit(&unit))
+        return false;
+    _i += 6;
+    if (QChar::isLowSurrogate(unit))
+        return false;
+    if (!QChar::isHighSurrogate(unit))
+        return true;
+    char16_t low = 0;
+    if (!escapedUnit(&low) || !QChar::isLowSurrogate(low))
+        return false;
+    _i += 6;
+    return true;
 }
 
 // One multi-byte UTF-8 character starting at _i: no overlong forms, no surrogates, nothing
@@ -206,6 +239,7 @@ bool JsonScanner::utf8Sequence()
 
 bool JsonScanner::number()
 {
+    const qsizetype start = _i;
     const auto digits = [this] {
         const qsizetype from = _i;
         while (_i < _n && _s[_i] >= '0' && _s[_i] <= '9')
@@ -223,14 +257,23 @@ bool JsonScanner::number()
         if (!digits())
             return false;
     }
+    bool exponent = false;
     if (at('e') || at('E')) {
+        exponent = true;
         ++_i;
         if (at('+') || at('-'))
             ++_i;
         if (!digits())
             return false;
     }
-    return true;
+    // Qt refuses a body with a number no double holds, too large (1e999) or too small to be
+    // anything but 0 (1e-999): so does this reader, or a reader of the bytes would take what
+    // Qt's values of the same body refuse. Without an exponent, a number this short is neither.
+    if (!exponent && _i - start <= kShortNumber)
+        return true;
+    bool held = false;
+    QByteArray::fromRawData(_s + start, _i - start).toDouble(&held);
+    return held;
 }
 
 bool JsonScanner::literal(const char* word)

@@ -14,7 +14,8 @@ public:
     using Range = std::pair<qsizetype, qsizetype>;  // [begin, end) in the body
 
     // True when the body is exactly one JSON value in valid UTF-8 (a leading byte-order mark
-    // is tolerated).
+    // is tolerated), whose texts hold whole characters (a surrogate escape only as half of a
+    // pair) and whose numbers a double holds, as Qt's reader requires.
     static bool isValid(const QByteArray& body);
     // The body's top object, when the body is valid and its top value is an object. Qt's reader
     // takes more than JSON ("[.5]", "\\a", raw control characters in texts): this reader decides,
@@ -46,6 +47,9 @@ protected:
 
 private:
     static constexpr int kMaxDepth = 1024;
+    // A number of at most this many characters and no exponent is at least 1e-299 unless 0, and
+    // below 1e300.
+    static constexpr qsizetype kShortNumber = 300;
 
     bool value(int depth, int role);
     bool object(int depth, int role);
@@ -53,6 +57,8 @@ private:
     template <class ReadOne>
     bool sequence(char close, ReadOne readOne);
     bool string(std::string_view* content, bool* escaped);
+    bool escapedUnit(char16_t* unit) const;
+    bool unicodeEscape();
     bool utf8Sequence();
     bool number();
     bool literal(const char* word);

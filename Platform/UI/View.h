@@ -266,6 +266,7 @@ private:
     bool _userInteractionEnabled = true;
     bool _drawnBySuperview = false;
     bool _isRoot = false;
+    bool _windowOverlay = false;  // kept above the rest of its window (set by Window::addOverlay)
     bool _needsLayout = false;
     bool _layoutPosted = false;
     View* _superview = nullptr;

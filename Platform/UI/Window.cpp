@@ -21,7 +21,7 @@ QPointer<Window> gKeyWindow;
 // Work waiting for the first frame runs after this long even when no frame comes (a window
 // the platform does not draw while it is hidden or minimised).
 constexpr int kFirstFrameWaitMs = 500;
-}
+}  // namespace
 
 Window::Window() : View(Screen::bounds())
 {
@@ -145,27 +145,51 @@ void Window::addOverlay(View* view)
 {
     if (!view)
         return;
-    _overlays.removeAll(view);
-    _overlays.append(view);
+    view->_windowOverlay = true;
     addSubview(view);
 }
 
-void Window::didAddSubview(View*)
+// The window's subviews stand as: the app's views, the status bar, the overlays. Adding a view
+// moves that view alone: with many alerts up, each new one must not restack all the others.
+void Window::didAddSubview(View* view)
 {
-    restack();
+    if (!view || (view->_windowOverlay && _subviews.constLast() == view))
+        return;  // an overlay on top, where it belongs
+    if (view == _statusBar || view->_windowOverlay) {
+        restackSystemViews();  // put under others by hand: rare
+        return;
+    }
+    // An app view put above the status bar goes just under it. Both are looked for from the top,
+    // past the overlays only.
+    const qsizetype at = _subviews.lastIndexOf(view);
+    const qsizetype bar = _subviews.lastIndexOf(_statusBar, at);
+    if (bar < 0)
+        return;
+    _subviews.move(at, bar);
+    if (view->widget() && _statusBar->widget())
+        view->widget()->stackUnder(_statusBar->widget());
 }
 
-void Window::restack()
+void Window::restackSystemViews()
 {
-    if (_restacking)
+    QList<View*> order;
+    QList<View*> system;
+    bool bar = false;
+    for (View* view : std::as_const(_subviews)) {
+        if (view == _statusBar)
+            bar = true;
+        else
+            (view->_windowOverlay ? system : order).append(view);
+    }
+    if (bar)
+        system.prepend(_statusBar);
+    order += system;
+    if (order == _subviews)
         return;
-    _restacking = true;
-    bringSubviewToFront(_statusBar);
-    _overlays.removeAll(nullptr);
-    for (const auto& overlay : std::as_const(_overlays))
-        if (overlay && overlay->superview() == this)
-            bringSubviewToFront(overlay);
-    _restacking = false;
+    _subviews = order;
+    for (View* view : std::as_const(system))
+        if (view->widget())
+            view->widget()->raise();
 }
 
 ViewController* Window::topViewController() const

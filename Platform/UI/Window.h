@@ -30,8 +30,8 @@ public:
     static Window* keyWindow();
 
     StatusBar* statusBar() const { return _statusBar; }
-    // Keeps a system view (alert, sheet, toast, keyboard) above everything else; removed with
-    // removeFromSuperview as usual.
+    // Keeps a system view (alert, sheet, toast, keyboard) above everything else, the latest on
+    // top; removed with removeFromSuperview as usual. The overlays already shown stay as they are.
     void addOverlay(View* view);
     // The controller at the top: the root, or what it presents, down the presentation chain
     // and into navigation stacks.
@@ -56,14 +56,12 @@ public:
 
 private:
     friend class WindowHost;
-    void restack();
+    void restackSystemViews();
     void firstFrameDrawn();
 
     WindowHost* _host = nullptr;
     StatusBar* _statusBar = nullptr;
     QPointer<ViewController> _rootViewController;
-    QList<QPointer<View>> _overlays;
-    bool _restacking = false;
     bool _firstFrameDrawn = false;
     QList<std::function<void()>> _afterFirstFrame;
 };

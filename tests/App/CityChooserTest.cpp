@@ -223,4 +223,40 @@ TEST_F(CityChooserTest, CityListRefreshStoresTheListOrToastsItsFailure)
     EXPECT_EQ(cities.getAllRecord().size(), listed);
 }
 
+// A city code with half a character escaped would be stored as "a?b": the list holding it is
+// no list, and the stored one stays. The same list in whole characters is taken.
+TEST_F(CityChooserTest, CityListWithHalfACharacterInACodeStoresNothing)
+{
+    CityChooseViewController* chooser = chooserOfCompleteCity();
+    ASSERT_NE(chooser, nullptr);
+    const CityDBManager cities(QStringLiteral("cities"));
+    const auto codes = [&cities] {
+        QStringList out;
+        for (const City& city : cities.getAllRecord())
+            out.append(city.code);
+        return out;
+    };
+    const QStringList stored = codes();
+    ASSERT_FALSE(stored.isEmpty());
+    const auto answerWithCode = [&](const char* code) {
+        citysim::Fault body;
+        body.kind = citysim::FaultKind::Body;
+        body.body = QByteArray(R"({"success":1,"result":{"country":[{"code":"CN","name":"中国","province":[)"
+                               R"({"code":"ZJ","name":"浙江","city":[{"code":"rz","name":"嵘洲"},{"code":")")
+            + code + R"(","name":"新城"}]}]}]}})";
+        sim->faults().set(QStringLiteral("AreaList.ashx"), body);
+        const qsizetype asked = requests("AreaList.ashx").size();
+        chooser->refreshCityChooseAction();
+        return TestSupport::waitUntil(
+            [&] { return requests("AreaList.ashx").size() > asked && !chooser->isRequestPending(); });
+    };
+    for (const char* code : {R"(a\ud800b)", R"(\udc00)", R"(a\ud800\u0062)", R"(a\udc00\ud800)"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(answerWithCode(code));
+        EXPECT_EQ(codes(), stored);
+    }
+    ASSERT_TRUE(answerWithCode(R"(a\u0062)"));
+    EXPECT_EQ(codes(), (QStringList{"rz", "ab"}));
+}
+
 }  // namespace

@@ -108,8 +108,9 @@ TEST(JsonTest, ParseObjectRefusesAnythingButAnObject)
     EXPECT_FALSE(Json::parseObject(QByteArray()).has_value());
 }
 
-// Each of these is a reply Qt's own reader takes; none of them is JSON. As the payload of a
-// reply that says success, each must make the reply unreadable, and so a failed one.
+// Each of these is a reply Qt's own reader takes; none of them is JSON of whole characters. As
+// the payload of a reply that says success, each must make the reply unreadable, and so a failed
+// one.
 TEST(JsonTest, InvalidJsonIsNoReplyAtAll)
 {
     struct Case {
@@ -135,6 +136,16 @@ TEST(JsonTest, InvalidJsonIsNoReplyAtAll)
         {"overlong UTF-8", "[\"\xc0\xaf\"]"},
         {"UTF-8 of a surrogate", "[\"\xed\xa0\x80\"]"},
         {"cut UTF-8 sequence", "[\"\xe5\xb5\"]"},
+        // Qt keeps half a surrogate pair in the text, and it is stored as "?".
+        {"lone high surrogate escape", R"(["a\ud800b"])"},
+        {"lone low surrogate escape", R"(["\udc00"])"},
+        {"high surrogate escape at the end", R"(["\uD83D"])"},
+        {"high surrogate escape before a letter's escape", R"(["\ud800\u0041"])"},
+        {"high surrogate escape before a short escape", R"(["\ud83d\n"])"},
+        {"high surrogate escape before a character", "[\"\\ud83d\xc3\xa9\"]"},
+        {"two high surrogate escapes", R"(["\ud83d\ud83d\ude00"])"},
+        {"low before high", R"(["\ude00\ud83d"])"},
+        {"lone surrogate escape in a key", R"([{"\ud800":1}])"},
         {"trailing comma", "[1,]"},
         {"single quotes", "['a']"},
         {"bare word", "[Infinity]"},
@@ -153,11 +164,13 @@ TEST(JsonTest, InvalidJsonIsNoReplyAtAll)
     // What JSON does allow still reads, values and all.
     const QByteArray valid = "\xEF\xBB\xBF"
                              R"( {"success":1,"result":[-2.5,0.123,-0e-0,1E+2,"\u00e9\t\/",)"
-                             "\"\xe5\xb5\x98\xf0\x9f\x98\x80\",true,false,null,{}]} ";
+                             "\"\xe5\xb5\x98\xf0\x9f\x98\x80\",true,false,null,{},"
+                             R"("a\ud83d\ude00b\uDBFF\uDFFF"]} )";
     const auto reply = Json::parseObject(valid);
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->value("result").toArray().size(), 10);
+    EXPECT_EQ(reply->value("result").toArray().size(), 11);
     EXPECT_EQ(reply->value("result").toArray().at(4).toString(), QStringLiteral("é\t/"));
+    EXPECT_EQ(reply->value("result").toArray().at(10).toString(), QString::fromUcs4(U"a\U0001F600b\U0010FFFF"));
     for (const char* value : {"1", "-0.5", "\"x\"", "null", "[]", "true"})
         EXPECT_TRUE(JsonScanner::isValid(value)) << value;
 }

@@ -87,11 +87,11 @@ TEST(FeedbackRulesTable, MinimumIdDatesSendButtonKeyboardAndReplies)
     EXPECT_TRUE(bare.accepted);
     EXPECT_EQ(bare.curAppendId, 9);
     EXPECT_TRUE(bare.newReplies.isEmpty());
-    EXPECT_EQ(bare.refusedCount, 0);
+    EXPECT_FALSE(bare.someRefused);
     const auto mixed = read(
         R"({"result":{"cur_append_id":9,"unloadlist":[{"id":10,"content":"a"},{"content":"b"},{"id":0,"content":"c"}]}})");
     EXPECT_EQ(mixed.newReplies.size(), 1);
-    EXPECT_EQ(mixed.refusedCount, 2);
+    EXPECT_TRUE(mixed.someRefused);
 }
 
 TEST(FeedbackRulesTable, BubblesStartWithTheThreadAndFollowReplyIds)
@@ -197,25 +197,24 @@ TEST_F(FeedbackScreenTest, ThreadSendsARepliesThreadGrowsAndOlderRepliesAsk)
     EXPECT_EQ(older[0].param(QStringLiteral("cid")), QString::number(stored[0]._id));
 }
 
-// Two of the rider's messages the service lost come back listed without an id: each is said
-// to have failed, and neither is stored.
-TEST_F(FeedbackScreenTest, EachListedReplyWithoutAnIdSaysSubmitFailOnce)
+// Many of the rider's messages the service lost come back listed without an id: the answer
+// says once that the send failed, and none of them is stored.
+TEST_F(FeedbackScreenTest, ListedRepliesWithoutAnIdSaySubmitFailOnce)
 {
     const Feedback thread = storedThread();
     auto* screen = FeedbackDetailViewController::initWithFeedback(thread);
     nav->pushViewController(screen, false);
     ui->pump(50);
-    sim->feedback().addUnsent(thread.fbid, QStringLiteral("丢失一"));
-    sim->feedback().addUnsent(thread.fbid, QStringLiteral("丢失二"));
+    for (int lost = 0; lost < 500; ++lost)
+        sim->feedback().addUnsent(thread.fbid, QStringLiteral("丢失%1").arg(lost));
     ASSERT_TRUE(ui->tap(screen->textField()));
     ui->typeText(QStringLiteral("几点发车"));
     putKeyboardAway(screen);
     ASSERT_TRUE(ui->tap(screen->sendButton()));
     ASSERT_TRUE(ui->pumpUntil([&] { return screen->bubbleTable()->bubbles().size() == 4; }));
-    int failures = 0;
-    for (AlertView* shown : AlertView::visibleAlertViews())
-        failures += shown->message() == QStringLiteral("提交失败") ? 1 : 0;
-    EXPECT_EQ(failures, 2);
+    const QList<AlertView*> shown = AlertView::visibleAlertViews();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->message(), QStringLiteral("提交失败"));
     for (const UnloadFeedback& stored : FeedbackRecordDBManager().getAllRecordWith(thread.fbid))
         EXPECT_FALSE(stored.content.startsWith(QStringLiteral("丢失")));
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
@@ -61,7 +64,93 @@ struct AlertFixture : ::testing::Test {
     }
 };
 
+// Counts how often Qt restacks the widgets given: it tells a widget each time it is raised or
+// put under another.
+class RestackCounter : public QObject {
+public:
+    QSet<const QObject*> watched;
+    int restacks = 0;
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange && watched.contains(object))
+            ++restacks;
+        return false;
+    }
+};
+
+class CountingLayouts : public View {
+public:
+    int layouts = 0;
+    void layoutSubviews() override { ++layouts; }
+};
+
+// The window's views in the order they are drawn, as Qt stacks their widgets.
+QList<View*> drawnOrder(Window& window)
+{
+    QList<View*> out;
+    for (QObject* child : window.widget()->children())
+        for (View* view : window.subviews())
+            if (view->widget() == child)
+                out.append(view);
+    return out;
+}
+
 }  // namespace
+
+// A screen may put up one alert after another: each new one, and each view the app adds
+// below them, leaves the ones already up where they stand.
+TEST_F(AlertFixture, anotherOverlayLeavesTheOnesUpWhereTheyStand)
+{
+    UIDriver ui(&window);
+    auto* first = new CountingLayouts();
+    window.addOverlay(first);
+    ui.pump();
+    const int laidOut = first->layouts;
+    RestackCounter counter;
+    qApp->installEventFilter(&counter);
+    auto addAndCount = [&](const std::function<void()>& add) {
+        counter.watched.clear();
+        for (View* view : window.subviews())
+            counter.watched.insert(view->widget());
+        counter.restacks = 0;
+        add();
+        return counter.restacks;
+    };
+    QList<View*> up{first};
+    QList<int> restacks;
+    for (int n = 0; n < 60; ++n) {
+        restacks += addAndCount([&] {
+            if (n % 3 == 2) {
+                auto* sheet
+                    = ActionSheet::initWithTitle(QString::number(n), screen, QStringLiteral("取消"), QString(), {});
+                sheet->showInView(screen->view());
+                up.append(sheet);
+            } else if (n % 10 == 9) {
+                up.removeOne(Toast::current());  // a toast takes the place of the one before
+                up.append(Toast::showText(QString::number(n), 60));
+            } else {
+                auto* alert = AlertView::initWithTitle(QString::number(n), QString(), screen, QStringLiteral("确定"));
+                alert->show();
+                up.append(alert);
+            }
+        });
+    }
+    auto* appView = new View(QRectF(0, 100, 320, 100));
+    restacks += addAndCount([&] { window.addSubview(appView); });
+    EXPECT_EQ(restacks, QList<int>(61, 0));
+    qApp->removeEventFilter(&counter);
+    ui.pump();
+    EXPECT_EQ(first->layouts, laidOut);
+
+    // Drawn in order: the app's views, the status bar, then the overlays, the latest on top.
+    const QList<View*> views = window.subviews();
+    EXPECT_EQ(drawnOrder(window), views);
+    const qsizetype bar = views.indexOf(window.statusBar());
+    ASSERT_GE(bar, 0);
+    EXPECT_EQ(views.indexOf(appView), bar - 1);
+    EXPECT_EQ(views.mid(bar + 1), up);
+}
 
 TEST_F(AlertFixture, alertTellsItsDelegateTheTappedIndexWithItsTag)
 {
