@@ -122,29 +122,64 @@ TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
 }
 
 // A city whose lines and stations could not be downloaded is not left empty until the next
-// launch: the download is tried again while the app runs.
-class StaticDownloadRetryTest : public FirstLaunchRetryTest,
-                                public ::testing::WithParamInterface<citysim::FaultKind> {};
+// launch: the download is tried again while the app runs. Nothing of the failed answer is
+// stored meanwhile, not even a whole document that came with a server error.
+struct DownloadFault {
+    const char* name;
+    citysim::Fault fault;
+};
+
+void PrintTo(const DownloadFault& f, std::ostream* out)
+{
+    *out << f.name;
+}
+
+class StaticDownloadRetryTest : public FirstLaunchRetryTest, public ::testing::WithParamInterface<DownloadFault> {};
 
 TEST_P(StaticDownloadRetryTest, TriedAgainWhileTheAppRuns)
 {
-    failOnce("StaticBusData.json", GetParam());
+    sim->faults().set(QStringLiteral("StaticBusData.json"), GetParam().fault);
     kavriAppDelegate& app = launch();
     ASSERT_TRUE(reachesHome(10000));
     const QString md5 = sim->city().staticDocumentMd5();
-    EXPECT_TRUE(TestSupport::waitUntil(
+    auto storedMd5 = [] {
+        const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+        return city ? city->static_data_md5 : QString();
+    };
+    bool storedBeforeTheRetry = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
         [&] {
-            const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
-            return app.isNewDB() && city && city->static_data_md5 == md5;
+            storedBeforeTheRetry = storedBeforeTheRetry || FMDBCityStaticBusData().isHaveData() || storedMd5() == md5;
+            return requests("StaticBusData.json").size() == 2;
         },
         10000));
+    EXPECT_FALSE(storedBeforeTheRetry);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB() && storedMd5() == md5; }, 10000));
     EXPECT_EQ(requests("StaticBusData.json").size(), 2);
-    EXPECT_TRUE(FMDBCityStaticBusData().isHaveData());
+    FMDBCityStaticBusData data;
+    Statement lines = data.dbFile().prepare(QStringLiteral("select count(*) from t_line"));
+    ASSERT_TRUE(lines.next());
+    EXPECT_EQ(lines.intValue(0), sim->city().lines.size());
+}
+
+citysim::Fault onceWith(citysim::FaultKind kind, int status = 200, const QByteArray& body = {})
+{
+    citysim::Fault fault;
+    fault.kind = kind;
+    fault.remaining = 1;
+    fault.status = status;
+    fault.body = body;
+    return fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StaticDownloadRetryTest,
-                         ::testing::Values(citysim::FaultKind::Truncated, citysim::FaultKind::Http500),
-                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
+                         ::testing::Values(DownloadFault{"Truncated", onceWith(citysim::FaultKind::Truncated)},
+                                           DownloadFault{"Http500", onceWith(citysim::FaultKind::Http500)},
+                                           // Another city's document, whole and well-formed, under a server error.
+                                           DownloadFault{"Http500WithADocument",
+                                                         onceWith(citysim::FaultKind::Body, 500,
+                                                                  citysim::generateCity(3, 6, 30).staticDocument())}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirstLaunchRetryTest, WithoutNetworkTheRiderIsToldOnceWhileTheSplashKeepsAsking)
 {
