@@ -9,6 +9,7 @@
 #include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Toast.h"
+#include "Platform/UI/testing/UIDriver.h"
 
 // The splash of a launch without a current city waits for the edition's city and asks again
 // when a request came to nothing: never over a request still under way, never with a second
@@ -181,22 +182,41 @@ INSTANTIATE_TEST_SUITE_P(Faults, StaticDownloadRetryTest,
                                                                   citysim::generateCity(3, 6, 30).staticDocument())}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Alerts on screen telling the rider that the network cannot be reached.
+int networkAlertsShown()
+{
+    int n = 0;
+    for (const AlertView* alert : AlertView::visibleAlertViews())
+        n += alert->message() == SplashViewController::networkUnreachableText();
+    return n;
+}
+
 TEST_F(FirstLaunchRetryTest, WithoutNetworkTheRiderIsToldOnceWhileTheSplashKeepsAsking)
 {
     sim->stop();
     kavriAppDelegate& app = launch();
-    const QString told = SplashViewController::networkUnreachableText();
-    auto alertsSaying = [&told] {
-        int n = 0;
-        for (const AlertView* alert : AlertView::visibleAlertViews())
-            n += alert->message() == told;
-        return n;
-    };
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return alertsSaying() > 0; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return networkAlertsShown() > 0; }, 5000));
     // Asked again after 2 s and after 4 s more.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return app.splashViewController()->handshakeRetries() >= 2; }, 12000));
-    EXPECT_EQ(alertsSaying(), 1);
+    EXPECT_EQ(networkAlertsShown(), 1);
     EXPECT_EQ(topScreen(), app.splashViewController());
+}
+
+// Once the network answers, the loading the alert spoke of goes on: the alert goes by itself
+// and leaves the home screen to the rider's fingers.
+TEST_F(FirstLaunchRetryTest, TheNetworkAlertGoesOnceTheServerAnswers)
+{
+    sim->stop();
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_TRUE(ui.pumpUntil([] { return networkAlertsShown() == 1; }, 5000));
+    ASSERT_TRUE(sim->start());
+    Config::setShared(sim->appConfig());
+
+    ASSERT_TRUE(reachesHome(15000));
+    EXPECT_EQ(networkAlertsShown(), 0);
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+    EXPECT_TRUE(ui.tap(topScreen()->view()));
 }
 
 }  // namespace
