@@ -223,7 +223,13 @@ void SplashViewController::tellNetworkUnreachable()
 {
     if (std::exchange(_toldNetworkUnreachable, true))
         return;
-    DialogUtils::createDialogWithDelegate(this, networkUnreachableText());
+    _networkAlert = DialogUtils::createDialogWithDelegate(this, networkUnreachableText());
+}
+
+void SplashViewController::networkAnswered()
+{
+    if (_networkAlert)
+        _networkAlert->dismissWithClickedButtonIndex(_networkAlert->cancelButtonIndex(), false);
 }
 
 void SplashViewController::sleepToDissmiss()

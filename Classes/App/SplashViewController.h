@@ -10,6 +10,7 @@
 #include "Classes/Data/Model/City.h"
 #include "Platform/Core/Timer.h"
 
+class AlertView;
 class ImageView;
 class StartScreenDBManager;
 
@@ -56,6 +57,9 @@ public:
     static QString dataCannotBeWrittenText() { return QStringLiteral("应用数据无法写入，请检查存储空间和权限。"); }
     // Tells the rider, once, that the network cannot be reached; the splash goes on asking.
     void tellNetworkUnreachable();
+    // A server answered again: the loading that alert promised goes on, so the alert goes by
+    // itself instead of staying over the home screen until tapped.
+    void networkAnswered();
     static QString networkUnreachableText() { return QStringLiteral("网络无法连接，连通后将自动继续加载。"); }
     // The wait, on a thread of its own; then pushViewController on the main thread.
     void sleepToDissmiss();
@@ -97,5 +101,6 @@ private:
     bool _cityStored = false;
     bool _toldDataNotWritable = false;
     bool _toldNetworkUnreachable = false;
+    QPointer<AlertView> _networkAlert;
     int _retryAttempt = 0;
 };

@@ -94,6 +94,8 @@ bool kavriAppDelegate::isLaunchRequestPending() const
 void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
 {
     NetworkActivityIndicator::setVisible(false);
+    if (_splashViewController)
+        _splashViewController->networkAnswered();
     const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
     const std::optional<StartFirst> first = reply ? StartFirst::initWithDictionary(*reply) : std::nullopt;
     if (!first)

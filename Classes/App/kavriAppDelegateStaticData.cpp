@@ -56,9 +56,14 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
     // The bytes themselves: the document must be UTF-8, and text decoded by a guessed charset
     // would store names garbled.
     const QByteArray body = request.responseData;
-    // A server error is a download that failed as well; its body is no document.
-    if (request.statusCode < 200 || request.statusCode >= 300)
+    // A server error is a download that failed as well: whatever its body holds is no version
+    // of the city's data, and it must not be stored under the city's checksum.
+    if (request.statusCode < 200 || request.statusCode >= 300) {
         retryStaticDataDownload(city, download);
+        // The listener hears of its end as of any reply that imported nothing.
+        didEndStaticDataImport(city, download, int(StaticDataImport::Outcome::NotComplete));
+        return;
+    }
     QPointer<kavriAppDelegate> guard(this);
     std::shared_ptr<std::atomic<int>> running = _importsRunning;
     std::shared_ptr<std::atomic<quint64>> newest = _newestImport;

@@ -9,6 +9,7 @@
 #include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Toast.h"
+#include "Platform/UI/testing/UIDriver.h"
 
 // The splash of a launch without a current city waits for the edition's city and asks again
 // when a request came to nothing: never over a request still under way, never with a second
@@ -122,46 +123,100 @@ TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
 }
 
 // A city whose lines and stations could not be downloaded is not left empty until the next
-// launch: the download is tried again while the app runs.
-class StaticDownloadRetryTest : public FirstLaunchRetryTest,
-                                public ::testing::WithParamInterface<citysim::FaultKind> {};
+// launch: the download is tried again while the app runs. Nothing of the failed answer is
+// stored meanwhile, not even a whole document that came with a server error.
+struct DownloadFault {
+    const char* name;
+    citysim::Fault fault;
+};
+
+void PrintTo(const DownloadFault& f, std::ostream* out)
+{
+    *out << f.name;
+}
+
+class StaticDownloadRetryTest : public FirstLaunchRetryTest, public ::testing::WithParamInterface<DownloadFault> {};
 
 TEST_P(StaticDownloadRetryTest, TriedAgainWhileTheAppRuns)
 {
-    failOnce("StaticBusData.json", GetParam());
+    sim->faults().set(QStringLiteral("StaticBusData.json"), GetParam().fault);
     kavriAppDelegate& app = launch();
     ASSERT_TRUE(reachesHome(10000));
     const QString md5 = sim->city().staticDocumentMd5();
-    EXPECT_TRUE(TestSupport::waitUntil(
+    auto storedMd5 = [] {
+        const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+        return city ? city->static_data_md5 : QString();
+    };
+    bool storedBeforeTheRetry = false;
+    ASSERT_TRUE(TestSupport::waitUntil(
         [&] {
-            const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
-            return app.isNewDB() && city && city->static_data_md5 == md5;
+            storedBeforeTheRetry = storedBeforeTheRetry || FMDBCityStaticBusData().isHaveData() || storedMd5() == md5;
+            return requests("StaticBusData.json").size() == 2;
         },
         10000));
+    EXPECT_FALSE(storedBeforeTheRetry);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB() && storedMd5() == md5; }, 10000));
     EXPECT_EQ(requests("StaticBusData.json").size(), 2);
-    EXPECT_TRUE(FMDBCityStaticBusData().isHaveData());
+    FMDBCityStaticBusData data;
+    Statement lines = data.dbFile().prepare(QStringLiteral("select count(*) from t_line"));
+    ASSERT_TRUE(lines.next());
+    EXPECT_EQ(lines.intValue(0), sim->city().lines.size());
+}
+
+citysim::Fault onceWith(citysim::FaultKind kind, int status = 200, const QByteArray& body = {})
+{
+    citysim::Fault fault;
+    fault.kind = kind;
+    fault.remaining = 1;
+    fault.status = status;
+    fault.body = body;
+    return fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StaticDownloadRetryTest,
-                         ::testing::Values(citysim::FaultKind::Truncated, citysim::FaultKind::Http500),
-                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
+                         ::testing::Values(DownloadFault{"Truncated", onceWith(citysim::FaultKind::Truncated)},
+                                           DownloadFault{"Http500", onceWith(citysim::FaultKind::Http500)},
+                                           // Another city's document, whole and well-formed, under a server error.
+                                           DownloadFault{"Http500WithADocument",
+                                                         onceWith(citysim::FaultKind::Body, 500,
+                                                                  citysim::generateCity(3, 6, 30).staticDocument())}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Alerts on screen telling the rider that the network cannot be reached.
+int networkAlertsShown()
+{
+    int n = 0;
+    for (const AlertView* alert : AlertView::visibleAlertViews())
+        n += alert->message() == SplashViewController::networkUnreachableText();
+    return n;
+}
 
 TEST_F(FirstLaunchRetryTest, WithoutNetworkTheRiderIsToldOnceWhileTheSplashKeepsAsking)
 {
     sim->stop();
     kavriAppDelegate& app = launch();
-    const QString told = SplashViewController::networkUnreachableText();
-    auto alertsSaying = [&told] {
-        int n = 0;
-        for (const AlertView* alert : AlertView::visibleAlertViews())
-            n += alert->message() == told;
-        return n;
-    };
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return alertsSaying() > 0; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return networkAlertsShown() > 0; }, 5000));
     // Asked again after 2 s and after 4 s more.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return app.splashViewController()->handshakeRetries() >= 2; }, 12000));
-    EXPECT_EQ(alertsSaying(), 1);
+    EXPECT_EQ(networkAlertsShown(), 1);
     EXPECT_EQ(topScreen(), app.splashViewController());
+}
+
+// Once the network answers, the loading the alert spoke of goes on: the alert goes by itself
+// and leaves the home screen to the rider's fingers.
+TEST_F(FirstLaunchRetryTest, TheNetworkAlertGoesOnceTheServerAnswers)
+{
+    sim->stop();
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_TRUE(ui.pumpUntil([] { return networkAlertsShown() == 1; }, 5000));
+    ASSERT_TRUE(sim->start());
+    Config::setShared(sim->appConfig());
+
+    ASSERT_TRUE(reachesHome(15000));
+    EXPECT_EQ(networkAlertsShown(), 0);
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
+    EXPECT_TRUE(ui.tap(topScreen()->view()));
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ Tables tablesOf(const QString& path)
             digestOf(db, "select * from t_station order by id")};
 }
 
+Tables noRows()
+{
+    const QByteArray none = "0:" + QCryptographicHash(QCryptographicHash::Sha1).result().toHex().left(12);
+    return {none, none, none};
+}
+
 void PrintTo(const Tables& t, std::ostream* out)
 {
     *out << "lines " << t.lines.toStdString() << ", stops " << t.stops.toStdString() << ", stations "
@@ -167,25 +173,45 @@ TEST_F(ImportKillTest, KilledAtAnyMomentLeavesOneCityWhole)
 
 TEST_F(ImportKillTest, FullDiskLeavesTheOldCityAndNoLog)
 {
-    restoreOldCity();
-    // The app's screens keep connections to the file meanwhile, so the import's own closing
-    // is not the last one and does not remove the log.
-    Database reader;
-    ASSERT_TRUE(reader.open(usedCity));
-    ASSERT_TRUE(reader.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
-    ASSERT_TRUE(reader.exec(QStringLiteral("select count(*) from t_line")));
+    struct Case {
+        const char* what;
+        bool used;  // the old city is stored; otherwise a first launch, whose file is made now
+        // The app's screens keep connections to the file meanwhile, so the import's own closing
+        // is not the last one and does not remove the log.
+        bool read;
+    };
+    const Case cases[] = {
+        {"a used installation", true, true},
+        {"a first launch, the import's closing the last one", false, false},
+        {"a first launch, read by a screen", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restoreOldCity();
+        if (!c.used)
+            QFile::remove(usedCity);
+        Database reader;
+        if (c.read) {
+            ASSERT_TRUE(reader.open(usedCity));
+            ASSERT_TRUE(reader.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            reader.exec(QStringLiteral("select count(*) from t_line"));
+        }
 
-    // No file may grow past 256 KB: the log of the new city needs several times that.
-    const qint64 most = 256 * 1024;
-    QProcess child;
-    ASSERT_TRUE(startChild(child, {QString::number(most)}));
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray out = child.readAll();
-    EXPECT_TRUE(out.contains("outcome 1")) << out.constData();
+        // Room for 256 KB more on the disk: the log of the new city needs several times that.
+        const qint64 room = 256 * 1024;
+        QProcess child;
+        ASSERT_TRUE(startChild(child, {QString::number(room)}));
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray out = child.readAll();
+        EXPECT_TRUE(out.contains("outcome 1")) << out.constData();
 
-    EXPECT_EQ(tablesOf(usedCity), expectedOld);
-    const QFileInfo log(usedCity + QStringLiteral("-wal"));
-    EXPECT_LT(log.exists() ? log.size() : 0, 64 * 1024);
+        const QFileInfo log(usedCity + QStringLiteral("-wal"));
+        EXPECT_LT(log.exists() ? log.size() : 0, 64 * 1024);
+        if (c.used)
+            EXPECT_EQ(tablesOf(usedCity), expectedOld);
+        else
+            EXPECT_EQ(tablesOf(usedCity), noRows());
+    }
 }
 
 }  // namespace

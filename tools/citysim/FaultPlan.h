@@ -20,7 +20,7 @@ enum class FaultKind {
     // then the connection closed. A resumed download (206) is not cut, so a client that resumes
     // with Range gets the rest.
     Cut,
-    Body,  // status 200 with `body` as JSON in place of the answer (the request still checked)
+    Body,  // `body` as JSON in place of the answer, with `status` (the request still checked)
 };
 
 struct Fault {
@@ -30,6 +30,7 @@ struct Fault {
     int remaining = -1;  // requests it still applies to; -1 for every request
     qint64 keepBytes = -1;  // for Cut: bytes sent before the cut; -1 for half
     QByteArray body = {};   // for Body
+    int status = 200;       // for Body
 };
 
 // Misbehaviour on demand, per endpoint ("latestio.json", "StartFirst.ashx", ...; "*" for all).

@@ -221,6 +221,7 @@ void ServerHost::handle(const void* request, void* response, const QString& endp
     case FaultKind::Body: {
         const QString verdict = reply.verdict;
         reply = Reply::bytes(fault->body, "application/json; charset=utf-8");
+        reply.status = fault->status;
         reply.verdict = verdict;
         break;
     }

@@ -175,7 +175,7 @@ bool FMDBCityStaticBusData::importLines(const Groups& lines)
 {
     if (refused())
         return false;
-    const bool ok = _dbFile.begin(Database::TransactionKind::Immediate) && replaceLines(lines);
+    const bool ok = beginImport() && replaceLines(lines);
     return finishImport(ok);
 }
 
@@ -184,7 +184,7 @@ bool FMDBCityStaticBusData::importStations(const Groups& stations)
 {
     if (refused())
         return false;
-    const bool ok = _dbFile.begin(Database::TransactionKind::Immediate) && replaceStations(stations);
+    const bool ok = beginImport() && replaceStations(stations);
     if (!ok)
         ToastHook::postToMainThread(kImportFailedToast);
     return finishImport(ok);
@@ -269,13 +269,23 @@ bool FMDBCityStaticBusData::insertAllData(const StaticDataGroups& lines, const S
 {
     if (refused())
         return false;
-    if (!_dbFile.begin(Database::TransactionKind::Immediate) || !replaceLines(lines))
+    if (!beginImport() || !replaceLines(lines))
         return finishImport(false);
     // As on its own: only a station group that fails tells the rider.
     const bool ok = replaceStations(stations);
     if (!ok)
         ToastHook::postToMainThread(kImportFailedToast);
     return finishImport(ok);
+}
+
+bool FMDBCityStaticBusData::beginImport()
+{
+    // What earlier commits left in the write-ahead log (on a new file, its tables) goes into
+    // the file first, while the disk has room for it. Otherwise a failed import could not empty
+    // the log after it: that would need those pages copied into the file, and the disk they
+    // need is held by the failed import's own rows in the log.
+    _dbFile.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return _dbFile.begin(Database::TransactionKind::Immediate);
 }
 
 bool FMDBCityStaticBusData::finishImport(bool ok)

@@ -91,6 +91,8 @@ private:
     bool replaceLines(const Groups& lines);
     template <class Groups>
     bool replaceStations(const Groups& stations);
+    // Starts an import transaction on an empty write-ahead log; false when it could not begin.
+    bool beginImport();
     // Ends an import transaction: commits when `ok`, rolls back otherwise; false when the
     // group was rolled back, which also marks the object.
     bool finishImport(bool ok);

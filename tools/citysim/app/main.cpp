@@ -57,7 +57,7 @@ QString faultHelp()
                            "  wrongtypes  numbers as texts, texts as numbers, lists as objects\n"
                            "  truncated   half of the answer, then the connection closes\n"
                            "  cut         a whole download cut half-way (e.g. offline/package=cut)\n"
-                           "  body        status 200 with an empty body (tests set a body of their own)\n");
+                           "  body        status 200 with an empty body (tests set a body and status)\n");
     text += QStringLiteral("Example: --fault StartFirst.ashx=timeout --fault latestio.json=none:2000");
     return text;
 }
