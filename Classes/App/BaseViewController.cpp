@@ -186,9 +186,16 @@ void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils
     }
 
     baseNetworkUtils = std::make_unique<NetworkUtils>();
+    _requestUrl = url;
     baseNetworkUtils->requestWithUrl(url, finishAction,
                                      NetworkUtils::action(this, &BaseViewController::netWorkRequestFail), this, nullptr,
                                      QStringLiteral("Basic %1").arg(credential));
+}
+
+bool BaseViewController::isRequestOut(const QUrl& url) const
+{
+    return baseNetworkUtils && baseNetworkUtils->hasRequest() && !baseNetworkUtils->networkIsFinish()
+        && _requestUrl == url;
 }
 
 void BaseViewController::failQuietly(const QUrl& url)

@@ -125,6 +125,8 @@ public:
     {
         startNetWorkWithUrl(url, NetworkUtils::action(static_cast<T*>(this), finishAction));
     }
+    // The base request for `url` was sent and has neither answered, failed nor been cancelled.
+    bool isRequestOut(const QUrl& url) const;
     // The failure of the base request: hides the network-activity indicator and the loading box.
     virtual void netWorkRequestFail(const NetworkRequest& request);
 
@@ -182,4 +184,5 @@ private:
     void failQuietly(const QUrl& url);
 
     quint64 _requestNumber = 0;
+    QUrl _requestUrl;
 };

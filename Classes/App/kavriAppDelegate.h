@@ -190,9 +190,10 @@ public:
     QList<CustomPoi> systemPois() const { return _systemPois; }
     void setSystemPois(const QList<CustomPoi>& pois) override { _systemPois = pois; }
 
+    // The get-off station a line-at-station screen shows when it opens: the armed one, 0 once the
+    // reminder has fired or been disarmed. The reminder itself is armed and disarmed only
+    // through notifyWithoffId.
     int offID() const { return _offID; }
-    // The get-off station the line-at-station screen shows; the reminder itself is armed and
-    // disarmed only through notifyWithoffId.
     void setOffID(int offId) { _offID = offId; }
     bool needBackgroundExec() const { return _needBackgroundExec; }
     void setNeedBackgroundExec(bool need) { _needBackgroundExec = need; }

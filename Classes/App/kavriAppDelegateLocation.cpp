@@ -205,5 +205,8 @@ void kavriAppDelegate::notify()
     _offLat = 0;
     _offid = 0;
     _offStaName.clear();
+    // A line-at-station screen opened later reads its get-off station here: a reminder that fired
+    // while no strip was listening (its screen closed) must not come back circled.
+    _offID = 0;
     _needBackgroundExec = false;
 }

@@ -12,7 +12,12 @@ int raisingColumn(const QList<StationTypePos>& stations, const QList<Status>& st
         const qint64 k = i + 1;
         for (const Status& status : statuses) {
             const qint64 d = k - status.sno;
-            if (d >= 0 && d <= qint64(num) + 1 && status.stop != 0)
+            if (d > qint64(num) + 1)
+                continue;
+            // A bus between two stations of the stretch counts as much as one standing at them:
+            // a bus stands only for its stop, and refreshes 30 s apart (35 s in the background)
+            // would otherwise see it running each time and let it pass the rider unannounced.
+            if (status.stop != 0 ? d >= 0 : d >= 1)
                 return i;
         }
     }

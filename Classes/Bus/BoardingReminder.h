@@ -9,9 +9,10 @@
 // When the station strip raises the boarding reminder, what it says and how it sounds.
 namespace BoardingReminder {
 
-// A bus standing at the rider's station or at most `num` + 1 stations before it raises the
-// reminder; a bus still running there does not. Answers the column (station index) that raises
-// it, the first visit of the rider's station that has such a bus, or -1.
+// A bus standing at the rider's station or at most `num` + 1 stations before it, or running
+// towards the station between those stations, raises the reminder; a bus that has left the
+// station does not. Answers the column (station index) that raises it, the first visit of the
+// rider's station that has such a bus, or -1.
 int raisingColumn(const QList<StationTypePos>& stations, const QList<Status>& statuses, int requestedId, int num);
 
 // The alert's text from the nearest-bus text: "距离N站" becomes "最近一辆公交距离 <station> 还有N站";

@@ -310,8 +310,14 @@ void Bus2StationViewController::getDataFromNetWork()
     // While the failure dialog waits for the rider, refreshing rests: one dialog, not one a tick.
     if (_failAlert)
         return;
-    if (_lid != 0 && _sid != 0)
-        getDataFromNetWorkWithLid(_lid, _sid);
+    if (_lid == 0 || _sid == 0)
+        return;
+    // The same question still on its way is waited for (up to its time-out): on a network
+    // slower than the refresh interval each tick would cancel the answer before it, and the strip
+    // would never see a bus coming, nor raise the boarding reminder for it.
+    if (isRequestOut(StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid)))
+        return;
+    getDataFromNetWorkWithLid(_lid, _sid);
 }
 
 void Bus2StationViewController::netWorkFinish(const NetworkRequest& request)
@@ -370,11 +376,10 @@ void Bus2StationViewController::startTimerMethod()
     _refreshTimer = Timer::scheduledTimerWithTimeInterval(BusSettings::refreshTimeInterval(), this,
                                                           &Bus2StationViewController::getDataFromNetWork, true);
     _registeredTimer = _refreshTimer;
-    // The first tick is due at once, not one interval on.
-    Timer::after(0, _refreshTimer, [timer = _refreshTimer] {
-        if (timer && timer->isValid())
-            timer->fire();
-    });
+    // The first tick is due at once, not one interval on. It ticks here rather than on the next
+    // pass of the run loop: a request then waits for the one already on its way, and an answer
+    // that came in between would bring a second, needless one.
+    _refreshTimer->fire();
     if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
         app->setBusArrayNotifyTimer(_refreshTimer);
         app->setNeedBackgroundExec(true);

@@ -118,7 +118,7 @@ TEST_F(PositionReminderTest, AFiringTellsTheScreenVibratesAlertsNotifiesAndDisar
     EXPECT_EQ(n.userInfo.value(QStringLiteral("kActivityNearByTotal")).toString(), n.alertBody);
     EXPECT_FALSE(app.isOffStationArmed());
     EXPECT_FALSE(app.needBackgroundExec());
-    EXPECT_EQ(app.offID(), 42);  // kept for the screen
+    EXPECT_EQ(app.offID(), 0);  // no screen opened from now on shows it as armed
 
     fix(30.0, 120.0);  // at the station now: nothing more
     EXPECT_EQ(screen.keyWords.size(), 1);

@@ -15,6 +15,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/support/TestSupport.h"
+#include "tools/citysim/BusMotion.h"
 #include "tools/citysim/CityGenerator.h"
 #include "tools/citysim/CitySim.h"
 #include "tools/citysim/StaticDocument.h"
@@ -74,6 +75,21 @@ protected:
     // The line direction of the simulated city with this index, its static id as the app's
     // database knows it.
     const citysim::LineDirection& line(int index) const { return sim->city().lines[index]; }
+
+    // Moves the stopped clock on, ten seconds at a time, to the first moment when no bus of the
+    // line is within two stops of the one at `position`: no boarding reminder then covers a
+    // line-at-station screen opened there.
+    void moveToAQuietMoment(int lineIndex, int position)
+    {
+        for (int step = 0; step < 360; ++step) {
+            const QList<citysim::BusState> buses
+                = citysim::busesOnLine(sim->city(), line(lineIndex), sim->clock().now());
+            const int gap = citysim::nearestApproach(buses, position + 1).latest;
+            if (gap < 0 || gap >= 2)
+                return;
+            sim->clock().advance(10);
+        }
+    }
 
     QList<citysim::LogEntry> requests(const char* endpoint) const
     {

@@ -52,6 +52,7 @@ protected:
     // The line-at-station screen, with its data in.
     Bus2StationViewController* openLineAtStation()
     {
+        moveToAQuietMoment(0, 3);  // no boarding reminder over the screen
         const citysim::LineDirection& l = line(0);
         const int stop = sim->city().stops[l.stops[3]].id;
         auto* screen = Bus2StationViewController::initWithLid(l.staticId, stop, l.name);

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "Classes/Bus/BoardingReminder.h"
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
@@ -12,6 +13,7 @@
 #include "tests/App/LaunchFixture.h"
 #include "tests/Bus/Bus2Station/ReminderTestSupport.h"
 #include "tools/citysim/BusMotion.h"
+#include "tools/citysim/FaultPlan.h"
 
 namespace {
 
@@ -61,6 +63,48 @@ protected:
                 return position;
         }
         return -1;
+    }
+
+    // The buses stand still at a known moment of a weekday morning, when every day line runs,
+    // and move only when the test moves them.
+    void freezeClock() const
+    {
+        sim->clock().setSpeed(0);
+        sim->clock().setTimeOfDay(8 * 3600 + 30 * 60);
+    }
+
+    // The buses of a line as (stop number, standing, metres to the next stop): those the
+    // simulator runs now, or those the screen last drew.
+    QList<QList<int>> busesNow(int lineIndex) const
+    {
+        QList<QList<int>> buses;
+        for (const citysim::BusState& bus : citysim::busesOnLine(sim->city(), line(lineIndex), sim->clock().now()))
+            buses.append({bus.sno, bus.stop ? 1 : 0, bus.metresToNext});
+        return buses;
+    }
+    static QList<QList<int>> busesShown(Bus2StationViewController* screen)
+    {
+        QList<QList<int>> buses;
+        for (const Status& status : screen->estationFull().statusArray)
+            buses.append({status.sno, status.stop, status.Vehicles.value(0).dis});
+        return buses;
+    }
+
+    // Moves the buses on and waits until the screen has drawn them where they are now, refreshed
+    // by hand (`byHand`) or by the background keep-alive.
+    bool refreshAfter(Bus2StationViewController* screen, int lineIndex, int seconds, bool byHand = true)
+    {
+        sim->clock().advance(seconds);
+        const QList<QList<int>> expected = busesNow(lineIndex);
+        return TestSupport::waitUntil(
+            [&] {
+                if (busesShown(screen) == expected)
+                    return true;
+                if (Timer* timer = screen->refreshTimer(); timer && byHand)
+                    timer->fire();
+                return false;
+            },
+            20000);
     }
 
     static QList<AlertView*> reminders() { return boardingReminders(); }
@@ -149,39 +193,56 @@ TEST_F(Bus2StationLaunchTest, AFiredGetOffStationStaysOffTheStripAfterTheNextAns
     EXPECT_FALSE(app.isOffStationArmed());
 }
 
+// On a network slower than the refresh, a tick waits for the answer still on its way instead of
+// cancelling it: the buses still move on the strip, and the reminder can still see one coming.
+TEST_F(Bus2StationLaunchTest, ARefreshSlowerThanItsIntervalIsWaitedForNotCancelled)
+{
+    kavriAppDelegate& app = launchWithStaticData();
+    freezeClock();
+    Bus2StationViewController* screen = open(app, 0, 1);
+    citysim::Fault slow;
+    slow.delayMs = 1500;
+    sim->faults().set(QStringLiteral("latestio.json"), slow);
+    sim->clock().advance(120);
+    const QList<QList<int>> moved = busesNow(0);
+    ASSERT_NE(busesShown(screen), moved);
+
+    // Three ticks to an answer.
+    const qsizetype asked = requests("latestio.json").size();
+    bool shown = false;
+    for (int tick = 0; tick < 20 && !shown; ++tick) {
+        screen->refreshTimer()->fire();
+        shown = TestSupport::waitUntil([&] { return busesShown(screen) == moved; }, 500);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_LE(requests("latestio.json").size() - asked, 2);
+}
+
 TEST_F(Bus2StationLaunchTest, TheReminderSoundsOnceAsTheSimulatedBusArrives)
 {
     kavriAppDelegate& app = launchWithStaticData();
+    freezeClock();
     const int position = stopWithBusAtLeast(0, 3);
     ASSERT_GE(position, 0);
     Bus2StationViewController* screen = open(app, 0, position);
     EXPECT_TRUE(reminders().isEmpty());
 
-    // Simulated minutes pass in real seconds; the screen refreshes as its timer would.
-    sim->clock().setSpeed(20);
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            if (Timer* timer = screen->refreshTimer())
-                timer->fire();
-            return !reminders().isEmpty();
-        },
-        30000));
-    EXPECT_EQ(reminders().size(), 1);
+    // Ten seconds a refresh, each drawn before the next: a bus stands twenty at a stop.
+    for (int step = 0; step < 180 && reminders().isEmpty(); ++step)
+        ASSERT_TRUE(refreshAfter(screen, 0, 10)) << "step " << step;
+    ASSERT_EQ(reminders().size(), 1);
     EXPECT_EQ(sounds.played.value(0), SystemSoundID(1002));
     EXPECT_FALSE(notifications.scheduled.isEmpty());
 
-    // "确定": no further sound for this station, however often it refreshes.
+    // "确定": no further sound for this station while the bus is still on its way in.
     UIDriver ui(app.window());
     ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
     const qsizetype played = sounds.played.size();
-    const qsizetype asked = requests("latestio.json").size();
-    TestSupport::waitUntil(
-        [&] {
-            if (Timer* timer = screen->refreshTimer())
-                timer->fire();
-            return requests("latestio.json").size() >= asked + 4;
-        },
-        5000);
+    for (int step = 0; step < 4; ++step)
+        ASSERT_TRUE(refreshAfter(screen, 0, 5));
+    EXPECT_GE(BoardingReminder::raisingColumn(screen->estationFull().lineHome.staInLineHome,
+                                              screen->estationFull().statusArray, stopId(0, position), 0),
+              0);
     EXPECT_EQ(sounds.played.size(), played);
     EXPECT_TRUE(reminders().isEmpty());
 }
@@ -189,17 +250,19 @@ TEST_F(Bus2StationLaunchTest, TheReminderSoundsOnceAsTheSimulatedBusArrives)
 TEST_F(Bus2StationLaunchTest, InTheBackgroundTheKeepAliveRaisesTheReminder)
 {
     kavriAppDelegate& app = launchWithStaticData();
+    freezeClock();
     const int position = stopWithBusAtLeast(0, 3);
     ASSERT_GE(position, 0);
     Bus2StationViewController* screen = open(app, 0, position);
     EXPECT_EQ(app.busArrayNotifyTimer(), screen->refreshTimer());
 
-    kavriAppDelegate::setKeepAliveIntervalForTesting(0.3);
+    kavriAppDelegate::setKeepAliveIntervalForTesting(0.2);
     app.window()->setHidden(true);
     application.enterBackground();
     EXPECT_TRUE(app.isKeepAliveRunning());
-    sim->clock().setSpeed(20);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !notifications.scheduled.isEmpty(); }, 30000));
+    for (int step = 0; step < 180 && notifications.scheduled.isEmpty(); ++step)
+        ASSERT_TRUE(refreshAfter(screen, 0, 10, false)) << "step " << step;
+    ASSERT_FALSE(notifications.scheduled.isEmpty());
     EXPECT_EQ(notifications.scheduled.first().alertBody, QStringLiteral("车辆即将到站,请准备上车"));
     EXPECT_EQ(reminders().size(), 1);
 

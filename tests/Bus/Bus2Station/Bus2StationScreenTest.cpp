@@ -51,6 +51,13 @@ protected:
         return screen;
     }
 
+    // The line at a station no bus is about to reach: no boarding reminder covers the screen.
+    Bus2StationViewController* openWithNoBusNear(int lineIndex, int position)
+    {
+        moveToAQuietMoment(lineIndex, position);
+        return open(lineIndex, position);
+    }
+
     bool showsRealtime(Bus2StationViewController* screen)
     {
         return ui->pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 5000);
@@ -131,7 +138,7 @@ TEST_F(Bus2StationScreenTest, AFailedRefreshShowsOneDialogAndItsButtonCloses)
 
 TEST_F(Bus2StationScreenTest, LineSheetListsTheOtherLinesAndTheShownOneDoesNothing)
 {
-    Bus2StationViewController* screen = open(0, 3);
+    Bus2StationViewController* screen = openWithNoBusNear(0, 3);
     ASSERT_TRUE(showsRealtime(screen));
     const QList<LineBase> passing = screen->estationFull().linePassArray;
     if (passing.isEmpty())
@@ -300,7 +307,7 @@ TEST_F(Bus2StationScreenTest, TheFavouriteButtonKeepsAndDropsTheLine)
 
 TEST_F(Bus2StationScreenTest, PickingTheShownLineInTheSheetDoesNothing)
 {
-    Bus2StationViewController* screen = open(0, 3);
+    Bus2StationViewController* screen = openWithNoBusNear(0, 3);
     ASSERT_TRUE(showsRealtime(screen));
     // The city lists the other lines through the station; an answer that lists the shown one too.
     const int lid = screen->lid();
@@ -377,7 +384,7 @@ TEST_F(Bus2StationScreenTest, TheToolPopoverClosedWithoutAChoiceFadesAwayAndTheS
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         ManualAnimationClock clock;
-        Bus2StationViewController* screen = open(0, 3);
+        Bus2StationViewController* screen = openWithNoBusNear(0, 3);
         ASSERT_TRUE(showsRealtime(screen));
         View* pullDown = screen->navigationItem()->rightBarButtonItems().first()->customView();
         ASSERT_TRUE(ui->tap(pullDown));
@@ -404,7 +411,7 @@ TEST_F(Bus2StationScreenTest, TheToolPopoverClosedWithoutAChoiceFadesAwayAndTheS
 
 TEST_F(Bus2StationScreenTest, TheToolMenuIsRuledBetweenItsRowsButNotBelowTheLast)
 {
-    Bus2StationViewController* screen = open(0, 3);
+    Bus2StationViewController* screen = openWithNoBusNear(0, 3);
     ASSERT_TRUE(showsRealtime(screen));
     ASSERT_TRUE(ui->tap(screen->navigationItem()->rightBarButtonItems().first()->customView()));
     // The bottom pixel row of an entry's row: the rule's grey, or the bubble's dark.

@@ -96,6 +96,7 @@ TEST_F(GalleryBus2Station, LineSheet)
     int lineIndex = -1;
     Bus2StationViewController* screen = nullptr;
     for (int i = 0; i < 6 && lineIndex < 0; ++i) {
+        moveToAQuietMoment(i, 3);  // no boarding reminder over the sheet
         screen = show(i, 3);
         if (!screen->estationFull().linePassArray.isEmpty())
             lineIndex = i;

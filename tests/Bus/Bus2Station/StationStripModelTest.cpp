@@ -2,6 +2,9 @@
 
 #include "Classes/Bus/BoardingReminder.h"
 #include "Classes/Bus/StationStripModel.h"
+#include "tools/citysim/BusMotion.h"
+#include "tools/citysim/City.h"
+#include "tools/citysim/CityGenerator.h"
 
 using namespace StationStrip;
 
@@ -181,10 +184,14 @@ TEST(BoardingReminderRules, WhichBusesRaiseTheReminder)
     const Case cases[] = {
         {"standing at the station", {bus(5, 1)}, 0, 4},
         {"num 0: standing one before", {bus(4, 1)}, 0, 4},
-        {"num 0: running one before", {bus(4, 0)}, 0, -1},
+        {"num 0: running from the station before", {bus(4, 0)}, 0, 4},
         {"num 0: standing two before", {bus(3, 1)}, 0, -1},
+        {"num 0: running from two before", {bus(3, 0)}, 0, -1},
         {"num 2: standing three before", {bus(2, 1)}, 2, 4},
+        {"num 2: running from three before", {bus(2, 0)}, 2, 4},
         {"num 2: standing four before", {bus(1, 1)}, 2, -1},
+        {"num 2: running from four before", {bus(1, 0)}, 2, -1},
+        {"a bus running on from the station", {bus(5, 0)}, 2, -1},
         {"a bus past the station", {bus(6, 1)}, 2, -1},
         {"any non-zero stop counts", {bus(5, 3)}, 0, 4},
         {"the second status decides", {bus(1, 1), bus(4, 1)}, 0, 4},
@@ -195,6 +202,49 @@ TEST(BoardingReminderRules, WhichBusesRaiseTheReminder)
         EXPECT_EQ(BoardingReminder::raisingColumn(line(8), c.statuses, 105, c.num), c.column);
     }
     EXPECT_EQ(BoardingReminder::raisingColumn(line(8), {bus(5, 1)}, 999, 0), -1);
+}
+
+// Every line of the simulated city, every station but the first, the first bus of the day looked
+// at by refreshes 5, 15 and 30 s apart and by the 35 s keep-alive, from every phase: some answer
+// before the bus leaves the rider's station raises the reminder. (At the first station the bus
+// only stands, for its stop.)
+TEST(BoardingReminderRules, NoRefreshCadenceLetsAnArrivingBusPassUnannounced)
+{
+    const citysim::City city = citysim::generateCity(7, 12, 80);
+    QStringList missed;
+    for (const citysim::LineDirection& line : city.lines) {
+        QList<StationTypePos> stations;
+        for (int stop : line.stops) {
+            StationTypePos station;
+            station.stationId = city.stops[stop].id;
+            stations.append(station);
+        }
+        const qint64 departure = qint64(line.firstMinute) * 60;
+        const qint64 arrival = departure + line.arriveAt.last();
+        for (int q = 1; q < stations.size(); ++q) {
+            for (int cadence : {5, 15, 30, 35}) {
+                for (int phase = 0; phase < cadence; ++phase) {
+                    bool raised = false;
+                    for (qint64 t = departure + phase; t <= arrival && !raised; t += cadence) {
+                        // The first bus of the day runs ahead of all others.
+                        const citysim::BusState first = citysim::busesOnLine(city, line, t).value(0);
+                        if (first.sno > q + 1 || (first.sno == q + 1 && !first.stop))
+                            break;  // gone from the rider's station
+                        const QList<Status> statuses = {bus(first.sno, first.stop ? 1 : 0)};
+                        raised = BoardingReminder::raisingColumn(stations, statuses, stations[q].stationId, 0) == q;
+                    }
+                    if (!raised)
+                        missed << QStringLiteral("%1 station %2 every %3 s from +%4 s")
+                                      .arg(line.name)
+                                      .arg(q + 1)
+                                      .arg(cadence)
+                                      .arg(phase);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(missed.isEmpty()) << missed.size() << " passed unannounced, e.g. "
+                                  << missed.mid(0, 5).join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(BoardingReminderRules, AlertTextTakesTheWholeGap)

@@ -141,9 +141,9 @@ TEST_F(StationStripTest, ReminderRaisesOneAlertSoundsEachDrawingAndOkSilencesIt)
     EXPECT_EQ(reminders().size(), 1);
 }
 
-TEST_F(StationStripTest, ARunningBusOrAFullBadgeRaiseLess)
+TEST_F(StationStripTest, ABusGoneFromTheStationOrAFullBadgeRaiseLess)
 {
-    strip->setEstationData(record(8, 5, {bus(4, 0)}), false);  // running one before
+    strip->setEstationData(record(8, 5, {bus(5, 0)}), false);  // running on from the station
     EXPECT_TRUE(reminders().isEmpty());
     EXPECT_TRUE(sounds.played.isEmpty());
 
