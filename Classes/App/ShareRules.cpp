@@ -4,18 +4,12 @@
 #include <QStringList>
 
 #include "Classes/Widget/MessageUtils.h"
-#include "Platform/Core/Config.h"
 
 namespace ShareRules {
 
 QString moreInfo(const QString& webSite)
 {
     return QStringLiteral("更多信息尽在:") + webSite;
-}
-
-QString moreInfo()
-{
-    return moreInfo(Config::shared().value(Config::kWebSite));
 }
 
 QString defaultShareMessage(const QString& displayName, const QString& webSite)

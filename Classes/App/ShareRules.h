@@ -7,8 +7,6 @@ namespace ShareRules {
 
 // "更多信息尽在:<web site>", the close of every share text.
 QString moreInfo(const QString& webSite);
-// The same with the maker's web site from the configuration.
-QString moreInfo();
 
 // "<recommendation>,更多信息尽在:<web site>": the recommendation names the app by `displayName`.
 QString defaultShareMessage(const QString& displayName, const QString& webSite);

@@ -10,6 +10,7 @@
 #include "Classes/Data/DB/Sta2StaCollectionDBManager.h"
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/AppResources.h"
+#include "Platform/Core/Config.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
@@ -102,10 +103,10 @@ void Sta2StaDetailViewController_New::networkFinish(const NetworkRequest& reques
         _section1 = solution.sectionInSolutions.value(0).lineInSection;
         _section2 = solution.sectionInSolutions.value(1).lineInSection;
     }
+    const QString moreInfo = ShareRules::moreInfo(Config::shared().value(Config::kWebSite));
     _shareMessage = _transfer_type == Sta2StaDetailRules::Direct
-        ? Sta2StaDetailRules::directShareText(_fromSta, _toSta, _section1, ShareRules::moreInfo())
-        : Sta2StaDetailRules::transferShareText(_fromSta, _toSta, _section1, switchStationName(), _section2,
-                                                ShareRules::moreInfo());
+        ? Sta2StaDetailRules::directShareText(_fromSta, _toSta, _section1, moreInfo)
+        : Sta2StaDetailRules::transferShareText(_fromSta, _toSta, _section1, switchStationName(), _section2, moreInfo);
     if (!_collChecked) {
         _collChecked = true;
         isCollected();

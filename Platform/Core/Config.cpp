@@ -11,6 +11,15 @@
 namespace {
 const QString kGroup = QStringLiteral("app");
 
+// Settings that have a value of the app's own where the file names none or leaves it empty.
+struct Default {
+    const char* key;
+    const char* value;
+};
+constexpr Default kDefaults[] = {
+    {Config::kWebSite, Config::kDefaultWebSite},
+};
+
 QMutex& configMutex()
 {
     static QMutex mutex;
@@ -54,8 +63,11 @@ Config Config::fromFile(const QString& path)
 QString Config::value(const char* key) const
 {
     const QString found = _values.value(QString::fromLatin1(key));
-    if (found.isEmpty() && qstrcmp(key, kWebSite) == 0)
-        return QString::fromLatin1(kDefaultWebSite);
+    if (found.isEmpty()) {
+        for (const Default& fallback : kDefaults)
+            if (qstrcmp(key, fallback.key) == 0)
+                return QString::fromUtf8(fallback.value);
+    }
     return found;
 }
 

@@ -63,8 +63,8 @@ public:
 
     Config() = default;
 
-    // The file's value; for a key with a default of the app's own (kWebSite), that default when
-    // the file names none or leaves it empty.
+    // The file's value; for a key with a default of the app's own (so far kWebSite), that default
+    // when the file names none or leaves it empty.
     QString value(const char* key) const;
     // The value as a port number; `fallback` when absent or not a number.
     int port(const char* key, int fallback) const;

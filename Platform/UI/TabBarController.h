@@ -9,11 +9,12 @@
 #include "Platform/UI/ViewController.h"
 
 // Screens side by side behind a tab bar at the bottom: the selected screen's view fills the
-// area above the bar's place (the whole height less TabBar::kHeight, also while the bar is hidden,
-// so a screen may put its own buttons there). The bar keeps the height a screen gives it. The tabs show the screens'
-// tab-bar items (their titles unless set otherwise), at most TabBar::kMaximumButtons of them: screens beyond that are
-// reachable from code only. The controller owns its screens; only the selected one is in the
-// view and hears the appearance calls.
+// area above the bar's place (the whole height less TabBar::kHeight, also while the bar is
+// hidden, so a screen may put its own buttons there). The bar keeps the height a screen gives
+// it. The tabs show the screens' tab-bar items (their titles unless set otherwise), at most
+// TabBar::kMaximumButtons of them: screens beyond that are reachable from code only. The
+// controller owns its screens; only the selected one is in the view and hears the appearance
+// calls.
 class TabBarController : public ViewController {
     Q_OBJECT
 public:

@@ -232,12 +232,7 @@ TEST_F(CityChooserScreenTest, tapOnTheVeilEndsTheSearch)
 TEST_F(CityChooserScreenTest, switchingToACityWithoutHubPointsDropsTheOldOnes)
 {
     ASSERT_TRUE(showChooser(QStringLiteral("嵘洲市")));
-    const auto hubPoints = [this] {
-        QStringList names;
-        for (const CustomPoi& poi : delegate->systemPois())
-            names.append(poi.name());
-        return names;
-    };
+    const auto hubPoints = [this] { return hubPointNames(*delegate); };
     const QStringList rongzhou = hubPoints();  // from the launch's city reply
     ASSERT_FALSE(rongzhou.isEmpty());
     const QString here = sim->city().code;

@@ -73,12 +73,7 @@ TEST_F(CityChooserTest, EveryCityReplyTheChooserTakesReplacesTheHubPoints)
 {
     CityChooseViewController* chooser = chooserOfCompleteCity();
     ASSERT_NE(chooser, nullptr);
-    const auto hubPoints = [this] {
-        QStringList names;
-        for (const CustomPoi& poi : delegate->systemPois())
-            names.append(poi.name());
-        return names;
-    };
+    const auto hubPoints = [this] { return hubPointNames(*delegate); };
     const QList<CustomPoi> launched = delegate->systemPois();
     const QStringList kept = hubPoints();
     ASSERT_FALSE(kept.isEmpty());

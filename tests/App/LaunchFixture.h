@@ -16,6 +16,15 @@
 #include "tools/citysim/CityGenerator.h"
 #include "tools/citysim/CitySim.h"
 
+// The names of the hub points the application delegate holds, in order.
+inline QStringList hubPointNames(const kavriAppDelegate& app)
+{
+    QStringList names;
+    for (const CustomPoi& poi : app.systemPois())
+        names.append(poi.name());
+    return names;
+}
+
 // A fresh installation of the app, the local simulator on free ports with the app configured
 // for it, and the app launched as the system launches it.
 class LaunchFixture : public ::testing::Test {

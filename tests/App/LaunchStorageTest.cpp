@@ -76,10 +76,8 @@ StoredState storedState()
     s.userId = defaults.integerForKey(QStringLiteral("UserId"));
     s.listVersion = defaults.stringForKey(QStringLiteral("valid_md5"));
     s.lines = storedLines();
-    if (const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate()) {
-        for (const CustomPoi& poi : app->systemPois())
-            s.hubPoints.append(poi.name());
-    }
+    if (const kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
+        s.hubPoints = hubPointNames(*app);
     for (const TLNotice& notice : TLNoticeDBManager().getAllRecord())
         s.notices.append(QString::number(notice._id));
     for (const Feedback& thread : FeedbackDBManager().getAllRecord()) {
