@@ -203,13 +203,17 @@ TEST_F(FirstLaunchRetryTest, WithoutNetworkTheRiderIsToldOnceWhileTheSplashKeeps
 }
 
 // Once the network answers, the loading the alert spoke of goes on: the alert goes by itself
-// and leaves the home screen to the rider's fingers.
-TEST_F(FirstLaunchRetryTest, TheNetworkAlertGoesOnceTheServerAnswers)
+// and leaves the home screen to the rider's fingers. The first answer after the outage may be
+// whole or of the wrong shape: either way the network is back and the splash asks again.
+class NetworkAlertTest : public FirstLaunchRetryTest, public ::testing::WithParamInterface<citysim::FaultKind> {};
+
+TEST_P(NetworkAlertTest, TheNetworkAlertGoesOnceTheServerAnswers)
 {
     sim->stop();
     kavriAppDelegate& app = launch();
     UIDriver ui(app.window());
     ASSERT_TRUE(ui.pumpUntil([] { return networkAlertsShown() == 1; }, 5000));
+    failOnce("StartFirst.ashx", GetParam());
     ASSERT_TRUE(sim->start());
     Config::setShared(sim->appConfig());
 
@@ -218,5 +222,11 @@ TEST_F(FirstLaunchRetryTest, TheNetworkAlertGoesOnceTheServerAnswers)
     EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
     EXPECT_TRUE(ui.tap(topScreen()->view()));
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAnswers, NetworkAlertTest,
+                         ::testing::Values(citysim::FaultKind::None, citysim::FaultKind::NotJson,
+                                           citysim::FaultKind::Http500, citysim::FaultKind::WrongTypes,
+                                           citysim::FaultKind::Failure, citysim::FaultKind::Truncated),
+                         [](const auto& info) { return citysim::FaultPlan::kindName(info.param).toStdString(); });
 
 }  // namespace
