@@ -59,7 +59,6 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
     // A server error is a download that failed as well: whatever its body holds is no version
     // of the city's data, and it must not be stored under the city's checksum.
     if (request.statusCode < 200 || request.statusCode >= 300) {
-        retryStaticDataDownload(city, download);
         // The listener hears of its end as of any reply that imported nothing.
         didEndStaticDataImport(city, download, int(StaticDataImport::Outcome::NotComplete));
         return;
@@ -78,10 +77,13 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
             return true;
         });
         running->fetch_sub(1);
-        if (outcome == StaticDataImport::Outcome::NothingToImport)
-            return;
         Dispatch::toMainThread([guard, city, download, outcome] {
-            if (guard)
+            if (!guard)
+                return;
+            // Empty lists are no version of the city either; only the listener is not told.
+            if (outcome == StaticDataImport::Outcome::NothingToImport)
+                guard->retryStaticDataDownload(city, download);
+            else
                 guard->didEndStaticDataImport(city, download, int(outcome));
         });
     });
@@ -121,6 +123,10 @@ void kavriAppDelegate::didEndStaticDataImport(const AreaDetail& city, quint64 do
     if (outcome == int(StaticDataImport::Outcome::Complete) && download == _staticDataDownload) {
         CurrenCityDBManager().updateCurrentCityWithCity(city, city.static_data_md5);
         setIsNewDB(true);
+    } else if (outcome != int(StaticDataImport::Outcome::Complete)) {
+        // A reply that left the city without its lines (an error status, a body that is no
+        // document, or one without lines) failed as a lost connection does, and is tried again.
+        retryStaticDataDownload(city, download);
     }
     if (CallBackDelegate* listener = finishLoadlineStationDelegate.get())
         listener->callBack();

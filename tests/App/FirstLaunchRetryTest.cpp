@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <chrono>
 
 #include "Classes/Data/DB/CurrenCityDBManager.h"
@@ -123,11 +126,12 @@ TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
 }
 
 // A city whose lines and stations could not be downloaded is not left empty until the next
-// launch: the download is tried again while the app runs. Nothing of the failed answer is
-// stored meanwhile, not even a whole document that came with a server error.
+// launch: the download is tried again while the app runs, after every kind of reply that left
+// it without lines. Nothing of the failed answer is stored meanwhile, not even a whole document
+// that came with a server error.
 struct DownloadFault {
     const char* name;
-    citysim::Fault fault;
+    citysim::Fault fault;  // applies to the first `fault.remaining` downloads
 };
 
 void PrintTo(const DownloadFault& f, std::ostream* out)
@@ -147,16 +151,17 @@ TEST_P(StaticDownloadRetryTest, TriedAgainWhileTheAppRuns)
         const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
         return city ? city->static_data_md5 : QString();
     };
+    const int downloads = GetParam().fault.remaining + 1;
     bool storedBeforeTheRetry = false;
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] {
             storedBeforeTheRetry = storedBeforeTheRetry || FMDBCityStaticBusData().isHaveData() || storedMd5() == md5;
-            return requests("StaticBusData.json").size() == 2;
+            return requests("StaticBusData.json").size() == downloads;
         },
-        10000));
+        20000));
     EXPECT_FALSE(storedBeforeTheRetry);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB() && storedMd5() == md5; }, 10000));
-    EXPECT_EQ(requests("StaticBusData.json").size(), 2);
+    EXPECT_EQ(requests("StaticBusData.json").size(), downloads);
     FMDBCityStaticBusData data;
     Statement lines = data.dbFile().prepare(QStringLiteral("select count(*) from t_line"));
     ASSERT_TRUE(lines.next());
@@ -173,14 +178,40 @@ citysim::Fault onceWith(citysim::FaultKind kind, int status = 200, const QByteAr
     return fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StaticDownloadRetryTest,
-                         ::testing::Values(DownloadFault{"Truncated", onceWith(citysim::FaultKind::Truncated)},
-                                           DownloadFault{"Http500", onceWith(citysim::FaultKind::Http500)},
-                                           // Another city's document, whole and well-formed, under a server error.
-                                           DownloadFault{"Http500WithADocument",
-                                                         onceWith(citysim::FaultKind::Body, 500,
-                                                                  citysim::generateCity(3, 6, 30).staticDocument())}),
-                         [](const auto& info) { return std::string(info.param.name); });
+citysim::Fault times(int n, citysim::Fault fault)
+{
+    fault.remaining = n;
+    return fault;
+}
+
+// Another city's document with its line list replaced, answered with success.
+QByteArray documentWithLines(const QJsonArray& lines, bool keepStations)
+{
+    QJsonObject document = QJsonDocument::fromJson(citysim::generateCity(3, 6, 30).staticDocument()).object();
+    QJsonObject result = document.value(QStringLiteral("result")).toObject();
+    result.insert(QStringLiteral("line"), lines);
+    if (!keepStations)
+        result.insert(QStringLiteral("station"), QJsonArray());
+    document.insert(QStringLiteral("result"), result);
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StaticDownloadRetryTest,
+    ::testing::Values(DownloadFault{"Truncated", onceWith(citysim::FaultKind::Truncated)},
+                      DownloadFault{"Http500", onceWith(citysim::FaultKind::Http500)},
+                      // Another city's document, whole and well-formed, under a server error.
+                      DownloadFault{"Http500WithADocument", onceWith(citysim::FaultKind::Body, 500,
+                                                                     citysim::generateCity(3, 6, 30).staticDocument())},
+                      // Replies of 200 that import nothing; the first one twice in a row.
+                      DownloadFault{"NotJsonTwice", times(2, onceWith(citysim::FaultKind::NotJson))},
+                      DownloadFault{"WrongTypes", onceWith(citysim::FaultKind::WrongTypes)},
+                      DownloadFault{"SuccessZero", onceWith(citysim::FaultKind::Failure)},
+                      DownloadFault{"StationsWithoutLines",
+                                    onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, true))},
+                      DownloadFault{"BothListsEmpty",
+                                    onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, false))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Alerts on screen telling the rider that the network cannot be reached.
 int networkAlertsShown()
