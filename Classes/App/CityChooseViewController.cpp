@@ -363,8 +363,11 @@ void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
         return;
     const AreaList list = AreaList::initWithDictionary(ReplyCheck::payloadOf(*reply));
     const CityDBManager table(QString::fromLatin1(CityDBManager::kTableName));
-    if (table.saveCitiesOfAreaList(list))
-        setUpData();
+    if (!table.saveCitiesOfAreaList(list))
+        return;
+    if (kavriAppDelegate* app = kavriAppDelegate::sharedDelegate())
+        app->cityListStored();
+    setUpData();
 }
 
 void CityChooseViewController::didFailAllArea(const NetworkRequest& request)

@@ -21,6 +21,8 @@ bool LocatedCityAsking::asks(double lat, double lon, qint64 nowMs)
             return false;
         answered(Answer::Error, _askedAtMs + kAnswerWaitMs);
     }
+    if (_waitingForList)
+        return false;
     if (_errorAtMs)
         return waited(*_errorAtMs, nowMs, pauseMs());
     if (_noCityWhere)
@@ -37,11 +39,17 @@ void LocatedCityAsking::asked(double lat, double lon, qint64 nowMs)
 
 bool LocatedCityAsking::answered(Answer answer, qint64 nowMs)
 {
-    if (!_asking)
-        return false;
+    if (!_asking) {
+        // A late answer that found the city still tells where the rider is.
+        if (answer != Answer::City || _found)
+            return false;
+        _found = true;
+        return true;
+    }
     _asking = false;
     _noCityWhere.reset();
     _errorAtMs.reset();
+    _waitingForList = false;
     if (answer == Answer::Error) {
         ++_errors;
         _errorAtMs = nowMs;
@@ -51,7 +59,13 @@ bool LocatedCityAsking::answered(Answer answer, qint64 nowMs)
     _found = answer == Answer::City;
     if (answer == Answer::NoCityOfTheList)
         _noCityWhere = _askedWhere;
+    _waitingForList = answer == Answer::NoCityListYet;
     return true;
+}
+
+void LocatedCityAsking::cityListStored()
+{
+    _waitingForList = false;
 }
 
 void LocatedCityAsking::notStarted()

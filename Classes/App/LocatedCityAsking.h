@@ -14,8 +14,11 @@
 //   the errors in a row: 2 s, 4 s, 8 s, ... at most a minute, as the launch handshake's tries.
 // - An answer that names no city of the list holds for the place: only a fix kMoveMetres or
 //   more from where it was asked asks again.
+// - An answer that came while no city list was stored (a first launch, before the handshake's
+//   reply) is no verdict on the place: the question is asked again once a list is stored.
 // - Any answer ends the run of errors: the next error pauses 2 s again.
-// - A city found is kept for the run: nothing more is asked.
+// - A city found is kept for the run: nothing more is asked. It is taken even when it comes
+//   after its question counted as unanswered.
 // - A question that could not start lets the next fix ask.
 // Times are milliseconds of one clock; a clock set back counts a wait as over.
 class LocatedCityAsking {
@@ -24,6 +27,7 @@ public:
         Error,            // an error answer
         NoCityOfTheList,  // an address, but neither its district nor its city is in the list
         City,             // a city of the list
+        NoCityListYet,    // an address, but no city list was stored to match it against
     };
     static constexpr double kMoveMetres = 1000.0;
     static constexpr qint64 kAnswerWaitMs = 20000;
@@ -34,8 +38,10 @@ public:
     // A question went out for (lat, lon).
     void asked(double lat, double lon, qint64 nowMs);
     // The answer to the question out; false (and nothing changes) when none is out, as for an
-    // answer that came after its question counted as unanswered.
+    // answer that came after its question counted as unanswered, unless it found the city.
     bool answered(Answer answer, qint64 nowMs);
+    // A city list has been stored: an answer that had none to match against is asked again.
+    void cityListStored();
     // The question could not start: nothing was asked.
     void notStarted();
 
@@ -51,4 +57,5 @@ private:
     int _errors = 0;  // in a row
     std::optional<qint64> _errorAtMs;
     std::optional<std::pair<double, double>> _noCityWhere;
+    bool _waitingForList = false;
 };

@@ -151,6 +151,9 @@ public:
     void geoCityName();
     // The stripped name when a city-list row contains it, else a null text.
     QString setLocationCityName(const QString& name) const;
+    // The city list has been stored (by the handshake or the city chooser): a located city that
+    // could not be matched for want of a list is asked for again.
+    void cityListStored();
     bool isSameCity() const;
 
     // ---- the get-off reminder
@@ -246,6 +249,7 @@ private:
     void locationChanged();
     void useCityCentreForMissingFix();
     void didGeocodeLocatedCity(const ReverseGeoCodeResult& result, int errorCode);
+    static QStringList cityListNames();
     void stopKeepAlive();
     void endBackgroundTask(BackgroundTaskIdentifier task);
     void didEndStaticDataImport(const AreaDetail& city, quint64 download, int outcome);

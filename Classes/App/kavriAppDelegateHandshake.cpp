@@ -195,7 +195,10 @@ bool kavriAppDelegate::saveAreaList(const AreaList& areaList)
         UserDefaults::standard().synchronize();
     }
     const CityDBManager table(QString::fromLatin1(CityDBManager::kTableName));
-    return !table.saveCitiesOfAreaList(areaList);
+    const bool stored = table.saveCitiesOfAreaList(areaList);
+    if (stored)
+        cityListStored();
+    return !stored;
 }
 
 void kavriAppDelegate::saveFindData(const QList<QList<HomeCell>>& find)

@@ -121,16 +121,21 @@ void kavriAppDelegate::didGeocodeLocatedCity(const ReverseGeoCodeResult& result,
     QString name;
     Answer answer = Answer::Error;
     if (errorCode == MapSearchNoError) {
-        name = setLocationCityName(result.addressDetail.district);
+        const QStringList cities = cityListNames();
+        name = LocationRules::matchLocatedCity(result.addressDetail.district, cities).value_or(QString());
         if (name.isNull())
-            name = setLocationCityName(result.addressDetail.city);
-        answer = name.isEmpty() ? Answer::NoCityOfTheList : Answer::City;
+            name = LocationRules::matchLocatedCity(result.addressDetail.city, cities).value_or(QString());
+        if (!name.isEmpty())
+            answer = Answer::City;
+        else
+            answer = cities.isEmpty() ? Answer::NoCityListYet : Answer::NoCityOfTheList;
     }
-    // An answer after its question was given up is no longer awaited.
+    // An answer after its question was given up is no longer awaited, unless it found the city.
     if (!_locatedCityAsking.answered(answer, locatedCityClockMs()))
         return;
-    // An error answers without a result: the city stays unknown and is asked again later.
-    if (answer == Answer::Error)
+    // An error answers without a result, and a place matched against no list is not known to lie
+    // outside every city: the city stays unknown and is asked again later, the rider not told.
+    if (answer == Answer::Error || answer == Answer::NoCityListYet)
         return;
     _currentLocationCity = name;
     if (CallBackDelegate* listener = locationUpdateCallbackDelegate.get())
@@ -141,10 +146,26 @@ QString kavriAppDelegate::setLocationCityName(const QString& name) const
 {
     if (name.isEmpty())
         return QString();
+    return LocationRules::matchLocatedCity(name, cityListNames()).value_or(QString());
+}
+
+QStringList kavriAppDelegate::cityListNames()
+{
     QStringList names;
     for (const City& city : CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord())
         names.append(city.name);
-    return LocationRules::matchLocatedCity(name, names).value_or(QString());
+    return names;
+}
+
+void kavriAppDelegate::cityListStored()
+{
+    _locatedCityAsking.cityListStored();
+    // On a first launch the rider's first fix usually comes before the handshake's reply. The
+    // last fix is asked about now rather than at the next one, which a location service may send
+    // only once the rider moves.
+    const bool hasFix = _userLocation.latitude() != 0.0 || _userLocation.longitude() != 0.0;
+    if (hasFix && _currentLocationCity.isEmpty() && _locatedCityAsking.asks(_lat, _lon, locatedCityClockMs()))
+        geoCityName();
 }
 
 bool kavriAppDelegate::isSameCity() const

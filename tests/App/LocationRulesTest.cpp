@@ -65,7 +65,7 @@ TEST(LocationRulesTest, LocatedCityLosesOneSuffixAndMatchesTheListInOrder)
 TEST(LocatedCityAskingTest, ErrorsRetryAfterAGrowingPauseAndOnlyANamelessPlaceWaitsForAMove)
 {
     using Answer = LocatedCityAsking::Answer;
-    enum Event { Fix, Error, NoCity, City, NotStarted };
+    enum Event { Fix, Error, NoCity, City, NotStarted, NoList, ListStored };
     struct Step {
         qint64 ms;
         Event event;
@@ -100,8 +100,14 @@ TEST(LocatedCityAskingTest, ErrorsRetryAfterAGrowingPauseAndOnlyANamelessPlaceWa
         {m + 26100, Fix, 1001, true, 4000},
         {m + 26100, NotStarted, 0, false, 4000},  // nothing was asked: the next fix asks
         {m + 26101, Fix, 1001, true, 4000},
-        {m + 26200, City, 0, false, 0},
-        {m + 90000, Fix, 9000, false, 0},  // found: kept for the run
+        // Matched against no stored list: no verdict on any place, asked again once one is stored.
+        {m + 26200, NoList, 0, false, 0},
+        {m + 90000, Fix, 1001, false, 0},
+        {m + 90000, Fix, 9000, false, 0},
+        {m + 90001, ListStored, 0, false, 0},
+        {m + 90002, Fix, 1001, true, 0},
+        {m + 90100, City, 0, false, 0},
+        {m + 180000, Fix, 9000, false, 0},  // found: kept for the run
     };
     constexpr double kDegreesPerMetre = 180.0 / M_PI / 6378137.0;
     LocatedCityAsking asking;
@@ -118,19 +124,33 @@ TEST(LocatedCityAskingTest, ErrorsRetryAfterAGrowingPauseAndOnlyANamelessPlaceWa
         case NoCity: EXPECT_TRUE(asking.answered(Answer::NoCityOfTheList, step.ms)); break;
         case City: EXPECT_TRUE(asking.answered(Answer::City, step.ms)); break;
         case NotStarted: asking.notStarted(); break;
+        case NoList: EXPECT_TRUE(asking.answered(Answer::NoCityListYet, step.ms)); break;
+        case ListStored: asking.cityListStored(); break;
         }
         EXPECT_EQ(asking.pauseMs(), step.pauseMs);
     }
 
-    // An answer that comes after its question counted as unanswered is dropped; a clock set
-    // back ends the pause rather than holding questions back until it catches up.
+    // An answer that comes after its question counted as unanswered is dropped, unless it found
+    // the city; a clock set back ends the pause rather than holding questions back until it
+    // catches up.
     LocatedCityAsking late;
     ASSERT_TRUE(late.asks(30.0, 120.0, 1000));
     late.asked(30.0, 120.0, 1000);
     EXPECT_FALSE(late.asks(30.0, 120.0, 21000));
     EXPECT_FALSE(late.isAsking());
-    EXPECT_FALSE(late.answered(Answer::City, 21001));
-    EXPECT_TRUE(late.asks(30.0, 120.0, 500));
+    EXPECT_FALSE(late.answered(Answer::NoCityOfTheList, 21001));
+    EXPECT_FALSE(late.answered(Answer::NoCityListYet, 21001));
+    EXPECT_FALSE(late.answered(Answer::Error, 21001));
+    EXPECT_EQ(late.pauseMs(), 2000);
+    EXPECT_TRUE(late.answered(Answer::City, 21002));
+    EXPECT_FALSE(late.asks(30.0, 120.0, 500));
+    EXPECT_FALSE(late.answered(Answer::City, 21003));
+
+    LocatedCityAsking setBack;
+    ASSERT_TRUE(setBack.asks(30.0, 120.0, 1000));
+    setBack.asked(30.0, 120.0, 1000);
+    EXPECT_TRUE(setBack.answered(Answer::Error, 1500));
+    EXPECT_TRUE(setBack.asks(30.0, 120.0, 500));
 }
 
 TEST(LocationRulesTest, SameCityNeedsAKnownLocatedCityInsideTheSelectedName)

@@ -1,7 +1,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include <QTimer>
+
 #include "Classes/Bus/MapStationSearchViewController.h"
+#include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Services/AppScreens.h"
 #include "Platform/Map/DiskTileCache.h"
 #include "Platform/Map/MapView.h"
@@ -10,6 +13,7 @@
 #include "Platform/Map/TileSources.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/App/LaunchFixture.h"
 #include "tools/citysim/FaultPlan.h"
@@ -198,6 +202,51 @@ TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
     ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() == map; }, kWaitMs));
     EXPECT_TRUE(ui->pumpUntil([&] { return !map->walkDisLabel()->text().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
+}
+
+// A new rider stands at a stop while the app starts for the first time. The map service names
+// the city before the start-up reply has stored the city list; once the list is there the
+// rider is located in the city all the same, without taking a step.
+TEST_F(StationMapFlowTest, ANewRiderStandingStillIsLocatedInTheCityAndTheLocateButtonFindsThem)
+{
+    citysim::Fault slowStart;
+    slowStart.delayMs = 3000;
+    slowStart.remaining = 1;
+    sim->faults().set(QStringLiteral("StartFirst.ashx"), slowStart);
+    kavriAppDelegate& app = launch();
+    ui = std::make_unique<UIDriver>(app.window());
+    ASSERT_TRUE(launchWorkRan());
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[0]];
+    // A fix a second at the same place, as the location service gives while the rider waits.
+    QTimer standing;
+    QObject::connect(&standing, &QTimer::timeout, [&] { locations.last()->deliverFix(stop.lat, stop.lon); });
+    standing.start(1000);
+    locations.last()->deliverFix(stop.lat, stop.lon);
+    const auto cityList = [] { return CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord(); };
+    ASSERT_TRUE(ui->pumpUntil([&] { return requests("geocode").size() == 1 && !app.isGettingLocationCityName(); },
+                              kWaitMs));
+    ASSERT_TRUE(cityList().isEmpty()) << "the city was named before the city list was stored";
+
+    ASSERT_TRUE(reachesHome(kWaitMs));
+    EXPECT_TRUE(ui->pumpUntil([&] { return app.currentLocationCity() == sim->city().name; }, 5000));
+
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("站点查询"))));
+    MapStationSearchViewController* map = nullptr;
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] { return (map = dynamic_cast<MapStationSearchViewController*>(topScreen())) != nullptr; }, kWaitMs));
+    ui->pump(500);
+    // The rider looks about, then asks for their own place.
+    const QRectF shown = UIDriver::frameInWindow(map->mapView());
+    ASSERT_TRUE(ui->dragFrom(shown.center(), QPointF(-120, 90)));
+    ui->pump(300);
+    ASSERT_GT(Mercator::distanceMetres(map->mapView()->centerCoordinate(), GeoCoordinate{stop.lat, stop.lon}), 200);
+    Button* locate
+        = ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
+    ASSERT_TRUE(ui->tap(locate));
+    ui->pump(300);
+    const Toast* toast = Toast::current();
+    EXPECT_TRUE(!toast || !toast->text().startsWith(QStringLiteral("您的位置不在"))) << toast->text().toStdString();
+    EXPECT_LT(Mercator::distanceMetres(map->mapView()->centerCoordinate(), GeoCoordinate{stop.lat, stop.lon}), 1.0);
 }
 
 }  // namespace
