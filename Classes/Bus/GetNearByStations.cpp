@@ -83,10 +83,17 @@ void GetNearByStations::requestFromNetWork(double lon, double lat)
 
 void GetNearByStations::didFinishGetNearPoi(const NetworkRequest& request)
 {
-    const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);
-    // The envelope's "success" is not judged: a missing list or an unreadable body is an empty
-    // list, which tells the screen there is no station here.
-    answer(Poi::initWithDictionary(reply ? Json::array(*reply, QLatin1StringView("result")) : QJsonArray()));
+    // A server that failed, or sent something that is no reply, said nothing about the stations
+    // here: the owner keeps what it shows, as when no reply came at all.
+    const bool statusOk = request.statusCode >= 200 && request.statusCode < 300;
+    const std::optional<QJsonObject> reply = statusOk ? ReplyCheck::replyObject(request) : std::nullopt;
+    if (!reply) {
+        didFailGetNearPoi(request);
+        return;
+    }
+    // The envelope's "success" is not judged: a reply without a list is an empty list, which
+    // tells the screen there is no station here.
+    answer(Poi::initWithDictionary(Json::array(*reply, QLatin1StringView("result"))));
 }
 
 void GetNearByStations::didFailGetNearPoi(const NetworkRequest&)

@@ -22,8 +22,9 @@ public:
     ~GetNearByStations() override;
 
     void setCallback(Callback callback) { _callback = std::move(callback); }
-    // Told when the latest question's server request got no reply (no connection, a time-out);
-    // the callback is not called then. An owner that keeps a throttle asks again from here.
+    // Told when the latest question's server request got no reply (no connection, a time-out) or
+    // one that is no answer (an error status, a body that is not a JSON object); the callback is
+    // not called then. An owner that keeps a throttle asks again from here.
     void setFailCallback(std::function<void()> failed) { _failed = std::move(failed); }
 
     void getPoiWithLon(double lon, double lat);

@@ -234,7 +234,7 @@ void MapStationSearchViewController::viewWillDisappear(bool animated)
 
 void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
 {
-    _mapView->removeAnnotations(_mapView->annotations());
+    // The pins shown stay until an answer replaces them: a question that fails leaves them.
     if (!_getPoi) {
         _getPoi = std::make_unique<GetNearByStations>();
         _getPoi->setCallback([this](const Poi& poi) {
@@ -244,8 +244,8 @@ void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
                 revealStation(*_curStation);
             _revealOnAnswer = false;
         });
-        // The pins went with the question, and a move of less than 1.5 km asks nothing: without
-        // asking again the map would stay empty after the connection comes back.
+        // A move of less than 1.5 km asks nothing: without asking again the map would go on
+        // showing the stations of where it asked before, after the server is back.
         _getPoi->setFailCallback([this] {
             _nearbyUnanswered = true;
             if (!hasPendingRefresh())
@@ -260,7 +260,7 @@ void MapStationSearchViewController::getPoiWithLon(double lon, double lat)
 void MapStationSearchViewController::setStationsAndDrawPoint(const QList<PoiListItem>& list)
 {
     _stations = list;
-    // Only the pins of this answer: an earlier query's answer may have drawn its own.
+    // Only the pins of this answer: those of the place asked about before go now.
     _mapView->removeAnnotations(_mapView->annotations());
     setCurStation(list.isEmpty() ? std::nullopt : std::optional<PoiListItem>(list.first()), false, false);
     QList<std::shared_ptr<PointAnnotation>> pins;

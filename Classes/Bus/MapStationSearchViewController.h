@@ -125,7 +125,7 @@ private:
     quint64 _stationGeneration = 0;
     bool _revealOnAnswer = false;            // the next nearby answer's station is brought into sight
     GeoCoordinate _nearbyAt;                 // the point of the latest nearby question
-    bool _nearbyUnanswered = false;          // it got no reply: the next refresh tick asks again
+    bool _nearbyUnanswered = false;          // it got no answer: the next refresh tick asks again
     std::optional<GeoCoordinate> _walkFrom;  // where the drawn walk starts
     bool _walkAsked = false;                 // a walk asked for and not answered yet
 

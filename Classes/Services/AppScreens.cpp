@@ -70,6 +70,11 @@ void findNearby(QObject* owner, double lon, double lat, ScreenMakers::NearbyAnsw
         if (guard)
             guard->deleteLater();
     });
+    // A failed question leaves the owner's screen as it was; the question is over all the same.
+    query->setFailCallback([guard] {
+        if (guard)
+            guard->deleteLater();
+    });
     query->getPoiWithLon(lon, lat);
 }
 

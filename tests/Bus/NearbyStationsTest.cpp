@@ -143,31 +143,66 @@ TEST_F(NearbyStationsTest, OnlyTheLatestQuestionAnswersWhicheverWayItWasAsked)
     EXPECT_EQ(answers.first().list.first().name, lastName);
 }
 
-// A lost connection is told apart from an answer, so that an owner can ask again; a reply that is
-// no list still answers, with no station.
-TEST_F(NearbyStationsTest, AQuestionWithoutAReplyIsToldAsFailed)
+// Only a reply that says something about the stations answers: a lost connection, an error
+// status whatever its body, and a body that is not a JSON object are told as failed, so that an
+// owner keeps what it shows and can ask again. A JSON object without a usable list answers with
+// no station; "success" is not judged.
+TEST_F(NearbyStationsTest, OnlyAReadableReplyAnswersAndEveryOtherIsToldAsFailed)
 {
+    const QByteArray station = R"({"id":"9","name":"甲站","pos":[118.1,24.9],"distance":0.2})";
+    auto body = [](int status, const QByteArray& text) {
+        citysim::Fault fault;
+        fault.kind = citysim::FaultKind::Body;
+        fault.status = status;
+        fault.body = text;
+        return fault;
+    };
+    auto kind = [](citysim::FaultKind k) {
+        citysim::Fault fault;
+        fault.kind = k;
+        return fault;
+    };
+    const struct {
+        const char* shape;
+        citysim::Fault fault;
+        std::optional<QStringList> names;  // none: told as failed
+    } cases[] = {
+        {"a list", body(200, R"({"success":1,"result":[)" + station + "]}"), QStringList{QStringLiteral("甲站")}},
+        {"status 500 with a list", body(500, R"({"success":1,"result":[)" + station + "]}"), std::nullopt},
+        {"status 500 with a text", kind(citysim::FaultKind::Http500), std::nullopt},
+        {"status 404", body(404, R"({"success":0,"message":"no such page"})"), std::nullopt},
+        {"not JSON", kind(citysim::FaultKind::NotJson), std::nullopt},
+        {"the connection cut mid-body", kind(citysim::FaultKind::Truncated), std::nullopt},
+        {"JSON cut short", body(200, R"({"success":1,"result":[{"id":"9","na)"), std::nullopt},
+        {"a JSON list, not an object", body(200, "[" + station + "]"), std::nullopt},
+        {"no result", body(200, R"({"success":1})"), QStringList{}},
+        {"result an object", body(200, R"({"success":1,"result":)" + station + "}"), QStringList{}},
+        {"result a text", body(200, R"({"success":1,"result":"甲站"})"), QStringList{}},
+        {"an empty list", body(200, R"({"success":1,"result":[]})"), QStringList{}},
+        {"success 0 with a list", body(200, R"({"success":0,"result":[)" + station + "]}"),
+         QStringList{QStringLiteral("甲站")}},
+    };
     int failures = 0;
     finder->setFailCallback([&failures] { ++failures; });
-    const struct {
-        citysim::FaultKind kind;
-        int failures;
-        int answers;
-    } cases[] = {{citysim::FaultKind::Truncated, 1, 0}, {citysim::FaultKind::NotJson, 0, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.kind));
+        SCOPED_TRACE(c.shape);
         failures = 0;
         answers.clear();
-        citysim::Fault fault;
-        fault.kind = c.kind;
-        sim->faults().set(QStringLiteral("extend/station.json"), fault);
+        sim->faults().set(QStringLiteral("extend/station.json"), c.fault);
         finder->getPoiFromNetWorkWithLon(stop(0).lon, stop(0).lat);
         ASSERT_TRUE(ui->pumpUntil([&] { return failures + answers.size() > 0; }, 5000));
-        ui->pump(200);
-        EXPECT_EQ(failures, c.failures);
-        ASSERT_EQ(answers.size(), c.answers);
-        for (const Poi& answer : answers)
-            EXPECT_TRUE(answer.list.isEmpty());
+        ui->pump(200);  // nothing more comes
+        if (!c.names) {
+            EXPECT_EQ(failures, 1);
+            EXPECT_TRUE(answers.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(failures, 0);
+        ASSERT_EQ(answers.size(), 1);
+        QStringList names;
+        for (const PoiListItem& item : answers.first().list)
+            names.append(item.name);
+        EXPECT_EQ(names, *c.names);
     }
 }
 
@@ -181,7 +216,8 @@ TEST_F(NearbyStationsTest, NoAnswerReachesAFinderThatIsGone)
 }
 
 // The question the service screens ask (the tile home's nearest-station bar) lives as a child of
-// the asking screen: it answers once and goes, or goes unanswered with the screen.
+// the asking screen: it answers once and goes, goes unanswered when the server fails, or goes
+// unanswered with the screen.
 TEST_F(NearbyStationsTest, TheRegisteredNearbyQuestionAnswersItsOwnerOnceOrGoesWithIt)
 {
     auto owner = std::make_unique<QObject>();
@@ -191,6 +227,21 @@ TEST_F(NearbyStationsTest, TheRegisteredNearbyQuestionAnswersItsOwnerOnceOrGoesW
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answers.first().list.first().name, sim->city().groups[stop(0).group].name);
     EXPECT_TRUE(ui->pumpUntil([&] { return owner->findChildren<GetNearByStations*>().isEmpty(); }));
+
+    DataContext::setIsNewDB(false);  // the server is asked
+    for (const citysim::FaultKind kind : {citysim::FaultKind::Http500, citysim::FaultKind::Truncated}) {
+        SCOPED_TRACE(int(kind));
+        citysim::Fault fault;
+        fault.kind = kind;
+        sim->faults().set(QStringLiteral("extend/station.json"), fault);
+        const int asked = int(requests("extend/station.json").size());
+        ScreenMakers::findNearbyStations(owner.get(), stop(1).lon, stop(1).lat,
+                                         [this](const Poi& poi) { answers.append(poi); });
+        ASSERT_TRUE(waitForRequests("extend/station.json", asked + 1));
+        EXPECT_TRUE(ui->pumpUntil([&] { return owner->findChildren<GetNearByStations*>().isEmpty(); }));
+        EXPECT_EQ(answers.size(), 1);
+    }
+    sim->faults().clear(QStringLiteral("extend/station.json"));
 
     ScreenMakers::findNearbyStations(owner.get(), stop(1).lon, stop(1).lat,
                                      [this](const Poi& poi) { answers.append(poi); });

@@ -9,14 +9,17 @@
 #include "Platform/Map/DiskTileCache.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/Mercator.h"
+#include "Platform/Map/PointAnnotation.h"
 #include "Platform/Map/TileLoader.h"
 #include "Platform/Map/TileSources.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/App/LaunchFixture.h"
 #include "tools/citysim/FaultPlan.h"
+#include "tools/citysim/RealtimeReplies.h"
 
 namespace {
 
@@ -71,8 +74,37 @@ protected:
         return best ? city.groups[best->group].name : QString();
     }
 
+    Button* locateButton() const
+    {
+        return ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
+    }
+
     std::unique_ptr<UIDriver> ui;
 };
+
+// The names on the map's pins and on the rows, each sorted.
+QStringList pinNames(MapStationSearchViewController* map)
+{
+    QStringList names;
+    for (const std::shared_ptr<PointAnnotation>& pin : map->mapView()->annotations())
+        names.append(pin->title);
+    names.sort();
+    return names;
+}
+
+QString chosenName(MapStationSearchViewController* map)
+{
+    return map->curStation() ? map->curStation()->name : QString();
+}
+
+QStringList rowNames(MapStationSearchViewController* map)
+{
+    QStringList names;
+    for (const LineInSta& row : map->dataSource())
+        names.append(row.name);
+    names.sort();
+    return names;
+}
 
 TEST_F(StationMapFlowTest, TheLocateButtonLeavesTheNearestStationsPinInSight)
 {
@@ -96,9 +128,7 @@ TEST_F(StationMapFlowTest, TheLocateButtonLeavesTheNearestStationsPinInSight)
     // Looking elsewhere first, then back to the rider.
     map->mapView()->setCenterCoordinate(GeoCoordinate{lat + 0.004, lon}, false);
     ui->pump(300);
-    Button* locate
-        = ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
-    ASSERT_TRUE(ui->tap(locate));
+    ASSERT_TRUE(ui->tap(locateButton()));
     ASSERT_TRUE(ui->pumpUntil([&] { return map->curStation() && map->curStation()->name == station; }, kWaitMs));
     ui->pump(300);
     // In the window.
@@ -171,6 +201,91 @@ TEST_F(StationMapFlowTest, TilesMissedWhileTheNetworkWasDownComeInOnceItIsBack)
         },
         kWaitMs));
     EXPECT_EQ(map->mapView()->visibleTiles(), shown);
+}
+
+// A rider at the town's northern edge, past where the city's own data looks for stations: the
+// map asks the server. It fails for a while, once with an error status and once with a page that
+// is not JSON, while the rider walks on and asks for the stations there: the pins, the chosen
+// station and its rows stay, the question is asked again on the next tick, and once the server
+// is back its answer is drawn.
+TEST_F(StationMapFlowTest, AServerErrorLeavesThePinsAndTheQuestionIsAskedAgainOnTheNextTick)
+{
+    const citysim::City& city = sim->city();
+    double north = -90;
+    for (const citysim::Stop& s : city.stops)
+        north = std::max(north, s.lat);
+    struct Place {
+        double lat = 0;
+        double lon = 0;
+        QStringList names;  // the server's stations there
+        QString nearest;
+    };
+    // North of every stop by more than the city data's 0.01°, within the server's 1.5 km of some.
+    QList<Place> places;
+    for (const citysim::Stop& s : city.stops) {
+        Place place{north + 0.0105, s.lon, {}, {}};
+        for (const QJsonValue& station : citysim::RealtimeReplies::nearby(city, place.lon, place.lat, 1500, 50))
+            place.names.append(station.toObject().value(QStringLiteral("name")).toString());
+        if (place.names.isEmpty() || (!places.isEmpty() && place.names.first() == places.first().nearest))
+            continue;
+        place.nearest = place.names.first();
+        place.names.sort();
+        places.append(place);
+        if (places.size() == 2)
+            break;
+    }
+    ASSERT_EQ(places.size(), 2);
+
+    MapStationSearchViewController* map = openMapAt(places[0].lat, places[0].lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return pinNames(map) == places[0].names; }, kWaitMs));
+    ui->pump(1500);  // the map's first move and its nearby answer
+    ASSERT_GT(requests("extend/station.json").size(), 0);
+
+    const struct {
+        citysim::FaultKind kind;
+        int to;
+    } rounds[] = {{citysim::FaultKind::Http500, 1}, {citysim::FaultKind::NotJson, 0}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(citysim::FaultPlan::kindName(round.kind).toStdString());
+        const Place& to = places[round.to];
+        const QStringList pins = pinNames(map);
+        const QString chosen = chosenName(map);
+        const QStringList rows = rowNames(map);
+        ASSERT_FALSE(rows.isEmpty());
+        citysim::Fault fault;
+        fault.kind = round.kind;
+        sim->faults().set(QStringLiteral("extend/station.json"), fault);
+
+        // The rider walks on and asks for the stations around.
+        const int asked = int(requests("extend/station.json").size());
+        delegate->viewDidGetLocatingUser(to.lat, to.lon);
+        ASSERT_TRUE(ui->tap(locateButton()));
+        ASSERT_TRUE(ui->pumpUntil([&] { return requests("extend/station.json").size() > asked; }, kWaitMs));
+        ui->pump(500);
+        EXPECT_EQ(pinNames(map), pins);
+        EXPECT_EQ(chosenName(map), chosen);
+        EXPECT_EQ(rowNames(map), rows);
+        EXPECT_NE(ui->find<Label>([&](Label* l) { return l->text() == chosen; }), nullptr);
+
+        // The next tick asks the same again; failed again, all stays.
+        const int failed = int(requests("extend/station.json").size());
+        ASSERT_TRUE(ui->pumpUntil([&] { return requests("extend/station.json").size() > failed; }, kWaitMs));
+        ui->pump(500);
+        const QList<citysim::LogEntry> nearby = requests("extend/station.json");
+        EXPECT_EQ(nearby.last().query, nearby[asked].query);
+        EXPECT_EQ(pinNames(map), pins);
+        EXPECT_EQ(chosenName(map), chosen);
+        EXPECT_EQ(rowNames(map), rows);
+
+        // Back: a tick asks again and its answer is drawn.
+        sim->faults().clear(QStringLiteral("extend/station.json"));
+        EXPECT_TRUE(ui->pumpUntil([&] { return pinNames(map) == to.names; }, kWaitMs));
+        EXPECT_TRUE(ui->pumpUntil(
+            [&] { return chosenName(map) == to.nearest && !map->dataSource().isEmpty(); },
+            kWaitMs));
+        EXPECT_EQ(requests("extend/station.json").last().query, nearby[asked].query);
+    }
 }
 
 // A slow walk answer still out when the rider leaves for a journey from the station and comes

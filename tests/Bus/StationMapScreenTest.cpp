@@ -210,8 +210,8 @@ TEST_F(StationMapScreenTest, ACoveredMapAsksNothingEvenWhenItsNearbyAnswerComesL
 }
 
 // The connection goes, the rider moves the map far enough to ask for the stations there and then
-// a little more, and the connection comes back: the question that got no reply is asked again on
-// the next tick, and its stations are drawn and the nearest chosen.
+// a little more, and the connection comes back: the pins stay meanwhile, the question that got no
+// reply is asked again on the next tick, and its stations are drawn and the nearest chosen.
 TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnTheNextTick)
 {
     DataContext::setIsNewDB(false);  // the nearby stations come from the server
@@ -220,6 +220,7 @@ TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnT
     ASSERT_TRUE(ui->pumpUntil([&] { return !map->annotations().isEmpty(); }));
     ui->pump(300);  // the map's first move and its answer
     const QString before = screen->curStation()->name;
+    const qsizetype pins = map->annotations().size();
 
     // Zoomed out, the rider drags a stop 1.6 to 2.4 km away to the map's middle.
     for (int notch = 0; notch < 8; ++notch)
@@ -243,7 +244,7 @@ TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnT
     ASSERT_TRUE(ui->dragFrom(centre + *far / 2, -*far, 60));
     ASSERT_TRUE(waitForRequests("extend/station.json", asked + 1));
     ui->pump(300);
-    EXPECT_TRUE(map->annotations().isEmpty());
+    EXPECT_EQ(map->annotations().size(), pins);
     EXPECT_EQ(screen->curStation()->name, before);
     // A little further: less than 1.5 km from where it asked, so it asks nothing.
     ASSERT_TRUE(ui->dragFrom(centre, QPointF(20, 15), 20));
@@ -252,12 +253,11 @@ TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnT
     // Back: the next tick asks the same question again.
     sim->faults().clear(QStringLiteral("*"));
     const int lost = int(requests("extend/station.json").size());
-    ASSERT_TRUE(ui->pumpUntil([&] { return !map->annotations().isEmpty(); }, 8000));
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->curStation() && screen->curStation()->name != before; }, 8000));
     const QList<citysim::LogEntry> nearby = requests("extend/station.json");
     EXPECT_EQ(nearby.last().query, nearby[asked].query);
     EXPECT_GE(nearby.size(), lost + 1);
-    ASSERT_TRUE(screen->curStation().has_value());
-    EXPECT_NE(screen->curStation()->name, before);
+    EXPECT_FALSE(map->annotations().isEmpty());
     ASSERT_TRUE(ui->pumpUntil([&] { return screen->hasPendingRefresh(); }, 8000));
     Label* name = ui->find<Label>([&](Label* l) { return l->text() == screen->curStation()->name; });
     EXPECT_NE(name, nullptr);
