@@ -198,19 +198,18 @@ QByteArray documentWithLines(const QJsonArray& lines, bool keepStations)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StaticDownloadRetryTest,
-    ::testing::Values(DownloadFault{"Truncated", onceWith(citysim::FaultKind::Truncated)},
-                      DownloadFault{"Http500", onceWith(citysim::FaultKind::Http500)},
-                      // Another city's document, whole and well-formed, under a server error.
-                      DownloadFault{"Http500WithADocument", onceWith(citysim::FaultKind::Body, 500,
-                                                                     citysim::generateCity(3, 6, 30).staticDocument())},
-                      // Replies of 200 that import nothing; the first one twice in a row.
-                      DownloadFault{"NotJsonTwice", times(2, onceWith(citysim::FaultKind::NotJson))},
-                      DownloadFault{"WrongTypes", onceWith(citysim::FaultKind::WrongTypes)},
-                      DownloadFault{"SuccessZero", onceWith(citysim::FaultKind::Failure)},
-                      DownloadFault{"StationsWithoutLines",
-                                    onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, true))},
-                      DownloadFault{"BothListsEmpty",
-                                    onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, false))}),
+    ::testing::Values(
+        DownloadFault{"Truncated", onceWith(citysim::FaultKind::Truncated)},
+        DownloadFault{"Http500", onceWith(citysim::FaultKind::Http500)},
+        // Another city's document, whole and well-formed, under a server error.
+        DownloadFault{"Http500WithADocument",
+                      onceWith(citysim::FaultKind::Body, 500, citysim::generateCity(3, 6, 30).staticDocument())},
+        // Replies of 200 that import nothing; the first one twice in a row.
+        DownloadFault{"NotJsonTwice", times(2, onceWith(citysim::FaultKind::NotJson))},
+        DownloadFault{"WrongTypes", onceWith(citysim::FaultKind::WrongTypes)},
+        DownloadFault{"SuccessZero", onceWith(citysim::FaultKind::Failure)},
+        DownloadFault{"StationsWithoutLines", onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, true))},
+        DownloadFault{"BothListsEmpty", onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, false))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Alerts on screen telling the rider that the network cannot be reached.

@@ -1,7 +1,6 @@
 #include <QTemporaryDir>
-#include <algorithm>
-
 #include <QTimer>
+#include <algorithm>
 
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
@@ -76,7 +75,8 @@ protected:
 
     Button* locateButton() const
     {
-        return ui->find<Button>([](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
+        return ui->find<Button>(
+            [](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
     }
 
     std::unique_ptr<UIDriver> ui;
@@ -281,9 +281,8 @@ TEST_F(StationMapFlowTest, AServerErrorLeavesThePinsAndTheQuestionIsAskedAgainOn
         // Back: a tick asks again and its answer is drawn.
         sim->faults().clear(QStringLiteral("extend/station.json"));
         EXPECT_TRUE(ui->pumpUntil([&] { return pinNames(map) == to.names; }, kWaitMs));
-        EXPECT_TRUE(ui->pumpUntil(
-            [&] { return chosenName(map) == to.nearest && !map->dataSource().isEmpty(); },
-            kWaitMs));
+        EXPECT_TRUE(
+            ui->pumpUntil([&] { return chosenName(map) == to.nearest && !map->dataSource().isEmpty(); }, kWaitMs));
         EXPECT_EQ(requests("extend/station.json").last().query, nearby[asked].query);
     }
 }
@@ -338,8 +337,8 @@ TEST_F(StationMapFlowTest, ANewRiderStandingStillIsLocatedInTheCityAndTheLocateB
     standing.start(1000);
     locations.last()->deliverFix(stop.lat, stop.lon);
     const auto cityList = [] { return CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord(); };
-    ASSERT_TRUE(ui->pumpUntil([&] { return requests("geocode").size() == 1 && !app.isGettingLocationCityName(); },
-                              kWaitMs));
+    ASSERT_TRUE(
+        ui->pumpUntil([&] { return requests("geocode").size() == 1 && !app.isGettingLocationCityName(); }, kWaitMs));
     ASSERT_TRUE(cityList().isEmpty()) << "the city was named before the city list was stored";
 
     ASSERT_TRUE(reachesHome(kWaitMs));
