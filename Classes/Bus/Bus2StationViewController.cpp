@@ -307,9 +307,8 @@ void Bus2StationViewController::getDataFromNetWorkWithKeyword(const QString& key
 
 void Bus2StationViewController::getDataFromNetWork()
 {
-    // While the failure dialog waits for the rider, refreshing rests: one dialog, not one a tick.
-    if (_failAlert)
-        return;
+    // Refreshing goes on under the failure dialog: in the background nobody taps it, and a bus
+    // that comes after one lost answer must still raise the boarding reminder.
     if (_lid == 0 || _sid == 0)
         return;
     // The same question still on its way is waited for (up to its time-out): on a network
@@ -324,18 +323,32 @@ void Bus2StationViewController::netWorkFinish(const NetworkRequest& request)
 {
     const std::optional<LineReplyReader::Reply> reply = checkedLineReply(request);
     if (!reply) {
-        showClosingDialog(AppResources::localizedString(QStringLiteral("NetworkFail")));
+        showClosingDialog(AppResources::localizedString(QStringLiteral("NetworkFail")), true);
         return;
     }
+    takeBackFailureDialog();
     networkFinish();
     showReply(reply->reply, reply->lists);
 }
 
-void Bus2StationViewController::showClosingDialog(const QString& message)
+void Bus2StationViewController::showClosingDialog(const QString& message, bool failedAnswer)
 {
     if (_failAlert)
         return;
     _failAlert = DialogUtils::createDialogWithDelegate(this, message, kPopAlertTag);
+    _failAlertTellsFailedAnswer = failedAnswer;
+}
+
+void Bus2StationViewController::takeBackFailureDialog()
+{
+    // Only a failed answer is taken back by a good one. The server's word that it does not know
+    // the line stays until the rider leaves.
+    if (!_failAlert || !_failAlertTellsFailedAnswer)
+        return;
+    AlertView* alert = _failAlert.data();
+    _failAlert = nullptr;
+    // Without a word to this screen: the rider did not choose to leave it.
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
 }
 
 void Bus2StationViewController::showReply(const QJsonObject& reply, const LineLists& lists)
@@ -366,7 +379,7 @@ void Bus2StationViewController::showReply(const QJsonObject& reply, const LineLi
     }
     const QJsonValue message = reply.value(QStringLiteral("message"));
     const QString text = message.isString() ? message.toString() : QString();
-    showClosingDialog(text.isEmpty() ? QStringLiteral("不存在此线路") : text);
+    showClosingDialog(text.isEmpty() ? QStringLiteral("不存在此线路") : text, false);
 }
 
 // ---- refresh

@@ -98,7 +98,8 @@ private:
     void updateFromToStation();
     void ChangeNetwork();
     void ChangeDataBase();
-    void showClosingDialog(const QString& message);
+    void showClosingDialog(const QString& message, bool failedAnswer);
+    void takeBackFailureDialog();
 
     int _lid = 0;
     int _sid = 0;
@@ -122,7 +123,9 @@ private:
     ImageLabel* _ticket = nullptr;
     QPointer<CustomiziedAlertForIOS7> _alert;
     QPointer<ActionSheet> _lineSheet;
-    // The one dialog that closes the screen after a failed or unknown answer.
+    // The one dialog that closes the screen after a failed or unknown answer, and whether it
+    // tells of a failed answer rather than of a line the server does not know.
     QPointer<AlertView> _failAlert;
+    bool _failAlertTellsFailedAnswer = false;
     Bus2StationSubViewController* _currentScrollView = nullptr;
 };

@@ -43,6 +43,32 @@ protected:
             return nullptr;
         return dynamic_cast<TransferSearchViewController*>(topScreen());
     }
+
+    // From the home screen through the line search: the line typed, its row tapped. The line
+    // screen once it is on top, before any answer; none when the way was not there.
+    StaSelectViewController* openLineFromSearch(UIDriver& ui, const citysim::LineDirection& line)
+    {
+        if (!ui.tap(ui.findByText(QStringLiteral("线路查询")))
+            || !ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }, kWaitMs))
+            return nullptr;
+        const citysim::City& city = sim->city();
+        const QString terminus = city.groups[city.stops[line.stops.last()].group].name;
+        ui.pump(300);  // the push finishes and the field takes the keyboard
+        ui.typeText(line.name);
+        View* row = nullptr;
+        if (!ui.pumpUntil(
+                [&] {
+                    row = ui.findByText(QStringLiteral("%1 开往%2").arg(line.name, terminus));
+                    return row != nullptr;
+                },
+                kWaitMs)
+            || !ui.tap(row))
+            return nullptr;
+        StaSelectViewController* screen = nullptr;
+        ui.pumpUntil([&] { return (screen = dynamic_cast<StaSelectViewController*>(topScreen())) != nullptr; },
+                     kWaitMs);
+        return screen;
+    }
 };
 
 // The rider's main road, on the real app against the simulated city: from the home screen to a
@@ -55,30 +81,10 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     ASSERT_NE(home, nullptr);
     sim->clock().setTimeOfDay(9 * 3600);
 
-    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("线路查询"))));
-    ASSERT_TRUE(ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }, kWaitMs));
-
     const citysim::LineDirection& line = sim->city().lines[0];
-    const citysim::City& city = sim->city();
-    const QString terminus = city.groups[city.stops[line.stops.last()].group].name;
-    ui.pump(300);  // the push finishes and the field takes the keyboard
-    ui.typeText(line.name);
-    View* row = nullptr;
-    ASSERT_TRUE(ui.pumpUntil(
-        [&] {
-            row = ui.findByText(QStringLiteral("%1 开往%2").arg(line.name, terminus));
-            return row != nullptr;
-        },
-        kWaitMs));
-    ASSERT_TRUE(ui.tap(row));
-
-    StaSelectViewController* screen = nullptr;
-    ASSERT_TRUE(ui.pumpUntil(
-        [&] {
-            screen = dynamic_cast<StaSelectViewController*>(topScreen());
-            return screen && !screen->estationFull().type.isEmpty();
-        },
-        kWaitMs));
+    StaSelectViewController* screen = openLineFromSearch(ui, line);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ui.pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, kWaitMs));
     EXPECT_EQ(screen->title(), line.name);
     const QList<QStringList> before = screen->currentTableView()->busStatus();
     int buses = 0;
@@ -103,6 +109,31 @@ TEST_F(HomeFlowTest, HomeLineSearchLineScreenWithMovingBusesAndBack)
     ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs));
     EXPECT_EQ(home->title(), QStringLiteral("嵘洲公交"));
     EXPECT_FALSE(app.navigationVctrl()->isNavigationBarHidden());
+}
+
+// On a network slower than the refresh interval (answers in 6.5 s, a tick every 5 s, a time-out
+// of 10 s), each tick waits for the answer still on its way: the rider sees the buses.
+TEST_F(HomeFlowTest, TheLineScreenShowsItsBusesWhenAnswersTakeLongerThanARefresh)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_NE(homeWithStaticData(), nullptr);
+    sim->clock().setTimeOfDay(9 * 3600);
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("latestio.json"), slow);
+
+    StaSelectViewController* screen = openLineFromSearch(ui, sim->city().lines[0]);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+    ASSERT_EQ(screen->currentRefreshTimer()->timeInterval(), 5);
+    const auto busCount = [&] {
+        return ui.find<Label>([](Label* label) {
+            return label->text().endsWith(QStringLiteral("辆到达")) || label->text().endsWith(QStringLiteral("辆开往"));
+        });
+    };
+    EXPECT_TRUE(ui.pumpUntil([&] { return busCount() != nullptr; }, 30000));
+    EXPECT_EQ(topScreen(), screen);
 }
 
 // The station path: the home's station button, the map around the rider with the nearest

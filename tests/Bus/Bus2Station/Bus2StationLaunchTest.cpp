@@ -3,33 +3,21 @@
 
 #include "Classes/Bus/BoardingReminder.h"
 #include "Classes/Bus/Bus2StationSubViewController.h"
-#include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
-#include "Platform/Core/ServiceSlot.h"
-#include "Platform/Core/testing/FakeLauncherBadge.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Window.h"
-#include "Platform/UI/testing/UIDriver.h"
-#include "tests/App/LaunchFixture.h"
-#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
-#include "tools/citysim/BusMotion.h"
+#include "tests/Bus/Bus2Station/LineAtStationFixture.h"
 #include "tools/citysim/FaultPlan.h"
 
 namespace {
 
 // The app launched against the simulator, its static data in, a line-at-station screen pushed.
-class Bus2StationLaunchTest : public LaunchFixture {
+class Bus2StationLaunchTest : public LineAtStationFixture {
 protected:
-    void TearDown() override
-    {
-        dismissAllAlerts();
-        kavriAppDelegate::setKeepAliveIntervalForTesting(0);
-        LaunchFixture::TearDown();
-    }
-
     kavriAppDelegate& launchWithStaticData()
     {
         kavriAppDelegate& app = launch();
+        ui = std::make_unique<UIDriver>(app.window());
         EXPECT_TRUE(reachesHome());
         const QString lineId = QString::number(line(0).staticId);
         EXPECT_TRUE(TestSupport::waitUntil(
@@ -40,9 +28,6 @@ protected:
         return app;
     }
 
-    const citysim::LineDirection& line(int index) const { return sim->city().lines[index]; }
-    int stopId(int lineIndex, int position) const { return sim->city().stops[line(lineIndex).stops[position]].id; }
-
     Bus2StationViewController* open(kavriAppDelegate& app, int lineIndex, int position)
     {
         const citysim::LineDirection& l = line(lineIndex);
@@ -52,69 +37,7 @@ protected:
         return screen;
     }
 
-    // A stop of the line that the next bus is at least `gap` stops from, with one coming.
-    int stopWithBusAtLeast(int lineIndex, int gap) const
-    {
-        const citysim::LineDirection& l = line(lineIndex);
-        const QList<citysim::BusState> buses = citysim::busesOnLine(sim->city(), l, sim->clock().now());
-        for (int position = gap; position < l.stops.size(); ++position) {
-            const citysim::Approach next = citysim::nearestApproach(buses, position + 1);
-            if (next.latest >= gap && next.latest <= gap + 2)
-                return position;
-        }
-        return -1;
-    }
-
-    // The buses stand still at a known moment of a weekday morning, when every day line runs,
-    // and move only when the test moves them.
-    void freezeClock() const
-    {
-        sim->clock().setSpeed(0);
-        sim->clock().setTimeOfDay(8 * 3600 + 30 * 60);
-    }
-
-    // The buses of a line as (stop number, standing, metres to the next stop): those the
-    // simulator runs now, or those the screen last drew.
-    QList<QList<int>> busesNow(int lineIndex) const
-    {
-        QList<QList<int>> buses;
-        for (const citysim::BusState& bus : citysim::busesOnLine(sim->city(), line(lineIndex), sim->clock().now()))
-            buses.append({bus.sno, bus.stop ? 1 : 0, bus.metresToNext});
-        return buses;
-    }
-    static QList<QList<int>> busesShown(Bus2StationViewController* screen)
-    {
-        QList<QList<int>> buses;
-        for (const Status& status : screen->estationFull().statusArray)
-            buses.append({status.sno, status.stop, status.Vehicles.value(0).dis});
-        return buses;
-    }
-
-    // Moves the buses on and waits until the screen has drawn them where they are now, refreshed
-    // by hand (`byHand`) or by the background keep-alive.
-    bool refreshAfter(Bus2StationViewController* screen, int lineIndex, int seconds, bool byHand = true)
-    {
-        sim->clock().advance(seconds);
-        const QList<QList<int>> expected = busesNow(lineIndex);
-        return TestSupport::waitUntil(
-            [&] {
-                if (busesShown(screen) == expected)
-                    return true;
-                if (Timer* timer = screen->refreshTimer(); timer && byHand)
-                    timer->fire();
-                return false;
-            },
-            20000);
-    }
-
     static QList<AlertView*> reminders() { return boardingReminders(); }
-
-    FakeSystemSounds sounds;
-    FakeLocalNotifications notifications;
-    FakeLauncherBadge badge;
-    ScopedService<SystemSounds> useSounds{sounds};
-    ScopedService<LocalNotifications> useNotifications{notifications};
-    ScopedService<LauncherBadge> useBadge{badge};
 };
 
 }  // namespace
@@ -126,8 +49,7 @@ TEST_F(Bus2StationLaunchTest, AnArmedGetOffStationReachesTheDelegateAndFiresTher
     Bus2StationSubViewController* strip = screen->strip();
     EXPECT_EQ(app.delegate.get(), static_cast<CallBackDelegate*>(strip));
 
-    UIDriver ui(app.window());
-    ASSERT_TRUE(ui.tap(strip->roadAtIndex(3)));
+    ASSERT_TRUE(ui->tap(strip->roadAtIndex(3)));
     EXPECT_EQ(app.offID(), stopId(0, 3));
     EXPECT_TRUE(app.isOffStationArmed());
     EXPECT_EQ(screen->offStaId(), stopId(0, 3));
@@ -168,9 +90,8 @@ TEST_F(Bus2StationLaunchTest, AFiredGetOffStationStaysOffTheStripAfterTheNextAns
     kavriAppDelegate& app = launchWithStaticData();
     Bus2StationViewController* screen = open(app, 0, 1);
     Bus2StationSubViewController* strip = screen->strip();
-    UIDriver ui(app.window());
-    ASSERT_TRUE(ui.tap(strip->roadAtIndex(3)));
-    ASSERT_TRUE(ui.pumpUntil([&] { return screen->estationFull().offSid == stopId(0, 3); }));
+    ASSERT_TRUE(ui->tap(strip->roadAtIndex(3)));
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->estationFull().offSid == stopId(0, 3); }));
 
     const QList<double> pos = screen->estationFull().lineHome.staInLineHome.at(3).pos;
     ASSERT_EQ(pos.size(), 2);
@@ -182,8 +103,8 @@ TEST_F(Bus2StationLaunchTest, AFiredGetOffStationStaysOffTheStripAfterTheNextAns
     for (int answers = 1; answers <= 2; ++answers) {
         if (answers == 2)
             screen->refreshTimer()->fire();
-        ASSERT_TRUE(ui.pumpUntil([&] { return requests("latestio.json").size() >= before + answers; }, 5000));
-        ui.pump(300);
+        ASSERT_TRUE(ui->pumpUntil([&] { return requests("latestio.json").size() >= before + answers; }, 5000));
+        ui->pump(300);
         EXPECT_EQ(screen->estationFull().offSid, 0) << "answer " << answers;
         EXPECT_EQ(strip->offStaId(), 0) << "answer " << answers;
         for (const StationStrip::Column& column : strip->layout().columns)
@@ -235,8 +156,7 @@ TEST_F(Bus2StationLaunchTest, TheReminderSoundsOnceAsTheSimulatedBusArrives)
     EXPECT_FALSE(notifications.scheduled.isEmpty());
 
     // "确定": no further sound for this station while the bus is still on its way in.
-    UIDriver ui(app.window());
-    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
     const qsizetype played = sounds.played.size();
     for (int step = 0; step < 4; ++step)
         ASSERT_TRUE(refreshAfter(screen, 0, 5));

@@ -10,6 +10,7 @@
 #include "Classes/Bus/ToolItem.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Services/SettingViewController.h"
+#include "Platform/Core/AppResources.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AlertView.h"
@@ -63,16 +64,6 @@ protected:
         return ui->pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 5000);
     }
 
-    QList<AlertView*> failureDialogs() const
-    {
-        QList<AlertView*> found;
-        for (AlertView* alert : AlertView::visibleAlertViews()) {
-            if (alert->tag() == BaseViewController::kPopAlertTag)
-                found.append(alert);
-        }
-        return found;
-    }
-
     RecordedMedia media;
     FakeSystemSounds& sounds = media.sounds;
     FakeLocalNotifications& notifications = media.notifications;
@@ -115,25 +106,46 @@ TEST_F(Bus2StationScreenTest, OpensFromAStationRowOfTheLineScreen)
     EXPECT_TRUE(ui->pumpUntil([&] { return screen->keyword() == l.name; }, 5000)) << screen->keyword().toStdString();
 }
 
-TEST_F(Bus2StationScreenTest, AFailedRefreshShowsOneDialogAndItsButtonCloses)
+// Answers that keep failing, or keep saying the line is unknown: the ticks go on asking under one
+// dialog, which none of those answers takes away; its button closes the screen.
+TEST_F(Bus2StationScreenTest, RefreshesGoOnUnderOneDialogThatTheButtonCloses)
 {
+    struct Case {
+        const char* what;
+        int lid;
+        QString message;
+    };
+    const Case cases[] = {
+        {"failed replies", line(0).staticId, AppResources::localizedString(QStringLiteral("NetworkFail"))},
+        {"an unknown line", 987654, QStringLiteral("不存在此线路")},
+    };
     citysim::Fault failure;
     failure.kind = citysim::FaultKind::Failure;
-    sim->faults().set(QStringLiteral("latestio.json"), failure);
-    Bus2StationViewController* screen = open(0, 3);
-    ASSERT_TRUE(ui->pumpUntil([&] { return !failureDialogs().isEmpty(); }, 5000));
-    const int asked = int(requests("latestio.json").size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lid == line(0).staticId)
+            sim->faults().set(QStringLiteral("latestio.json"), failure);
+        else
+            sim->faults().clear(QStringLiteral("latestio.json"));
+        auto* screen = Bus2StationViewController::initWithLid(c.lid, stopId(0, 3), QString());
+        nav->pushViewController(screen, false);
+        ASSERT_TRUE(ui->pumpUntil([&] { return !failureDialogs().isEmpty(); }, 5000));
+        const QPointer<AlertView> dialog = failureDialogs().first();
+        const qsizetype asked = requests("latestio.json").size();
+        ASSERT_TRUE(ui->pumpUntil(
+            [&] {
+                screen->refreshTimer()->fire();
+                return requests("latestio.json").size() >= asked + 2;
+            },
+            5000));
+        ui->pump(200);
+        // The same dialog, never put away and shown again.
+        ASSERT_EQ(failureDialogs(), QList<AlertView*>{dialog.data()});
+        EXPECT_EQ(dialog->message(), c.message);
 
-    // Ticks while the dialog is open ask nothing and add no dialog.
-    screen->refreshTimer()->fire();
-    screen->getDataFromNetWork();
-    TestSupport::waitUntil([] { return false; }, 200);
-    EXPECT_EQ(failureDialogs().size(), 1);
-    EXPECT_EQ(int(requests("latestio.json").size()), asked);
-
-    QPointer<Bus2StationViewController> guard(screen);
-    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
-    EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000));
+        ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+        EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000));
+    }
 }
 
 TEST_F(Bus2StationScreenTest, LineSheetListsTheOtherLinesAndTheShownOneDoesNothing)

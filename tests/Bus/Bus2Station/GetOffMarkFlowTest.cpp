@@ -1,96 +1,9 @@
-#include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-
 #include "Classes/Bus/Bus2StationSubViewController.h"
-#include "Classes/Bus/Bus2StationViewController.h"
-#include "Classes/Bus/MapStationSearchViewController.h"
-#include "Platform/Core/testing/FakeLauncherBadge.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/testing/UIDriver.h"
-#include "tests/Bus/Bus2Station/ReminderTestSupport.h"
-#include "tests/Services/AppScreensLaunchFixture.h"
+#include "tests/Bus/Bus2Station/LineAtStationFixture.h"
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-// The whole app against the simulated city, the rider's way to a line: the station map around
-// the rider, a line's row, the line at that station.
-class GetOffMarkFlowTest : public AppScreensLaunchFixture {
-protected:
-    void TearDown() override
-    {
-        ui.reset();
-        dismissAllAlerts();
-        AppScreensLaunchFixture::TearDown();
-    }
-
-    const citysim::LineDirection& line() const { return sim->city().lines[0]; }
-    const citysim::Stop& stop(int position) const { return sim->city().stops[line().stops[position]]; }
-    QString stationName(int position) const { return sim->city().groups[stop(position).group].name; }
-
-    // From the home screen, the rider standing beside the line's stop at `position`.
-    Bus2StationViewController* openFromStationMap(int position)
-    {
-        delegate->viewDidGetLocatingUser(stop(position).lat + 0.0002, stop(position).lon);
-        if (!ui->tap(ui->findByText(QStringLiteral("站点查询"))))
-            return nullptr;
-        MapStationSearchViewController* map = nullptr;
-        if (!ui->pumpUntil(
-                [&] {
-                    map = dynamic_cast<MapStationSearchViewController*>(topScreen());
-                    return map && map->curStation() && map->curStation()->name == stationName(position)
-                        && !map->dataSource().isEmpty();
-                },
-                kWaitMs))
-            return nullptr;
-        int row = -1;
-        for (int i = 0; i < map->dataSource().size() && row < 0; ++i) {
-            const Dire* shown = map->dataSource()[i].getShowDire();
-            // The map lists the line by either of its numberings.
-            if (shown && (shown->lid == line().staticId || shown->lid == line().realtimeId)
-                && shown->sid == stop(position).id)
-                row = i;
-        }
-        if (row < 0)
-            return nullptr;
-        map->tableView()->scrollToRowAtIndexPath(IndexPath{0, row}, TableViewScrollPosition::Middle, false);
-        ui->pump(50);
-        if (!ui->tap(map->tableView()->cellForRowAtIndexPath(IndexPath{0, row})))
-            return nullptr;
-        Bus2StationViewController* screen = nullptr;
-        ui->pumpUntil(
-            [&] {
-                screen = dynamic_cast<Bus2StationViewController*>(topScreen());
-                return screen && !screen->estationFull().type.isEmpty();
-            },
-            kWaitMs);
-        return screen && !screen->estationFull().type.isEmpty() ? screen : nullptr;
-    }
-
-    // Escape until the home screen is on top, every screen left behind gone.
-    bool backHome(ViewController* home)
-    {
-        while (topScreen() != home) {
-            QPointer<ViewController> top(topScreen());
-            ui->pressKey(Qt::Key_Escape);
-            if (!ui->pumpUntil(
-                    [&] {
-                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                        return top.isNull();
-                    },
-                    kWaitMs))
-                return false;
-        }
-        return true;
-    }
-
-    std::unique_ptr<UIDriver> ui;
-    RecordedMedia media;
-    FakeLauncherBadge badge;
-    ScopedService<LauncherBadge> useBadge{badge};
-};
+using GetOffMarkFlowTest = LineAtStationFixture;
 
 }  // namespace
 
@@ -98,11 +11,7 @@ protected:
 // Whichever station the rider opens the line at next, nothing is circled as still to come.
 TEST_F(GetOffMarkFlowTest, AReminderThatFiredWithTheLineClosedIsNotCircledWhenTheLineOpensAgain)
 {
-    kavriAppDelegate& app = launch();
-    ui = std::make_unique<UIDriver>(app.window());
-    ASSERT_TRUE(reachesHome());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB(); }, 10000));
-    app.setCurrentLocationCity(app.currenSelectedCityName());
+    kavriAppDelegate& app = launchAtHome();
     ViewController* home = topScreen();
 
     Bus2StationViewController* first = openFromStationMap(1);

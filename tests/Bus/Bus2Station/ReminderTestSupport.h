@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "Classes/App/BaseViewController.h"
 #include "Platform/Core/ServiceSlot.h"
 #include "Platform/Media/testing/FakeLocalNotifications.h"
 #include "Platform/Media/testing/FakeSystemSounds.h"
@@ -21,6 +22,17 @@ inline QList<AlertView*> boardingReminders()
     QList<AlertView*> found;
     for (AlertView* alert : AlertView::visibleAlertViews()) {
         if (alert->title() == QStringLiteral("到站提醒"))
+            found.append(alert);
+    }
+    return found;
+}
+
+// The dialogs on screen whose button closes the screen under them (a failed or unknown answer).
+inline QList<AlertView*> failureDialogs()
+{
+    QList<AlertView*> found;
+    for (AlertView* alert : AlertView::visibleAlertViews()) {
+        if (alert->tag() == BaseViewController::kPopAlertTag)
             found.append(alert);
     }
     return found;
