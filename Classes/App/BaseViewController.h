@@ -125,8 +125,16 @@ public:
     {
         startNetWorkWithUrl(url, NetworkUtils::action(static_cast<T*>(this), finishAction));
     }
-    // The base request for `url` was sent and has neither answered, failed nor been cancelled.
-    bool isRequestOut(const QUrl& url) const;
+    // A refresh: the base request for `url`, unless that very question is still on its way. It
+    // is waited for (up to its time-out) rather than cancelled: on a network slower than the
+    // refresh interval each tick would cancel the answer before it, and nothing would show.
+    // Another question (a changed line, station or direction) still cancels the pending one.
+    template <class T>
+    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
+    {
+        if (!isRequestOut(url))
+            startNetWorkWithUrl(url, finishAction);
+    }
     // The failure of the base request: hides the network-activity indicator and the loading box.
     virtual void netWorkRequestFail(const NetworkRequest& request);
 
@@ -182,6 +190,8 @@ protected:
 private:
     Button* makeBarButton(const QRectF& frame, const QString& normal, const QString& pressed, const BarAction& action);
     void failQuietly(const QUrl& url);
+    // The base request for `url` was sent and has neither answered, failed nor been cancelled.
+    bool isRequestOut(const QUrl& url) const;
 
     quint64 _requestNumber = 0;
     QUrl _requestUrl;

@@ -49,7 +49,6 @@ bool LocatedCityAsking::answered(Answer answer, qint64 nowMs)
     _asking = false;
     _noCityWhere.reset();
     _errorAtMs.reset();
-    _waitingForList = false;
     if (answer == Answer::Error) {
         ++_errors;
         _errorAtMs = nowMs;

@@ -58,7 +58,7 @@ void kavriAppDelegate::didFinishLoadCityBusLine(const NetworkRequest& request, c
     const QByteArray body = request.responseData;
     // A server error is a download that failed as well: whatever its body holds is no version
     // of the city's data, and it must not be stored under the city's checksum.
-    if (request.statusCode < 200 || request.statusCode >= 300) {
+    if (!request.hasSuccessStatus()) {
         // The listener hears of its end as of any reply that imported nothing.
         didEndStaticDataImport(city, download, int(StaticDataImport::Outcome::NotComplete));
         return;

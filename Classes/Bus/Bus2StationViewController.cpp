@@ -311,12 +311,9 @@ void Bus2StationViewController::getDataFromNetWork()
     // that comes after one lost answer must still raise the boarding reminder.
     if (_lid == 0 || _sid == 0)
         return;
-    // The same question still on its way is waited for (up to its time-out): on a network
-    // slower than the refresh interval each tick would cancel the answer before it, and the strip
-    // would never see a bus coming, nor raise the boarding reminder for it.
-    if (isRequestOut(StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid)))
-        return;
-    getDataFromNetWorkWithLid(_lid, _sid);
+    // A slow answer is waited for: the strip would otherwise never see a bus coming, nor raise the
+    // boarding reminder for it.
+    refreshWithUrl(StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid), &Bus2StationViewController::netWorkFinish);
 }
 
 void Bus2StationViewController::netWorkFinish(const NetworkRequest& request)

@@ -85,8 +85,8 @@ void GetNearByStations::didFinishGetNearPoi(const NetworkRequest& request)
 {
     // A server that failed, or sent something that is no reply, said nothing about the stations
     // here: the owner keeps what it shows, as when no reply came at all.
-    const bool statusOk = request.statusCode >= 200 && request.statusCode < 300;
-    const std::optional<QJsonObject> reply = statusOk ? ReplyCheck::replyObject(request) : std::nullopt;
+    const std::optional<QJsonObject> reply
+        = request.hasSuccessStatus() ? ReplyCheck::replyObject(request) : std::nullopt;
     if (!reply) {
         didFailGetNearPoi(request);
         return;

@@ -258,12 +258,7 @@ void StaSelectViewController::refreshTimer()
     const QUrl url = _sid != 0
         ? StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid)
         : StaSelectRules::lineByIdUrl(baseUrl(), _lid, _lon, _lat, _lineName.isEmpty() ? _keyword : _lineName);
-    // The same question still on its way is waited for (up to its time-out): on a network
-    // slower than the refresh interval each tick would cancel the answer before it, and the
-    // table would never show a bus. Another line or direction asks anew all the same.
-    if (isRequestOut(url))
-        return;
-    startNetWorkWithUrl(url, &StaSelectViewController::netWorkFinish);
+    refreshWithUrl(url, &StaSelectViewController::netWorkFinish);
 }
 
 void StaSelectViewController::startTimerMethod()

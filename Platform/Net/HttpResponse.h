@@ -16,4 +16,7 @@ struct HttpResponse {
     QByteArray contentType;
     QByteArray responseData;
     QString responseString;  // the body as text (HttpText::decode)
+
+    // A complete reply whose status says it succeeded (2xx).
+    bool hasSuccessStatus() const { return !failed && statusCode >= 200 && statusCode < 300; }
 };
