@@ -107,17 +107,20 @@ TEST_F(Bus2StationScreenTest, OpensFromAStationRowOfTheLineScreen)
 }
 
 // Answers that keep failing, or keep saying the line is unknown: the ticks go on asking under one
-// dialog, which none of those answers takes away; its button closes the screen.
+// dialog, which none of those answers takes away; its button, or Escape, closes the screen.
 TEST_F(Bus2StationScreenTest, RefreshesGoOnUnderOneDialogThatTheButtonCloses)
 {
     struct Case {
         const char* what;
         int lid;
         QString message;
+        bool escape;  // the rider presses Escape instead of tapping "确定"
     };
+    const QString networkFail = AppResources::localizedString(QStringLiteral("NetworkFail"));
     const Case cases[] = {
-        {"failed replies", line(0).staticId, AppResources::localizedString(QStringLiteral("NetworkFail"))},
-        {"an unknown line", 987654, QStringLiteral("不存在此线路")},
+        {"failed replies", line(0).staticId, networkFail, false},
+        {"an unknown line", 987654, QStringLiteral("不存在此线路"), false},
+        {"failed replies, closed with Escape", line(0).staticId, networkFail, true},
     };
     citysim::Fault failure;
     failure.kind = citysim::FaultKind::Failure;
@@ -143,8 +146,12 @@ TEST_F(Bus2StationScreenTest, RefreshesGoOnUnderOneDialogThatTheButtonCloses)
         ASSERT_EQ(failureDialogs(), QList<AlertView*>{dialog.data()});
         EXPECT_EQ(dialog->message(), c.message);
 
-        ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+        if (c.escape)
+            ui->pressKey(Qt::Key_Escape);
+        else
+            ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
         EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000));
+        EXPECT_TRUE(failureDialogs().isEmpty());
     }
 }
 
