@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -124,3 +125,86 @@ TEST(RunScript, HelpPrintsItsUsageAndNoCode)
 }
 
 }  // namespace
+
+// The scripts' build and test commands, run over stand-in tools that write down how they were
+// called: a machine with little memory chooses fewer jobs through CMake's and CTest's own settings.
+TEST(BuildScripts, TheJobCountsFollowCMakesAndCTestsSettingsOrElseOneACore)
+{
+    QTemporaryDir tools;
+    const QString log = tools.filePath(QStringLiteral("calls"));
+    const auto writeTool = [&](const QString& name, const QByteArray& body) {
+        QFile file(tools.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    };
+    // Seven cores; every package present; the build stops the run and the gallery before they
+    // start anything.
+    writeTool(QStringLiteral("nproc"), "echo 7\n");
+    writeTool(QStringLiteral("dpkg-query"), "echo 'install ok installed'\n");
+    writeTool(QStringLiteral("cmake"),
+              "echo \"cmake $*\" >>\"$CALLS\"\n"
+              "if [ \"$1\" = --build ] && [ -n \"$STOP_AFTER_BUILD\" ]; then exit 3; fi\n");
+    writeTool(QStringLiteral("ctest"), "echo \"ctest $*\" >>\"$CALLS\"\n");
+
+    struct Case {
+        QString script;
+        QStringList arguments;
+        QString buildJobs;  // CMAKE_BUILD_PARALLEL_LEVEL, unset when empty
+        QString testJobs;   // CTEST_PARALLEL_LEVEL, unset when empty
+        QStringList calls;  // what the build and the tests were asked for, in order
+    };
+    const QList<Case> cases = {
+        {"test",
+         {},
+         "",
+         "",
+         {"cmake --build build --parallel 7", "ctest --test-dir build --output-on-failure --parallel 7 --timeout 300"}},
+        {"test",
+         {},
+         "3",
+         "2",
+         {"cmake --build build --parallel 3", "ctest --test-dir build --output-on-failure --parallel 2 --timeout 300"}},
+        {"test",
+         {"--sanitize"},
+         "3",
+         "",
+         {"cmake --build build-sanitize --parallel 3",
+          "ctest --test-dir build-sanitize --output-on-failure --parallel 7 --timeout 300"}},
+        {"run", {}, "", "", {"cmake --build build --parallel 7 --target kavri citysim_app"}},
+        {"run", {"--fresh"}, "2", "5", {"cmake --build build --parallel 2 --target kavri citysim_app"}},
+        {"screens", {"build-gallery"}, "3", "", {"cmake --build build-gallery --parallel 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            (c.script + ' ' + c.arguments.join(' ') + " jobs " + c.buildJobs + '/' + c.testJobs).toStdString());
+        QFile::remove(log);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), tools.path() + ':' + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("CALLS"), log);
+        environment.remove(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"));
+        environment.remove(QStringLiteral("CTEST_PARALLEL_LEVEL"));
+        if (!c.buildJobs.isEmpty())
+            environment.insert(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"), c.buildJobs);
+        if (!c.testJobs.isEmpty())
+            environment.insert(QStringLiteral("CTEST_PARALLEL_LEVEL"), c.testJobs);
+        if (c.script != QStringLiteral("test"))
+            environment.insert(QStringLiteral("STOP_AFTER_BUILD"), QStringLiteral("1"));
+
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("bash"), QStringList{QStringLiteral(SCRIPTS_DIR "/") + c.script} + c.arguments);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), c.script == QStringLiteral("test") ? 0 : 3)
+            << process.readAllStandardError().constData();
+
+        QFile calls(log);
+        ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+        QStringList asked;
+        for (const QString& line : QString::fromUtf8(calls.readAll()).split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QStringLiteral("cmake --build")) || line.startsWith(QStringLiteral("ctest")))
+                asked << line;
+        EXPECT_EQ(asked.join('\n').toStdString(), c.calls.join('\n').toStdString());
+    }
+}

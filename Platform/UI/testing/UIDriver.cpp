@@ -239,10 +239,16 @@ void UIDriver::typeText(const QString& text)
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    // One key a character, as a keyboard or an input method gives it: an emoji outside the
+    // basic plane comes as its two UTF-16 units together.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length
+            = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString key = text.mid(i, length);
+        i += length;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QCoreApplication::sendEvent(focus, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
         QCoreApplication::sendEvent(focus, &release);
     }
     pump();

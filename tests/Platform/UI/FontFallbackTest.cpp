@@ -4,6 +4,7 @@
 
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/FontFallback.h"
@@ -20,6 +21,30 @@ int inkIn(const QImage& shot, int fromX, int toX)
             ink += qGray(shot.pixel(x, y)) < 160 ? 1 : 0;
     return ink;
 }
+
+// Pixels of a clear colour (not a grey): the ink of a colour emoji, never that of the box a
+// missing glyph draws.
+int colouredIn(const QImage& shot)
+{
+    int coloured = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            coloured += c.hsvSaturation() > 60 && c.value() > 60 ? 1 : 0;
+        }
+    return coloured;
+}
+
+// A window showing a white page, the size of the phone's screen.
+struct WhitePage {
+    Window window;
+    View* page = new View(QRectF(0, 0, 320, 568));
+    WhitePage()
+    {
+        page->setBackgroundColor(Color::whiteColor());
+        window.addSubview(page);
+    }
+};
 
 }  // namespace
 
@@ -44,11 +69,9 @@ TEST(FontFallback, OnlyInklessGlyphsOfTheAppFamilyAreReported)
 
 TEST(FontFallback, TheCelsiusSignDrawsInkAndTakesItsWidth)
 {
-    Window window;
-    auto* page = new View(QRectF(0, 0, 320, 568));
-    page->setBackgroundColor(Color::whiteColor());
-    window.addSubview(page);
-    UIDriver ui(&window);
+    WhitePage screen;
+    View* page = screen.page;
+    UIDriver ui(&screen.window);
 
     const Font font = Font::systemFontOfSize(30);
     const double digits = font.sizeOfText(QStringLiteral("25")).width();
@@ -80,4 +103,44 @@ TEST(FontFallback, TheCelsiusSignDrawsInkAndTakesItsWidth)
         EXPECT_GT(inkIn(shot, signFrom, signFrom + 50), 40);
         delete label;
     }
+}
+
+TEST(FontFallback, AnEmojiTypedIntoATextFieldIsDrawnNotTheBoxOfAMissingGlyph)
+{
+    WhitePage screen;
+    View* page = screen.page;
+    UIDriver ui(&screen.window);
+
+    // What the rider typed, as the field shows it while they type and once they are done. A
+    // character that no installed font has shows what the box of a missing glyph looks like.
+    struct Shots {
+        QImage editing;
+        QImage done;
+    };
+    const auto typedInto = [&](const QString& text) {
+        auto* field = new TextField(QRectF(15, 100, 120, 36));
+        field->setBorderStyle(TextBorderStyle::RoundedRect);
+        field->setFont(Font::systemFontOfSize(17));
+        page->addSubview(field);
+        Shots shots;
+        EXPECT_TRUE(ui.tap(field));
+        ui.typeText(text);
+        EXPECT_EQ(field->text(), text);
+        shots.editing = ui.snapshot(field, 2.0);
+        page->endEditing(true);
+        ui.pump();
+        shots.done = ui.snapshot(field, 2.0);
+        delete field;
+        return shots;
+    };
+    const Shots bus = typedInto(QStringLiteral("🚌"));
+    const Shots missing = typedInto(QString::fromUcs4(U"\U0010FFFD"));
+
+    // A 17 pt emoji at two pixels a point covers a few hundred pixels in colour; the box, the
+    // caret and the field's border are greys.
+    for (const QImage* shot : {&bus.editing, &bus.done})
+        EXPECT_GT(colouredIn(*shot), 150);
+    for (const QImage* shot : {&missing.editing, &missing.done})
+        EXPECT_LT(colouredIn(*shot), 20);
+    EXPECT_NE(bus.done, missing.done);
 }
