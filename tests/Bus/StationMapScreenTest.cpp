@@ -10,6 +10,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
@@ -24,6 +25,17 @@ citysim::Fault fault(citysim::FaultKind kind, int delayMs = 0)
     f.kind = kind;
     f.delayMs = delayMs;
     return f;
+}
+
+// A picture drawn as the station pin draws its marker: 42 points square, at one pixel a point.
+QImage drawnAsMarker(const QString& picture)
+{
+    View canvas(QRectF(0, 0, 42, 42));
+    canvas.setBackgroundColor(Color::clearColor());
+    auto* marker = new ImageView(canvas.bounds());
+    marker->setImage(Image::named(picture));
+    canvas.addSubview(marker);
+    return canvas.renderToImage(1.0).toQImage(1.0);
 }
 
 // What the window shows on the screen (its backing store as painted), not a fresh rendering.
@@ -163,6 +175,11 @@ TEST_F(StationMapScreenTest, PinIsTheStationNameLargeOverItsPlateAndTheMarker)
     EXPECT_GT(white, 100);
     EXPECT_GT(plate, 500);
     EXPECT_EQ(pixels.pixelColor(5, 50).alpha(), 0);
+    // Every station has this marker: it says neither start nor end, so it is neither the
+    // journey's start pin nor its end pin drawn in its place.
+    const QImage marker = pixels.copy(179, 50, 42, 42);
+    for (const char* mark : {"icon_nav_start", "icon_nav_end"})
+        EXPECT_GT(TestSupport::pixelsApart(marker, drawnAsMarker(QString::fromLatin1(mark))), 42 * 42 / 50) << mark;
     // The marker's tip is on the station.
     EXPECT_NEAR(view->frame().center().y() + 42, screen->mapView()->convertCoordinateToPoint(pin->coordinate).y(), 1);
 }

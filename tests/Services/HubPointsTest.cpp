@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonDocument>
+#include <cstdlib>
 
 #include "Classes/App/ScreenMakers.h"
 #include "Classes/Bus/StationSearchInputViewController.h"
@@ -242,8 +244,8 @@ TEST_F(HubPoints, TheStationSearchNamesAPlaceAndReturnsToTheGrid)
     ScreenMakers::setStationNamingMaker(nullptr);
 }
 
-// Each kind's row: its coloured square in the middle of the row, and the row's own picture
-// and text naming the kind.
+// Each kind's row: its coloured square in the middle of the row with the kind's small picture
+// whole inside it, and the row's own picture and text naming the kind.
 TEST_F(HubPoints, TheKindsListShowsEachKindInItsOwnRow)
 {
     auto* grid = show(new Grid(QStringLiteral("火车站"), {}));
@@ -262,6 +264,18 @@ TEST_F(HubPoints, TheKindsListShowsEachKindInItsOwnRow)
         EXPECT_EQ(square->frame().center(), row->contentView()->bounds().center()) << section;
         EXPECT_EQ(UIDriver::imageNameOf(row->imageView()), UIDriver::imageNameOf(square));
         EXPECT_FALSE(UIDriver::imageNameOf(square).isEmpty());
+        // As drawn at two pixels a point, the square's outer two points show its colour alone
+        // (less a pixel all round, where its edge may fall between pixels).
+        const QImage shot = ui->snapshot(square, 2.0);
+        const QImage drawn = shot.copy(1, 1, shot.width() - 2, shot.height() - 2);
+        const QColor tint = kind.getBackgroundColor();
+        int inkAtEdge = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const bool edge = x < 3 || y < 3 || x >= drawn.width() - 3 || y >= drawn.height() - 3;
+                inkAtEdge += edge && std::abs(drawn.pixelColor(x, y).lightness() - tint.lightness()) > 40;
+            }
+        EXPECT_EQ(inkAtEdge, 0) << section;
         EXPECT_EQ(row->textLabel()->text(), kind.name());
     }
 }

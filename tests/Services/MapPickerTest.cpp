@@ -66,6 +66,16 @@ TEST_F(MapPickerTest, StartsAtTheCityCentreWithoutAFix)
     EXPECT_EQ(picker->mapView()->zoomLevel(), 17);
     // The pin's tip stands on the map's centre.
     EXPECT_DOUBLE_EQ(picker->pin()->frame().bottom(), picker->mapView()->center().y());
+    // The same pin picks a start or an end: it is neither the start pin nor the end pin drawn in
+    // its place.
+    ImageView* pin = picker->pin();
+    const QImage drawn = ui->snapshot(pin);
+    const Image own = pin->image();
+    for (const char* mark : {"icon_nav_start", "icon_nav_end"}) {
+        pin->setImage(Image::named(QString::fromLatin1(mark)));
+        EXPECT_GT(TestSupport::pixelsApart(drawn, ui->snapshot(pin)), drawn.width() * drawn.height() / 50) << mark;
+    }
+    pin->setImage(own);
 }
 
 TEST_F(MapPickerTest, NoCityRecordLeavesTheMapWhereItIs)

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
 #include <QThread>
+#include <cstdlib>
 
 #include "Platform/Core/AppPaths.h"
 #include "Platform/Core/UserDefaults.h"
@@ -54,6 +56,23 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+int pixelsApart(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage one = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage other = b.convertToFormat(QImage::Format_ARGB32);
+    int apart = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb p = one.pixel(x, y);
+            const QRgb q = other.pixel(x, y);
+            apart += std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance;
+        }
+    return apart;
 }
 
 }  // namespace TestSupport
