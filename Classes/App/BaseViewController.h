@@ -135,10 +135,13 @@ public:
     // is waited for (up to its time-out) rather than cancelled: on a network slower than the
     // refresh interval each tick would cancel the answer before it, and nothing would show.
     // Another question (a changed line, station or direction) still cancels the pending one.
+    // `sameQuestion`, when given, is the same question in other words (the same line and
+    // direction asked by another URL): it is waited for as well.
     template <class T>
-    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
+    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&),
+                        const QUrl& sameQuestion = QUrl())
     {
-        if (!isRequestOut(url))
+        if (!isRequestOut(url) && (sameQuestion.isEmpty() || !isRequestOut(sameQuestion)))
             startNetWorkWithUrl(url, finishAction);
     }
     // The failure of the base request: hides the network-activity indicator and the loading box.
