@@ -70,6 +70,24 @@ void BaseViewController::viewWillAppear(bool animated)
     selfNavigationBackItem();
 }
 
+void BaseViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (!isOffItsStack())
+        return;
+    _leaving = true;
+    cancelPendingRequest();
+}
+
+bool BaseViewController::isOffItsStack() const
+{
+    for (const ViewController* c = this; c; c = c->parentViewController()) {
+        if (auto* nav = qobject_cast<NavigationController*>(c->parentViewController()))
+            return !nav->viewControllers().contains(c);
+    }
+    return false;
+}
+
 void BaseViewController::selfNavigationBackItem()
 {
     setUpBarButtonWithType(BarButtonKindBack, &BaseViewController::vctrlBack);
@@ -164,12 +182,20 @@ void BaseViewController::initRightUIBarButtonItemWithButton(BarButtonItem* item,
 
 // ---- the request to the city server
 
-void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils::Action& finishAction)
+void BaseViewController::cancelPendingRequest()
 {
     if (baseNetworkUtils)
         baseNetworkUtils->cancelRequest();
     baseNetworkUtils.reset();
-    const quint64 number = ++_requestNumber;
+    ++_requestNumber;
+}
+
+void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils::Action& finishAction)
+{
+    if (_leaving)
+        return;
+    cancelPendingRequest();
+    const quint64 number = _requestNumber;
 
     const QString credential
         = _currentAreaDetail ? TripleDES::tripleDES(_currentAreaDetail->api.auth, TripleDES::Decrypt) : QString();

@@ -59,7 +59,12 @@ class Button;
 // off-station alert) and others do nothing here. Heirs that override
 // alertViewClickedButtonAtIndex call the base's for the popping.
 //
-// Teardown (the destructor) cancels the pending request: no reply reaches a screen that is gone.
+// Leaving (taken off its navigation stack: the back button, Escape, a tag-99 alert's button)
+// cancels the pending request, and from then on the screen sends none: its timers and the
+// background keep-alive may still tick while it slides out, and an answer then could only open a
+// dialog over the screen below. A screen covered by one pushed over it is not leaving: it comes
+// back and asks again. Teardown (the destructor) cancels the pending request as well: no reply
+// reaches a screen that is gone.
 class BaseViewController : public ViewController, public AlertViewDelegate, public AlertRecorder {
     Q_OBJECT
 public:
@@ -119,6 +124,7 @@ public:
     // baseNetWorkFinishSuccess); a failed exchange goes to netWorkRequestFail. Without a city
     // record or a credential that deciphers to a text fit for a header (no CR, LF or NUL),
     // nothing is sent and netWorkRequestFail runs soon after, as for a request that failed.
+    // A screen that is leaving sends nothing, and hears of nothing.
     void startNetWorkWithUrl(const QUrl& url, const NetworkUtils::Action& finishAction);
     template <class T>
     void startNetWorkWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
@@ -129,10 +135,13 @@ public:
     // is waited for (up to its time-out) rather than cancelled: on a network slower than the
     // refresh interval each tick would cancel the answer before it, and nothing would show.
     // Another question (a changed line, station or direction) still cancels the pending one.
+    // `sameQuestion`, when given, is the same question in other words (the same line and
+    // direction asked by another URL): it is waited for as well.
     template <class T>
-    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
+    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&),
+                        const QUrl& sameQuestion = QUrl())
     {
-        if (!isRequestOut(url))
+        if (!isRequestOut(url) && (sameQuestion.isEmpty() || !isRequestOut(sameQuestion)))
             startNetWorkWithUrl(url, finishAction);
     }
     // The failure of the base request: hides the network-activity indicator and the loading box.
@@ -169,6 +178,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     template <class T>
     BarAction bindAction(void (T::*action)())
@@ -190,9 +200,14 @@ protected:
 private:
     Button* makeBarButton(const QRectF& frame, const QString& normal, const QString& pressed, const BarAction& action);
     void failQuietly(const QUrl& url);
+    // Cancels the pending request, and a quiet failure still on its way.
+    void cancelPendingRequest();
+    // This screen, or the screen it is part of, is no longer on the navigation stack it was in.
+    bool isOffItsStack() const;
     // The base request for `url` was sent and has neither answered, failed nor been cancelled.
     bool isRequestOut(const QUrl& url) const;
 
     quint64 _requestNumber = 0;
     QUrl _requestUrl;
+    bool _leaving = false;
 };

@@ -254,11 +254,16 @@ void StaSelectViewController::refreshTimer()
 {
     if (_lid == 0)
         return;
-    // Opened by name there is no opening name: the shown line's name goes as "lname".
-    const QUrl url = _sid != 0
-        ? StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid)
-        : StaSelectRules::lineByIdUrl(baseUrl(), _lid, _lon, _lat, _lineName.isEmpty() ? _keyword : _lineName);
-    refreshWithUrl(url, &StaSelectViewController::netWorkFinish);
+    if (_sid != 0) {
+        refreshWithUrl(StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid),
+                       &StaSelectViewController::netWorkFinish);
+        return;
+    }
+    // Opened by name there is no opening name: the shown line's name goes as "lname". A switch to
+    // a direction without a station asked for it with "sid=0": the same line and direction, whose
+    // answer is waited for rather than cancelled.
+    refreshWithUrl(StaSelectRules::lineByIdUrl(baseUrl(), _lid, _lon, _lat, _lineName.isEmpty() ? _keyword : _lineName),
+                   &StaSelectViewController::netWorkFinish, StaSelectRules::lineAtStationUrl(baseUrl(), _lid, 0));
 }
 
 void StaSelectViewController::startTimerMethod()

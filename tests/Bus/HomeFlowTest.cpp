@@ -21,6 +21,7 @@
 #include "Platform/Map/testing/FakeOfflineMapManager.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/testing/UIDriver.h"
@@ -68,6 +69,14 @@ protected:
         ui.pumpUntil([&] { return (screen = dynamic_cast<StaSelectViewController*>(topScreen())) != nullptr; },
                      kWaitMs);
         return screen;
+    }
+
+    // A bus counted in the line screen's station table ("…辆到达", "…辆开往").
+    static bool showsABusCount(const UIDriver& ui)
+    {
+        return ui.find<Label>([](Label* label) {
+            return label->text().endsWith(QStringLiteral("辆到达")) || label->text().endsWith(QStringLiteral("辆开往"));
+        }) != nullptr;
     }
 };
 
@@ -127,12 +136,56 @@ TEST_F(HomeFlowTest, TheLineScreenShowsItsBusesWhenAnswersTakeLongerThanARefresh
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->currentRefreshTimer(), nullptr);
     ASSERT_EQ(screen->currentRefreshTimer()->timeInterval(), 5);
-    const auto busCount = [&] {
-        return ui.find<Label>([](Label* label) {
-            return label->text().endsWith(QStringLiteral("辆到达")) || label->text().endsWith(QStringLiteral("辆开往"));
-        });
+    EXPECT_TRUE(ui.pumpUntil([&] { return showsABusCount(ui); }, 30000));
+    EXPECT_EQ(topScreen(), screen);
+}
+
+// The same slow network, the line opened without a station. Neither its first question nor the
+// direction switch's ("sid=0", from the picture of the static data shown until then) is cancelled
+// by a tick asking for the same line and direction: each shows one answer time after it was
+// asked, not after the tick's own answer 10 s on.
+TEST_F(HomeFlowTest, OnASlowNetworkTheLineAndItsOtherDirectionShowOneAnswerTimeAfterAsking)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    TransferSearchViewController* home = homeWithStaticData();
+    ASSERT_NE(home, nullptr);
+    sim->clock().setTimeOfDay(9 * 3600);
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("latestio.json"), slow);
+    // An answer in 6.5 s, with room for a loaded machine, and short of the 10 s it takes when a
+    // tick cancels the question and asks anew.
+    constexpr int kWithinMs = 8500;
+
+    const citysim::LineDirection& line = sim->city().lines[0];
+    ASSERT_GE(line.opposite, 0);
+    const citysim::LineDirection& back = sim->city().lines[line.opposite];
+    StaSelectViewController* screen = nullptr;
+    // A direction's own answer on the table, buses and all.
+    const auto shows = [&](const citysim::LineDirection& direction) {
+        const EstationFull& shown = screen->estationFull();
+        return !shown.type.isEmpty() && shown.lineHome.lineInLineHomeFull.lineId == direction.realtimeId
+            && showsABusCount(ui);
     };
-    EXPECT_TRUE(ui.pumpUntil([&] { return busCount() != nullptr; }, 30000));
+
+    screen = openLineFromSearch(ui, line);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->sid(), 0);
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+    ASSERT_EQ(screen->currentRefreshTimer()->timeInterval(), 5);
+    EXPECT_TRUE(ui.pumpUntil([&] { return shows(line); }, kWithinMs));
+
+    // Opened again, the rider switches before the first answer, and the ticks come before the
+    // switch's answer.
+    ASSERT_TRUE(ui.tap(screen->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs));
+    screen = openLineFromSearch(ui, line);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ui.tap(screen->switchButton()));
+    ASSERT_EQ(screen->lid(), back.staticId);
+    ASSERT_EQ(screen->sid(), 0);
+    EXPECT_TRUE(ui.pumpUntil([&] { return shows(back); }, kWithinMs));
     EXPECT_EQ(topScreen(), screen);
 }
 

@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <functional>
 
 #include "Classes/Bus/StaSelectSubTableViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
@@ -7,6 +8,7 @@
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
 #include "tests/Bus/BusFixture.h"
 
 namespace {
@@ -246,6 +248,64 @@ TEST_F(LineScreenTest, SwitchingDirectionAsksForTheOppositeAtOnce)
     EXPECT_EQ(screen->currentTableView()->LineAry().size(), back.stops.size());
 }
 
+// The rider leaves (the back button, or Escape) while the first answer is still on its way, and
+// the screen slides out with animations, as in the real window. That answer names two lines;
+// the screen that is leaving opens no line chooser for it and asks nothing more.
+TEST_F(LineScreenTest, LeavingWithAnAnswerOnItsWayOpensNoChooserAndAsksNothingMore)
+{
+    const QJsonObject twoLines{
+        {"success", 1},
+        {"result",
+         QJsonObject{{"line",
+                      QJsonArray{QJsonObject{{"id", line(0).realtimeId}, {"name", line(0).name}},
+                                 QJsonObject{{"id", line(2).realtimeId}, {"name", line(2).name}}}}}}};
+    citysim::Fault late = fault(citysim::FaultKind::Body);
+    late.body = QJsonDocument(twoLines).toJson(QJsonDocument::Compact);
+    late.delayMs = 150;
+    late.remaining = 1;
+
+    struct Way {
+        const char* what;
+        std::function<void(UIDriver&, StaSelectViewController*)> leave;
+    };
+    const Way ways[] = {
+        {"the back button",
+         [](UIDriver& ui, StaSelectViewController* screen) {
+             ui.tap(screen->navigationItem()->leftBarButtonItem()->customView());
+         }},
+        {"Escape", [](UIDriver& ui, StaSelectViewController*) { ui.pressKey(Qt::Key_Escape); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        sim->faults().set(QStringLiteral("latestio.json"), late);
+        const qsizetype asked = requests("latestio.json").size();
+        QPointer<StaSelectViewController> screen = openById(0);
+        ASSERT_EQ(nav->topViewController(), screen.data());
+        // The first question at the server as the rider leaves; the slide is held still until its
+        // answer is in.
+        ASSERT_TRUE(ui->pumpUntil([&] { return sim->faults().activeSettings().isEmpty(); }));
+
+        ManualAnimationClock clock;
+        way.leave(*ui, screen);
+        clock.advance(0.1);
+        ASSERT_TRUE(waitForRequests("latestio.json", int(asked) + 1));
+        ui->pump(300);
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(nav->isTransitioning());
+        EXPECT_EQ(screen->lineChooser(), nullptr);
+        screen->refreshTimer();  // a late tick
+        ui->pump(300);
+
+        clock.advance(0.5);
+        EXPECT_TRUE(ui->pumpUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return screen.isNull();
+        }));
+        EXPECT_EQ(nav->topViewController(), root);
+        EXPECT_EQ(requests("latestio.json").size(), asked + 1);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -301,4 +361,29 @@ TEST_F(LineScreenTest, StoredLinesFollowOnlyAValidIdOfTheLineTheAnswerNames)
         EXPECT_NE(screen->lid(), 0) << c.what;
         nav->popViewControllerAnimated(false);
     }
+}
+
+// Covered by its settings, pushed over it, the line screen is not leaving: the answer on its way
+// then still reaches it, and back on top it asks again.
+TEST_F(LineScreenTest, CoveredByItsSettingsItKeepsItsAnswerAndAsksAgainWhenBack)
+{
+    StaSelectViewController* screen = openById(0);
+    ASSERT_TRUE(showsRealtime(screen));
+    citysim::Fault late = fault(citysim::FaultKind::Body);
+    late.body
+        = QJsonDocument(fullAnswer(line(0).realtimeId, QStringLiteral("夜间专线"))).toJson(QJsonDocument::Compact);
+    late.delayMs = 150;
+    late.remaining = 1;
+    sim->faults().set(QStringLiteral("latestio.json"), late);
+    screen->currentRefreshTimer()->fire();
+    ASSERT_TRUE(ui->pumpUntil([&] { return sim->faults().activeSettings().isEmpty(); }));
+
+    ASSERT_TRUE(ui->tap(screen->navigationItem()->rightBarButtonItems().first()->customView()));
+    ASSERT_NE(nav->topViewController(), screen);
+    EXPECT_TRUE(ui->pumpUntil([&] { return screen->keyword() == QStringLiteral("夜间专线"); }));
+
+    const qsizetype asked = requests("latestio.json").size();
+    ui->pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == screen; }));
+    EXPECT_TRUE(waitForRequests("latestio.json", int(asked) + 1));
 }

@@ -1,5 +1,6 @@
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
 #include "tests/Bus/Bus2Station/LineAtStationFixture.h"
 #include "tools/citysim/FaultPlan.h"
 
@@ -105,4 +106,71 @@ TEST_F(FailedRefreshFlowTest, InTheBackgroundLostAnswersNeitherStopTheKeepAliveN
 
     application.enterForeground();
     app.window()->setHidden(false);
+}
+
+// The rider closes the dialog (its button, or Escape) while a refresh is still on its way and
+// the screen slides out with animations, as in the real window. The answer fails too; the screen
+// that is leaving opens no new dialog for it, asks nothing more, and goes.
+TEST_F(FailedRefreshFlowTest, LeavingUnderTheDialogOpensNoOtherAndAsksNothingMore)
+{
+    struct Way {
+        const char* what;
+        bool escape;
+    };
+    const Way ways[] = {{"确定", false}, {"Escape", true}};
+    kavriAppDelegate& app = launchAtHome();
+    ViewController* home = topScreen();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        QPointer<Bus2StationViewController> screen = openAwaitingABus();
+        ASSERT_NE(screen, nullptr);
+
+        citysim::Fault late;
+        late.kind = citysim::FaultKind::Http500;
+        late.delayMs = 150;
+        sim->faults().set(QStringLiteral("latestio.json"), late);
+        ASSERT_TRUE(ui->pumpUntil(
+            [&] {
+                screen->refreshTimer()->fire();
+                return !failureDialogs().isEmpty();
+            },
+            kWaitMs));
+
+        // A tick has the next question at the server as the rider leaves; the slide is held still
+        // until its answer is in.
+        late.remaining = 1;
+        sim->faults().set(QStringLiteral("latestio.json"), late);
+        auto clock = std::make_unique<ManualAnimationClock>();
+        screen->refreshTimer()->fire();
+        ASSERT_TRUE(ui->pumpUntil([&] { return sim->faults().activeSettings().isEmpty(); }, kWaitMs));
+        const qsizetype asked = requests("latestio.json").size();
+        if (way.escape)
+            ui->pressKey(Qt::Key_Escape);
+        else
+            ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+        clock->advance(0.1);
+        ASSERT_TRUE(ui->pumpUntil([&] { return requests("latestio.json").size() > asked; }, kWaitMs));
+        ui->pump(300);
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(app.navigationVctrl()->isTransitioning());
+        EXPECT_TRUE(failureDialogs().isEmpty());
+        // Late ticks, the screen's own and the keep-alive's, come to nothing.
+        screen->getDataFromNetWork();
+        app.localNotification();
+        ui->pump(300);
+
+        clock->advance(0.5);
+        EXPECT_TRUE(ui->pumpUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return screen.isNull();
+            },
+            kWaitMs));
+        ui->pump(300);
+        EXPECT_TRUE(failureDialogs().isEmpty());
+        EXPECT_EQ(requests("latestio.json").size(), asked + 1);
+
+        clock.reset();
+        ASSERT_TRUE(backHome(home));
+    }
 }
