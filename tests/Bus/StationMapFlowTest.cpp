@@ -131,6 +131,7 @@ TEST_F(StationMapFlowTest, TheLocateButtonLeavesTheNearestStationsPinInSight)
     ASSERT_TRUE(ui->tap(locateButton()));
     ASSERT_TRUE(ui->pumpUntil([&] { return map->curStation() && map->curStation()->name == station; }, kWaitMs));
     ui->pump(300);
+    ASSERT_TRUE(map->curStation().has_value());
     // In the window.
     const QPointF tip = map->mapView()->convertPointToView(
         map->mapView()->convertCoordinateToPoint(GeoCoordinate{map->curStation()->pos[1], map->curStation()->pos[0]}),
@@ -149,6 +150,7 @@ TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(ui->pumpUntil([&] { return !map->mapView()->overlays().isEmpty(); }, kWaitMs));
     ui->pump(1500);  // the map's first move and its nearby answer
+    ASSERT_TRUE(map->curStation().has_value());
     const QString chosen = map->curStation()->name;
     const GeoCoordinate from = map->mapView()->overlays().first()->points().first();
 
@@ -163,6 +165,7 @@ TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
                 < Mercator::distanceMetres(from, moved) - 50;
         },
         kWaitMs));
+    ASSERT_TRUE(map->curStation().has_value());
     EXPECT_EQ(map->curStation()->name, chosen);
 }
 
