@@ -106,7 +106,10 @@ void kavriAppDelegate::retryStaticDataDownload(const AreaDetail& city, quint64 d
 {
     // Until the next launch the city would stay without lines and stations. Tried again while
     // the app runs, with the growing pause of the launch's own requests, as long as no later
-    // download has replaced this one and the city is still the current one.
+    // download has replaced this one and the city is still the current one. A replaced download
+    // failing late says nothing of the one under way, which counts its own failures.
+    if (download != _staticDataDownload)
+        return;
     const int pauseMs = LaunchRules::handshakeRetryPauseMs(_staticDataRetries++);
     QPointer<kavriAppDelegate> guard(this);
     QTimer::singleShot(pauseMs, this, [guard, city, download] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,8 +128,8 @@ TEST_F(FirstLaunchRetryTest, LaunchWithoutACityAsksForTheListAgainWithoutAToast)
 
 // A city whose lines and stations could not be downloaded is not left empty until the next
 // launch: the download is tried again while the app runs, after every kind of reply that left
-// it without lines. Nothing of the failed answer is stored meanwhile, not even a whole document
-// that came with a server error.
+// it without lines, each time after the growing pause. Nothing of the failed answer is stored
+// meanwhile, not even a whole document that came with a server error.
 struct DownloadFault {
     const char* name;
     citysim::Fault fault;  // applies to the first `fault.remaining` downloads
@@ -144,22 +145,44 @@ class StaticDownloadRetryTest : public FirstLaunchRetryTest, public ::testing::W
 TEST_P(StaticDownloadRetryTest, TriedAgainWhileTheAppRuns)
 {
     sim->faults().set(QStringLiteral("StaticBusData.json"), GetParam().fault);
-    kavriAppDelegate& app = launch();
-    ASSERT_TRUE(reachesHome(10000));
     const QString md5 = sim->city().staticDocumentMd5();
     auto storedMd5 = [] {
         const std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
         return city ? city->static_data_md5 : QString();
     };
-    const int downloads = GetParam().fault.remaining + 1;
+    // Watched from the launch on: when each download came, and whether anything was stored
+    // before the last one.
     bool storedBeforeTheRetry = false;
+    QElapsedTimer clock;
+    QList<qint64> downloadedAtMs;
+    const auto watch = [&] {
+        storedBeforeTheRetry = storedBeforeTheRetry || FMDBCityStaticBusData().isHaveData() || storedMd5() == md5;
+        while (downloadedAtMs.size() < requests("StaticBusData.json").size())
+            downloadedAtMs.append(clock.elapsed());
+    };
+    clock.start();
+    kavriAppDelegate& app = launch();
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] {
-            storedBeforeTheRetry = storedBeforeTheRetry || FMDBCityStaticBusData().isHaveData() || storedMd5() == md5;
-            return requests("StaticBusData.json").size() == downloads;
+            watch();
+            return reachesHome(0);
+        },
+        10000));
+    const int downloads = GetParam().fault.remaining + 1;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            watch();
+            return downloadedAtMs.size() == downloads;
         },
         20000));
     EXPECT_FALSE(storedBeforeTheRetry);
+    // Each failure is followed by the growing pause, whatever way it failed: 2 s, then 4 s.
+    const qint64 pausesMs[] = {2000, 4000};
+    for (int retry = 1; retry < downloads; ++retry) {
+        const qint64 waited = downloadedAtMs[retry] - downloadedAtMs[retry - 1];
+        EXPECT_GE(waited, pausesMs[retry - 1] * 9 / 10) << "retry " << retry;
+        EXPECT_LT(waited, pausesMs[retry - 1] * 2) << "retry " << retry;
+    }
     EXPECT_TRUE(TestSupport::waitUntil([&] { return app.isNewDB() && storedMd5() == md5; }, 10000));
     EXPECT_EQ(requests("StaticBusData.json").size(), downloads);
     FMDBCityStaticBusData data;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "Classes/App/StaticDataImport.h"
@@ -130,6 +131,37 @@ TEST_F(StaticDataImportTest, TheAppImportsTheBytesItReceived)
     const QList<StationTypePos> stations = FMDBCityStaticBusData().selectStationWithStationName(QStringLiteral(""));
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations[0].name, QStringLiteral("火车站"));
+}
+
+// The city downloaded again while the import of its previous download still runs: that import
+// failing is no failure of the download now under way, whose first failure waits 2 s, not 4 s.
+TEST_F(StaticDataImportTest, ASupersededDownloadsFailureLeavesTheCurrentOneItsFirstPause)
+{
+    FakeHttpClient http;
+    HttpClient::setShared(&http);
+    {
+        kavriAppDelegate app;
+        AreaDetail city;
+        city.code = QStringLiteral("rongzhou");
+        app.setCurrentCityCode(city.code);
+        app.loadCityBusLineDataWithCity(city);
+        ASSERT_EQ(http.sent().size(), 1);
+        // Its import decides on a thread of its own, and is heard of only after the next start.
+        http.respond(http.last().id, "<html>busy</html>");
+        app.loadCityBusLineDataWithCity(city);
+        ASSERT_EQ(http.sent().size(), 2);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.isImporting(); }));
+        TestSupport::waitUntil([] { return false; }, 100);
+        ASSERT_EQ(http.sent().size(), 2);
+
+        QElapsedTimer sinceFailure;
+        sinceFailure.start();
+        http.respond(http.last().id, QByteArray(), 500);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return http.sent().size() == 3; }, 6000));
+        EXPECT_GE(sinceFailure.elapsed(), 1800);
+        EXPECT_LT(sinceFailure.elapsed(), 3500);
+    }
+    HttpClient::setShared(nullptr);
 }
 
 }  // namespace

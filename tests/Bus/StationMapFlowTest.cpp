@@ -1,10 +1,10 @@
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Services/AppScreens.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Map/DiskTileCache.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/Mercator.h"
@@ -131,6 +131,7 @@ TEST_F(StationMapFlowTest, TheLocateButtonLeavesTheNearestStationsPinInSight)
     ASSERT_TRUE(ui->tap(locateButton()));
     ASSERT_TRUE(ui->pumpUntil([&] { return map->curStation() && map->curStation()->name == station; }, kWaitMs));
     ui->pump(300);
+    ASSERT_TRUE(map->curStation().has_value());
     // In the window.
     const QPointF tip = map->mapView()->convertPointToView(
         map->mapView()->convertCoordinateToPoint(GeoCoordinate{map->curStation()->pos[1], map->curStation()->pos[0]}),
@@ -149,6 +150,7 @@ TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(ui->pumpUntil([&] { return !map->mapView()->overlays().isEmpty(); }, kWaitMs));
     ui->pump(1500);  // the map's first move and its nearby answer
+    ASSERT_TRUE(map->curStation().has_value());
     const QString chosen = map->curStation()->name;
     const GeoCoordinate from = map->mapView()->overlays().first()->points().first();
 
@@ -163,6 +165,7 @@ TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
                 < Mercator::distanceMetres(from, moved) - 50;
         },
         kWaitMs));
+    ASSERT_TRUE(map->curStation().has_value());
     EXPECT_EQ(map->curStation()->name, chosen);
 }
 
@@ -318,23 +321,38 @@ TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
     EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
 }
 
-// A new rider stands at a stop while the app starts for the first time. The map service names
-// the city before the start-up reply has stored the city list; once the list is there the
-// rider is located in the city all the same, without taking a step.
-TEST_F(StationMapFlowTest, ANewRiderStandingStillIsLocatedInTheCityAndTheLocateButtonFindsThem)
+// The city list is stored by the first run's start-up reply, or, on a later launch that has no
+// city yet, by the city chooser's list reply.
+struct CityListReply {
+    const char* name;
+    const char* endpoint;
+    bool ranBefore;
+};
+
+void PrintTo(const CityListReply& reply, std::ostream* out)
 {
-    citysim::Fault slowStart;
-    slowStart.delayMs = 3000;
-    slowStart.remaining = 1;
-    sim->faults().set(QStringLiteral("StartFirst.ashx"), slowStart);
+    *out << reply.name;
+}
+
+class LocatedBeforeTheCityListTest : public StationMapFlowTest, public ::testing::WithParamInterface<CityListReply> {};
+
+// A rider stands at a stop while the app starts without a city. The map service names the city
+// before the city list is stored, and the location service gives its one fix and nothing more
+// while the rider stands still; once the list is there the rider is located in the city all the
+// same, without taking a step.
+TEST_P(LocatedBeforeTheCityListTest, ARiderStandingStillIsLocatedInTheCityAndTheLocateButtonFindsThem)
+{
+    if (GetParam().ranBefore)
+        UserDefaults::standard().setBool(QStringLiteral("isNotfirstTime"), true);
+    citysim::Fault slowList;
+    slowList.delayMs = 3000;
+    slowList.remaining = 1;
+    sim->faults().set(QString::fromLatin1(GetParam().endpoint), slowList);
     kavriAppDelegate& app = launch();
     ui = std::make_unique<UIDriver>(app.window());
     ASSERT_TRUE(launchWorkRan());
+    ASSERT_TRUE(ui->pumpUntil([&] { return locations.last() && locations.last()->isStarted(); }, kWaitMs));
     const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[0]];
-    // A fix a second at the same place, as the location service gives while the rider waits.
-    QTimer standing;
-    QObject::connect(&standing, &QTimer::timeout, [&] { locations.last()->deliverFix(stop.lat, stop.lon); });
-    standing.start(1000);
     locations.last()->deliverFix(stop.lat, stop.lon);
     const auto cityList = [] { return CityDBManager(QString::fromLatin1(CityDBManager::kTableName)).getAllRecord(); };
     ASSERT_TRUE(
@@ -362,5 +380,10 @@ TEST_F(StationMapFlowTest, ANewRiderStandingStillIsLocatedInTheCityAndTheLocateB
     EXPECT_TRUE(!toast || !toast->text().startsWith(QStringLiteral("您的位置不在"))) << toast->text().toStdString();
     EXPECT_LT(Mercator::distanceMetres(map->mapView()->centerCoordinate(), GeoCoordinate{stop.lat, stop.lon}), 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(CityListStores, LocatedBeforeTheCityListTest,
+                         ::testing::Values(CityListReply{"StartUp", "StartFirst.ashx", false},
+                                           CityListReply{"CityChooser", "AreaList.ashx", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

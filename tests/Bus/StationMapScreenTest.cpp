@@ -130,6 +130,7 @@ TEST_F(StationMapScreenTest, JourneyButtonsOverTheRefreshTimeOpenAHomeWithAWayBa
     }
 
     // "从这": a second home with the station as the start, and back to the map.
+    ASSERT_TRUE(screen->curStation().has_value());
     const QString station = screen->curStation()->name;
     ASSERT_TRUE(ui->tap(buttonShowing("icon_map_go_n")));
     TransferSearchViewController* home = nullptr;
@@ -236,6 +237,7 @@ TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnT
     MapView* map = screen->mapView();
     ASSERT_TRUE(ui->pumpUntil([&] { return !map->annotations().isEmpty(); }));
     ui->pump(300);  // the map's first move and its answer
+    ASSERT_TRUE(screen->curStation().has_value());
     const QString before = screen->curStation()->name;
     const qsizetype pins = map->annotations().size();
 
@@ -262,6 +264,7 @@ TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnT
     ASSERT_TRUE(waitForRequests("extend/station.json", asked + 1));
     ui->pump(300);
     EXPECT_EQ(map->annotations().size(), pins);
+    ASSERT_TRUE(screen->curStation().has_value());
     EXPECT_EQ(screen->curStation()->name, before);
     // A little further: less than 1.5 km from where it asked, so it asks nothing.
     ASSERT_TRUE(ui->dragFrom(centre, QPointF(20, 15), 20));
@@ -276,6 +279,7 @@ TEST_F(StationMapScreenTest, ANearbyQuestionLostWithTheConnectionIsAskedAgainOnT
     EXPECT_GE(nearby.size(), lost + 1);
     EXPECT_FALSE(map->annotations().isEmpty());
     ASSERT_TRUE(ui->pumpUntil([&] { return screen->hasPendingRefresh(); }, 8000));
+    ASSERT_TRUE(screen->curStation().has_value());
     Label* name = ui->find<Label>([&](Label* l) { return l->text() == screen->curStation()->name; });
     EXPECT_NE(name, nullptr);
 

@@ -136,6 +136,7 @@ TEST_F(StationMapTest, PinsAroundTheRiderTheNearestChosenItsLinesAndTheRealTimeC
             pin = a;
     ASSERT_NE(pin, nullptr);
     screen->didSelectAnnotationView(screen->mapView(), screen->mapView()->viewForAnnotation(pin.get()));
+    ASSERT_TRUE(screen->curStation().has_value());
     EXPECT_EQ(screen->curStation()->name, second.name);
     ASSERT_TRUE(ui->pumpUntil([&] { return !screen->dataSource().isEmpty(); }, 5000));
 
@@ -230,6 +231,7 @@ TEST_F(StationMapTest, RouteNodesByKindWithTheirArrowsTurned)
 {
     MapStationSearchViewController* screen = openNear(line(0).stops[3]);
     ASSERT_TRUE(waitForRows(screen));
+    ASSERT_TRUE(screen->curStation().has_value());
     const PoiListItem chosen = *screen->curStation();
     const struct {
         int type;
@@ -260,6 +262,7 @@ TEST_F(StationMapTest, RouteNodesByKindWithTheirArrowsTurned)
         EXPECT_EQ(view->centerOffset().y(), c.onTip ? -view->frame().height() / 2 : 0) << c.type;
         // A node shows its callout and leaves the chosen station alone.
         screen->didSelectAnnotationView(screen->mapView(), view);
+        ASSERT_TRUE(screen->curStation().has_value()) << c.type;
         EXPECT_EQ(screen->curStation()->_id, chosen._id);
     }
     auto unknown = std::make_shared<RouteAnnotation2>();
