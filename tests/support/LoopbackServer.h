@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -85,7 +86,10 @@ public:
                                              [this, size](size_t offset, httplib::DataSink& sink) {
                                                  if (offset < size) {
                                                      const std::string piece(std::min(kPiece, size - offset), 'x');
-                                                     return sink.write(piece.data(), piece.size());
+                                                     if (!sink.write(piece.data(), piece.size()))
+                                                         return false;
+                                                     _chunkedBytesSent += qint64(piece.size());
+                                                     return true;
                                                  }
                                                  if (!awaitRelease())
                                                      return false;
@@ -186,6 +190,9 @@ public:
         _released.notify_one();
     }
 
+    // How many bytes of /chunked bodies the server has handed to the connection so far.
+    qint64 chunkedBytesSent() const { return _chunkedBytesSent; }
+
     int requestCount() const
     {
         std::lock_guard lock(_mutex);
@@ -223,6 +230,7 @@ private:
     std::string _contentType = "text/plain";
     int _status = 200;
     std::multimap<std::string, std::string> _headers;
+    std::atomic<qint64> _chunkedBytesSent{0};
 };
 
 }  // namespace TestSupport

@@ -160,6 +160,11 @@ void QtHttpClient::start(Job& job)
     } else {
         job.reply = _manager->get(request);
     }
+    // A stream is read as it comes: Qt holds at most this much of it for us, and reads no more
+    // from the connection until we take it. Unbounded, a fast server and a busy main thread
+    // would pile the whole transfer up in memory before the receiver could stop it.
+    if (job.streamed)
+        job.reply->setReadBufferSize(kStreamBufferBytes);
     connect(job.reply, &QNetworkReply::finished, this, [this, id] { finished(id); });
     connect(job.reply, &QNetworkReply::readyRead, this, [this, id] { bodyArrived(id); });
     if (job.streamed)

@@ -24,6 +24,8 @@ class QtHttpClient final : public QObject, public HttpClient {
     Q_OBJECT
 public:
     static constexpr int kMaxInFlight = 4;
+    // How much of a streamed reply Qt may hold before we read it.
+    static constexpr qint64 kStreamBufferBytes = 256 * 1024;
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
     explicit QtHttpClient(std::chrono::milliseconds defaultTimeout = kDefaultTimeout, QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -494,6 +495,26 @@ TEST(QtHttpClientStreamTest, TheReceiverStopsOrCancelsTheTransfer)
     pump(200);
     EXPECT_EQ(cancelled.pieces, 1);
     EXPECT_EQ(cancelled.outcome.calls, 0);
+}
+
+// A receiver slower than the server (its main thread busy) holds the transfer back: what Qt
+// reads ahead of it stays bounded instead of piling the stream up in memory.
+TEST(QtHttpClientStreamTest, ASlowReceiverHoldsTheTransferBackInsteadOfPilingItUp)
+{
+    LoopbackServer server;
+    QtHttpClient client;
+    Stream slow;
+    slow.onBody = [&](QByteArrayView) {
+        QThread::msleep(10);
+        return slow.body.size() < 8 * QtHttpClient::kStreamBufferBytes;
+    };
+    slow.send(client, HttpRequest::get(QUrl(server.url(QStringLiteral("/chunked?bytes=%1").arg(qint64(1) << 40)))));
+    ASSERT_TRUE(waitUntil([&] { return slow.outcome.calls == 1; }));
+    EXPECT_TRUE(slow.outcome.response.failed);  // stopped by its receiver
+    EXPECT_FALSE(slow.outcome.response.timedOut);
+    // Sent ahead of what was taken: the read-ahead and the connection's own buffers, a few
+    // megabytes. Unbounded, it was a gigabyte and more.
+    EXPECT_LT(server.chunkedBytesSent() - slow.body.size(), qint64(64) << 20);
 }
 
 TEST(QtHttpClientStreamTest, AStreamIsRedirectedOnlyOnItsOwnServer)
