@@ -18,7 +18,6 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Screen.h"
 
 BaseViewController::BaseViewController()
@@ -212,16 +211,14 @@ void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils
     }
 
     baseNetworkUtils = std::make_unique<NetworkUtils>();
-    _requestUrl = url;
     baseNetworkUtils->requestWithUrl(url, finishAction,
                                      NetworkUtils::action(this, &BaseViewController::netWorkRequestFail), this, nullptr,
                                      QStringLiteral("Basic %1").arg(credential));
 }
 
-bool BaseViewController::isRequestOut(const QUrl& url) const
+bool BaseViewController::isRequestOut() const
 {
-    return baseNetworkUtils && baseNetworkUtils->hasRequest() && !baseNetworkUtils->networkIsFinish()
-        && _requestUrl == url;
+    return baseNetworkUtils && baseNetworkUtils->hasRequest() && !baseNetworkUtils->networkIsFinish();
 }
 
 void BaseViewController::failQuietly(const QUrl& url)
@@ -235,7 +232,8 @@ void BaseViewController::failQuietly(const QUrl& url)
 
 void BaseViewController::netWorkRequestFail(const NetworkRequest&)
 {
-    NetworkActivityIndicator::setVisible(false);
+    // The network-activity indicator is not put away here: it is held by the requests that
+    // show it, and one failure must not hide another request still running.
     stopLoadingView();
 }
 

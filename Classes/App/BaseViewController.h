@@ -131,20 +131,19 @@ public:
     {
         startNetWorkWithUrl(url, NetworkUtils::action(static_cast<T*>(this), finishAction));
     }
-    // A refresh: the base request for `url`, unless that very question is still on its way. It
-    // is waited for (up to its time-out) rather than cancelled: on a network slower than the
-    // refresh interval each tick would cancel the answer before it, and nothing would show.
-    // Another question (a changed line, station or direction) still cancels the pending one.
-    // `sameQuestion`, when given, is the same question in other words (the same line and
-    // direction asked by another URL): it is waited for as well.
+    // A refresh tick: the base request for `url`, unless a question of this screen is still on
+    // its way. The tick never cancels it, whoever asked it: a question the rider asked (a pick, a
+    // switch, the screen's first question) is the screen's newest, and only the rider's next
+    // question replaces it; an earlier tick's asks what the screen shows now, and is waited for
+    // up to its time-out. On a network slower than the tick, each tick would otherwise cancel the
+    // answer before it, and the rider's pick would never land.
     template <class T>
-    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&),
-                        const QUrl& sameQuestion = QUrl())
+    void refreshWithUrl(const QUrl& url, void (T::*finishAction)(const NetworkRequest&))
     {
-        if (!isRequestOut(url) && (sameQuestion.isEmpty() || !isRequestOut(sameQuestion)))
+        if (!isRequestOut())
             startNetWorkWithUrl(url, finishAction);
     }
-    // The failure of the base request: hides the network-activity indicator and the loading box.
+    // The failure of the base request: closes the loading box.
     virtual void netWorkRequestFail(const NetworkRequest& request);
 
     // The reply check: closes the loading box, then true exactly when the body is a JSON object
@@ -192,6 +191,10 @@ protected:
         };
     }
 
+    // Taken off its navigation stack (set before an heir's viewWillDisappear runs on): what the
+    // screen still has out or queued of its own goes now.
+    bool isLeaving() const { return _leaving; }
+
     std::optional<AreaDetail> _currentAreaDetail;
     std::unique_ptr<NetworkUtils> baseNetworkUtils;
     QPointer<ActivityIndicator> activityIndicator;
@@ -204,10 +207,9 @@ private:
     void cancelPendingRequest();
     // This screen, or the screen it is part of, is no longer on the navigation stack it was in.
     bool isOffItsStack() const;
-    // The base request for `url` was sent and has neither answered, failed nor been cancelled.
-    bool isRequestOut(const QUrl& url) const;
+    // The base request was sent and has neither answered, failed nor been cancelled.
+    bool isRequestOut() const;
 
     quint64 _requestNumber = 0;
-    QUrl _requestUrl;
     bool _leaving = false;
 };

@@ -23,7 +23,6 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TapGestureRecognizer.h"
@@ -344,7 +343,7 @@ void CityChooseViewController::loadDataWithUrlStr(const QUrl& url,
     baseNetworkUtils = std::make_unique<NetworkUtils>();
     baseNetworkUtils->requestWithUrl(url, NetworkUtils::action(this, finishAction),
                                      NetworkUtils::action(this, failAtion), this);
-    NetworkActivityIndicator::setVisible(true);
+    _loading.start();
 }
 
 void CityChooseViewController::refreshCityChooseAction()
@@ -357,7 +356,7 @@ void CityChooseViewController::refreshCityChooseAction()
 
 void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
 {
-    NetworkActivityIndicator::setVisible(false);
+    _loading.stop();
     const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;
@@ -373,7 +372,7 @@ void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
 void CityChooseViewController::didFailAllArea(const NetworkRequest& request)
 {
     Q_UNUSED(request);
-    NetworkActivityIndicator::setVisible(false);
+    _loading.stop();
     // The first-run chooser is never on screen: the splash in front of it tells nothing either.
     if (!_isFirstRun)
         Toast::showText(QStringLiteral("获取失败"));
@@ -404,12 +403,13 @@ void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode
 
 void CityChooseViewController::didFailSingleArea(const NetworkRequest& request)
 {
+    _loading.stop();
     netWorkRequestFail(request);
 }
 
 void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request)
 {
-    NetworkActivityIndicator::setVisible(false);
+    _loading.stop();
     const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;

@@ -19,7 +19,6 @@
 #include "Platform/Core/Device.h"
 #include "Platform/Core/Dispatch.h"
 #include "Platform/Core/UserDefaults.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Window.h"
 
 // The launch handshake: "StartFirst.ashx" until a first run is answered, then
@@ -93,7 +92,6 @@ bool kavriAppDelegate::isLaunchRequestPending() const
 
 void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)
 {
-    NetworkActivityIndicator::setVisible(false);
     if (_splashViewController)
         _splashViewController->networkAnswered();
     const std::optional<QJsonObject> reply = ReplyCheck::replyObject(request);

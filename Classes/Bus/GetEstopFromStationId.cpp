@@ -29,6 +29,12 @@ void GetEstopFromStationId::startGetDataWithId(int stationId)
                                       *authorization);
 }
 
+bool GetEstopFromStationId::isAskingFor(int stationId) const
+{
+    return _baseNetworkUtils && _baseNetworkUtils->hasRequest() && !_baseNetworkUtils->networkIsFinish()
+        && _stationId == stationId;
+}
+
 void GetEstopFromStationId::finishAction(const NetworkRequest& request)
 {
     if (!_delegate)

@@ -26,6 +26,8 @@ public:
     ~GetEstopFromStationId() override;
 
     void startGetDataWithId(int stationId);
+    // A request for this station has been sent and has not answered, failed or been cancelled.
+    bool isAskingFor(int stationId) const;
 
 private:
     void finishAction(const NetworkRequest& request);

@@ -220,7 +220,9 @@ void MapStationSearchViewController::viewWillDisappear(bool animated)
     _mapView->viewWillDisappear();
     _mapView->setDelegate(nullptr);
     _search->setDelegate(nullptr);
-    // The answer of a walk still out goes to no one now: it is asked again on the way back.
+    // The answer of a walk still out would go to no one now: it is cancelled and asked again on
+    // the way back.
+    _search->cancel();
     if (_walkAsked)
         _walkFrom.reset();
     _walkAsked = false;
@@ -228,6 +230,8 @@ void MapStationSearchViewController::viewWillDisappear(bool animated)
         _refreshTimer->invalidate();
     _refreshTimer = nullptr;
     _getLinePassDataNetWork.reset();
+    if (isLeaving())
+        _getPoi.reset();
 }
 
 // ---- nearby stations and the chosen one
@@ -291,6 +295,8 @@ void MapStationSearchViewController::curStationChanged()
 {
     const quint64 generation = ++_stationGeneration;
     _dataSource.clear();
+    if (!_curStation)
+        forgetWalk();
     if (_tableView)
         _tableView->reloadData();
     if (!_curStation)
@@ -311,7 +317,14 @@ void MapStationSearchViewController::curStationChanged()
             self->resetTimer(0);
         });
     });
-    onClickWalkSearch();
+    // The walk shown is to the station chosen, never to one chosen before: another station drops
+    // it, and the walk still out to the old one, at once.
+    if (_curStation->_id != _walkStationId) {
+        forgetWalk();
+        onClickWalkSearch();
+    } else {
+        walkAgainIfMoved();
+    }
 }
 
 void MapStationSearchViewController::putDataSource(const QList<LineInSta>& lines)
@@ -354,7 +367,12 @@ void MapStationSearchViewController::getLinePassData()
         return;
     if (!_getLinePassDataNetWork)
         _getLinePassDataNetWork = std::make_unique<GetEstopFromStationId>(this);
-    _getLinePassDataNetWork->startGetDataWithId(_curStation->_id.toInt());
+    // The same station asked again (its lines read anew, a nearby answer naming it first once
+    // more) waits for the answer on its way: on a network slower than the refresh it would
+    // otherwise be cancelled each time, and the lines would come late or never.
+    const int stationId = _curStation->_id.toInt();
+    if (!_getLinePassDataNetWork->isAskingFor(stationId))
+        _getLinePassDataNetWork->startGetDataWithId(stationId);
 }
 
 void MapStationSearchViewController::getEstopDataSuccessWithResult(const StationDetail& station, int stationId)
@@ -389,16 +407,39 @@ void MapStationSearchViewController::onClickWalkSearch()
     if (!GeoCoordinate::hasFix(lat, lon))
         return;
     _walkFrom = GeoCoordinate{lat, lon};
+    _walkStationId = _curStation->_id;
     _walkAsked = _search->walkingSearch(*_walkFrom, coordinateOf(*_curStation));
 }
 
 void MapStationSearchViewController::walkAgainIfMoved()
 {
     const auto [lat, lon] = riderLatLon();
-    if (!_curStation || !GeoCoordinate::hasFix(lat, lon))
+    // A walk still on its way is waited for: on a network slower than the rider, asking anew at
+    // each step would cancel every answer before it came. Its answer looks again.
+    if (!_curStation || _walkAsked || !GeoCoordinate::hasFix(lat, lon))
         return;
     if (!_walkFrom || Mercator::distanceMetres(*_walkFrom, GeoCoordinate{lat, lon}) > kWalkAgainMetres)
         onClickWalkSearch();
+}
+
+void MapStationSearchViewController::forgetWalk()
+{
+    _search->cancel();
+    _walkAsked = false;
+    _walkFrom.reset();
+    _walkStationId.clear();
+    showWalk(QString(), QString());
+    _mapView->removeOverlays(_mapView->overlays());
+}
+
+void MapStationSearchViewController::showWalk(const QString& distance, const QString& time)
+{
+    _walkDistanceText = distance;
+    _walkTimeText = time;
+    if (_walkDisLabel && _walkTimeLabel) {
+        _walkDisLabel->setText(distance);
+        _walkTimeLabel->setText(time);
+    }
 }
 
 void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result,
@@ -406,23 +447,24 @@ void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*
 {
     _walkAsked = false;
     _mapView->removeOverlays(_mapView->overlays());
-    if (errorCode != 0 || result.routes.isEmpty())
+    if (errorCode != 0 || result.routes.isEmpty()) {
+        // No answer at all is asked again at the next fix; "no route" is an answer.
+        if (errorCode != MapSearchResultNotFound)
+            _walkFrom.reset();
         return;
+    }
     const WalkingRouteLine& route = result.routes.first();
     const auto [distance, time]
         = StationMapRules::walkLabels(route.distance, route.duration.hours, route.duration.minutes);
-    _walkDistanceText = distance;
-    _walkTimeText = time;
-    if (_walkDisLabel && _walkTimeLabel) {
-        _walkDisLabel->setText(distance);
-        _walkTimeLabel->setText(time);
+    showWalk(distance, time);
+    if (StationMapRules::drawsWalk(route.distance)) {
+        QList<GeoCoordinate> points;
+        for (const WalkingStep& step : route.steps)
+            points.append(step.points);
+        _mapView->addOverlay(Polyline::polylineWithCoordinates(points));
     }
-    if (!StationMapRules::drawsWalk(route.distance))
-        return;
-    QList<GeoCoordinate> points;
-    for (const WalkingStep& step : route.steps)
-        points.append(step.points);
-    _mapView->addOverlay(Polyline::polylineWithCoordinates(points));
+    // The rider walked on while the answer came: from where they are now.
+    walkAgainIfMoved();
 }
 
 bool MapStationSearchViewController::viewForOverlay(MapView*, const std::shared_ptr<Polyline>&, PolylineView* view)

@@ -100,6 +100,9 @@ private:
     void getLinePassData();
     void onClickWalkSearch();
     void walkAgainIfMoved();
+    // Drops the walk shown and the one still out: the chosen station is another or none.
+    void forgetWalk();
+    void showWalk(const QString& distance, const QString& time);
     // The part of the map the list leaves in sight, in the map's points.
     QRectF uncoveredMapRect();
     // Moves the map the least that brings the station's pin into that part.
@@ -127,6 +130,7 @@ private:
     GeoCoordinate _nearbyAt;                 // the point of the latest nearby question
     bool _nearbyUnanswered = false;          // it got no answer: the next refresh tick asks again
     std::optional<GeoCoordinate> _walkFrom;  // where the drawn walk starts
+    QString _walkStationId;                  // the station the walk shown or asked goes to
     bool _walkAsked = false;                 // a walk asked for and not answered yet
 
     QPointer<MapView> _mapView;  // the view tree may go before the screen

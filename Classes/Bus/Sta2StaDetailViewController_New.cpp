@@ -63,6 +63,16 @@ void Sta2StaDetailViewController_New::viewDidLoad()
     setUpHeader();
 }
 
+void Sta2StaDetailViewController_New::viewWillDisappear(bool animated)
+{
+    BaseToolViewController::viewWillDisappear(animated);
+    if (!isLeaving())
+        return;
+    // The walks still on their way are for no one.
+    _walkUp.reset();
+    _walkDown.reset();
+}
+
 void Sta2StaDetailViewController_New::selfNavigationBackItem()
 {
     BaseToolViewController::selfNavigationBackItem();

@@ -51,6 +51,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void selfNavigationBackItem() override;
 
 private:

@@ -259,11 +259,9 @@ void StaSelectViewController::refreshTimer()
                        &StaSelectViewController::netWorkFinish);
         return;
     }
-    // Opened by name there is no opening name: the shown line's name goes as "lname". A switch to
-    // a direction without a station asked for it with "sid=0": the same line and direction, whose
-    // answer is waited for rather than cancelled.
+    // Opened by name there is no opening name: the shown line's name goes as "lname".
     refreshWithUrl(StaSelectRules::lineByIdUrl(baseUrl(), _lid, _lon, _lat, _lineName.isEmpty() ? _keyword : _lineName),
-                   &StaSelectViewController::netWorkFinish, StaSelectRules::lineAtStationUrl(baseUrl(), _lid, 0));
+                   &StaSelectViewController::netWorkFinish);
 }
 
 void StaSelectViewController::startTimerMethod()

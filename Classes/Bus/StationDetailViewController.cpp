@@ -13,7 +13,6 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 
@@ -111,13 +110,13 @@ void StationDetailViewController::layOut(bool placeMode)
 
 void StationDetailViewController::getDataFromNetWorkWithStationID(int stationId)
 {
-    NetworkActivityIndicator::setVisible(true);
+    _resolving.start();
     _resolver.getDataFromNetWorkWithStationID(stationId);
 }
 
 void StationDetailViewController::getDataFromNetWorkWithStationName(const QString& keyword)
 {
-    NetworkActivityIndicator::setVisible(true);
+    _resolving.start();
     _resolver.getDataFromNetWorkWithStationName(keyword);
 }
 
@@ -134,7 +133,7 @@ void StationDetailViewController::getPoiDataFromNetWorkWithCategory(const QStrin
 
 void StationDetailViewController::transferFailed()
 {
-    NetworkActivityIndicator::setVisible(false);
+    _resolving.stop();
     stopLoadingView();
 }
 
@@ -143,7 +142,7 @@ void StationDetailViewController::transferFailed()
 void StationDetailViewController::finishGetData(const StationRules::StationAnswer& answer)
 {
     using Kind = StationRules::StationAnswer::Kind;
-    NetworkActivityIndicator::setVisible(false);
+    _resolving.stop();
     stopLoadingView();
     switch (answer.kind) {
     case Kind::NoStation:
@@ -189,7 +188,7 @@ void StationDetailViewController::finishGetPoiData(const NetworkRequest& request
     if (_poiTableView)
         _poiTableView->reloadData();
     if (poi.pos.size() == 2) {
-        NetworkActivityIndicator::setVisible(true);
+        _resolving.start();
         _resolver.getDataFromNetWorkWithPos(QString::number(poi.pos[0], 'g', 12), QString::number(poi.pos[1], 'g', 12));
     } else {
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("获取附近途经线路失败"));

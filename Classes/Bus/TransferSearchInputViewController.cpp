@@ -93,6 +93,8 @@ void TransferSearchInputViewController::viewWillDisappear(bool animated)
 {
     BaseTitleClickableViewController::viewWillDisappear(animated);
     removeTextField();
+    if (isLeaving())
+        _placeSearch.reset();  // the places still on their way are for no one
 }
 
 void TransferSearchInputViewController::removeTextField()

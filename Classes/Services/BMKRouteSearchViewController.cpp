@@ -41,6 +41,8 @@ void BMKRouteSearchViewController::viewWillDisappear(bool animated)
     _mapView->viewWillDisappear();
     _mapView->setDelegate(nullptr);
     _search->setDelegate(nullptr);
+    // Its answer would go to no one; the walk is asked again on the way back.
+    _search->cancel();
 }
 
 void BMKRouteSearchViewController::onClickWalkSearch()

@@ -11,9 +11,11 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
+#include "Platform/UI/Toast.h"
 
 namespace {
+
+const QString kNoAddress = QStringLiteral("未找到街道信息");
 
 // The address strip runs from edge to edge; its text keeps off the edges.
 class AddressLabel : public Label {
@@ -83,6 +85,13 @@ void MapSelectPoiViewController::viewWillDisappear(bool animated)
     _mapView->viewWillDisappear();
     _mapView->setDelegate(nullptr);
     _search->setDelegate(nullptr);
+    // No answer reaches the picker from now on: its question is cancelled, nothing waits for an
+    // answer, and no request shows as running.
+    _search->cancel();
+    _completing = false;
+    _askedNumber = 0;
+    _geocoding.stop();
+    stopLoadingView();
 }
 
 void MapSelectPoiViewController::initNavigationBar()
@@ -101,11 +110,45 @@ void MapSelectPoiViewController::initNavigationBar()
 
 void MapSelectPoiViewController::onCompletedBtnClick()
 {
+    if (_completing)
+        return;
+    switch (centreAddress()) {
+    case CentreAddress::Found: completeWithPoi(_poi); return;
+    case CentreAddress::Asking: break;
+    case CentreAddress::Unasked:
+    case CentreAddress::NotFound:
+        // The place of the last answer lies elsewhere, or was not found: the centre is asked
+        // (again) rather than an older place handed back.
+        if (!askCentreAddress()) {
+            completeWithoutAddress();
+            return;
+        }
+        break;
+    }
+    _completing = true;
+    setUpLoadingViewWithText();
+}
+
+void MapSelectPoiViewController::completeWithPoi(const std::optional<TransferPoi>& poi)
+{
     if (_callback) {
         const Callback callback = _callback;
-        callback(_poi);
+        callback(poi);
     }
     dismiss();
+}
+
+void MapSelectPoiViewController::completeWithoutAddress()
+{
+    _completing = false;
+    stopLoadingView();
+    // With no address ever found there is no older place to mistake for this one: none is
+    // handed back, as before the first address.
+    if (!_poi) {
+        completeWithPoi(std::nullopt);
+        return;
+    }
+    Toast::showText(kNoAddress);
 }
 
 void MapSelectPoiViewController::dismiss()
@@ -139,26 +182,73 @@ void MapSelectPoiViewController::gotoCityCenter()
     _mapView->setCenterCoordinate({lat, lon}, false);
 }
 
+bool MapSelectPoiViewController::askCentreAddress()
+{
+    const GeoCoordinate centre = _mapView->centerCoordinate();
+    if (!_search->reverseGeocode(centre)) {
+        _askedNumber = 0;
+        _geocoding.stop();
+        return false;
+    }
+    // The geocoder answers only its latest question: this one, from now on.
+    _askedCentre = centre;
+    _askedNumber = _search->latestNumber();
+    _answered = false;
+    _geocoding.start();
+    return true;
+}
+
+MapSelectPoiViewController::CentreAddress MapSelectPoiViewController::centreAddress() const
+{
+    if (_askedNumber == 0 || _askedNumber != _search->latestNumber() || _askedCentre != _mapView->centerCoordinate())
+        return CentreAddress::Unasked;  // the map has moved since (its change may not be told yet)
+    if (!_answered)
+        return CentreAddress::Asking;
+    return _found ? CentreAddress::Found : CentreAddress::NotFound;
+}
+
 void MapSelectPoiViewController::regionDidChangeAnimated(MapView*, bool)
 {
-    NetworkActivityIndicator::setVisible(true);
-    if (!_search->reverseGeocode(_mapView->centerCoordinate()))
-        NetworkActivityIndicator::setVisible(false);
+    if (!askCentreAddress() && _completing)
+        completeWithoutAddress();
 }
 
 void MapSelectPoiViewController::onGetReverseGeoCodeResult(ReverseGeocoder*, const ReverseGeoCodeResult& result,
                                                            int errorCode)
 {
-    NetworkActivityIndicator::setVisible(false);
-    if (errorCode != MapSearchNoError) {
-        _labelAddress->setText(QStringLiteral("未找到街道信息"));
+    _geocoding.stop();
+    _answered = true;
+    _found = errorCode == MapSearchNoError;
+    if (!_found) {
+        _labelAddress->setText(kNoAddress);
+    } else {
+        _labelAddress->setText(result.address);
+        TransferPoi place;
+        place.name = result.address;
+        place.setType(TransferPoi::MapPlace);
+        place.pos = QStringList{QString::number(result.location.longitude, 'f', 6),
+                                QString::number(result.location.latitude, 'f', 6)};
+        _poi = place;
+    }
+    if (!_completing)
+        return;
+    switch (centreAddress()) {
+    case CentreAddress::Found:
+        _completing = false;
+        stopLoadingView();
+        completeWithPoi(_poi);
+        return;
+    case CentreAddress::NotFound:
+        _completing = false;
+        stopLoadingView();
+        Toast::showText(kNoAddress);
+        return;
+    case CentreAddress::Asking: return;
+    case CentreAddress::Unasked:
+        // The map still moved after the question (a glide running out): the answer is for a
+        // place the pin has left, so the place where it stands now is asked.
+        if (!askCentreAddress())
+            completeWithoutAddress();
         return;
     }
-    _labelAddress->setText(result.address);
-    TransferPoi place;
-    place.name = result.address;
-    place.setType(TransferPoi::MapPlace);
-    place.pos = QStringList{QString::number(result.location.longitude, 'f', 6),
-                            QString::number(result.location.latitude, 'f', 6)};
-    _poi = place;
 }

@@ -14,7 +14,7 @@ constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
 // ---------------------------------------------------------------- requests
 
 HttpRequests::HttpRequests(QUrl base, HttpClient* client)
-    : _base(base.isEmpty() ? MapEndpoints::baseUrl() : std::move(base)), _client(client ? client : &HttpClient::shared())
+    : _base(base.isEmpty() ? MapEndpoints::baseUrl() : std::move(base)), _client(client ? client : &HttpClient::mapKit())
 {
 }
 

@@ -33,6 +33,7 @@ public:
 
 protected:
     bool start(quint64 number, const GeoCoordinate& point) override;
+    void cancelRunning() override { _http.cancelAll(); }
 
 private:
     HttpRequests _http;
@@ -56,6 +57,7 @@ public:
 
 protected:
     bool start(quint64 number, const GeoCoordinate& from, const GeoCoordinate& to) override;
+    void cancelRunning() override { _http.cancelAll(); }
 
 private:
     HttpRequests _http;

@@ -56,9 +56,9 @@ HttpOfflineMapManager::HttpOfflineMapManager(QUrl base, QString folder, std::sha
 HttpOfflineMapManager::~HttpOfflineMapManager()
 {
     if (_request != 0)
-        HttpClient::shared().cancel(_request);
+        HttpClient::mapKit().cancel(_request);
     if (_catalogueRequest != 0)
-        HttpClient::shared().cancel(_catalogueRequest);
+        HttpClient::mapKit().cancel(_catalogueRequest);
 }
 
 QString HttpOfflineMapManager::packagePath(int cityId) const
@@ -81,7 +81,7 @@ void HttpOfflineMapManager::refreshCatalogue()
         _catalogueBody.append(data);
         return _catalogueBody.size() <= kMaxCatalogueBytes;
     };
-    _catalogueRequest = HttpClient::shared().sendStreamed(request, receiver, [this](const HttpResponse& response) {
+    _catalogueRequest = HttpClient::mapKit().sendStreamed(request, receiver, [this](const HttpResponse& response) {
         _catalogueRequest = 0;
         const bool ok = !response.failed && response.statusCode == 200;
         const QByteArray body = ok ? std::exchange(_catalogueBody, {}) : QByteArray();
@@ -238,7 +238,7 @@ bool HttpOfflineMapManager::pause(int cityId)
     if (_running != cityId)
         return false;
     if (_request != 0)
-        HttpClient::shared().cancel(std::exchange(_request, 0));
+        HttpClient::mapKit().cancel(std::exchange(_request, 0));
     _running = 0;
     _part.reset();
     if (Local* l = localOf(cityId))
@@ -304,7 +304,7 @@ void HttpOfflineMapManager::begin(int cityId)
     HttpStreamReceiver receiver;
     receiver.head = [this](const HttpReplyHead& head) { return headArrived(head); };
     receiver.body = [this](QByteArrayView data) { return bodyArrived(data); };
-    _request = HttpClient::shared().sendStreamed(request, receiver, [this](const HttpResponse&) {
+    _request = HttpClient::mapKit().sendStreamed(request, receiver, [this](const HttpResponse&) {
         _request = 0;
         finished();
     });

@@ -22,7 +22,7 @@ bool ReverseGeocoder::reverseGeocode(const GeoCoordinate& point)
 {
     if (!point.isValid())
         return false;
-    return start(nextNumber(), point);
+    return start(newQuestion(), point);
 }
 
 void ReverseGeocoder::deliver(quint64 number, const ReverseGeoCodeResult& result, int errorCode)
@@ -53,25 +53,15 @@ bool PlaceSearch::poiSearchInCity(const CitySearchOption& option)
     CitySearchOption o = option;
     o.pageCapacity = std::clamp(o.pageCapacity, 1, kMaxPageCapacity);
     o.pageIndex = std::max(0, o.pageIndex);
-    cancelRunning();
-    return start(nextNumber(), o);
-}
-
-void PlaceSearch::cancel()
-{
-    cancelRunning();
-    nextNumber();  // whatever was asked before is no longer the latest question
+    return start(newQuestion(), o);
 }
 
 void PlaceSearch::deliver(quint64 number, const PoiResult& result, int errorCode)
 {
-    answer(
-        number,
-        [this, result, errorCode] {
-            if (auto* d = _delegate.get())
-                d->onGetPoiResult(this, result, errorCode);
-        },
-        true);
+    answer(number, [this, result, errorCode] {
+        if (auto* d = _delegate.get())
+            d->onGetPoiResult(this, result, errorCode);
+    });
 }
 
 // ---------------------------------------------------------------- walking routes
@@ -90,7 +80,7 @@ bool WalkingRouteSearch::walkingSearch(const GeoCoordinate& from, const GeoCoord
 {
     if (!from.isValid() || !to.isValid())
         return false;
-    return start(nextNumber(), from, to);
+    return start(newQuestion(), from, to);
 }
 
 void WalkingRouteSearch::deliver(quint64 number, const WalkingRouteResult& result, int errorCode)

@@ -15,8 +15,7 @@ public:
     virtual void onGetPoiResult(PlaceSearch*, const PoiResult&, int errorCode) { (void)errorCode; }
 };
 
-// Places by keyword within a city, a page at a time (at most 10 places a page). One question
-// at a time: a new search or cancel() drops the answer of the one before.
+// Places by keyword within a city, a page at a time (at most 10 places a page).
 class PlaceSearch : public MapSearchService {
 public:
     static constexpr int kMaxPageCapacity = 10;
@@ -30,11 +29,9 @@ public:
     // false when it cannot start (no keyword or city, no map server). The capacity is brought
     // into 1..10 and a negative page to 0.
     bool poiSearchInCity(const CitySearchOption& option);
-    void cancel();
 
 protected:
     virtual bool start(quint64 number, const CitySearchOption& option) = 0;
-    virtual void cancelRunning() {}
     void deliver(quint64 number, const PoiResult& result, int errorCode);
 
 private:

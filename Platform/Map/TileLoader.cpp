@@ -15,7 +15,7 @@ std::atomic<qint64> retryAfterMs{TileLoader::kRetryAfterMs};
 }  // namespace
 
 TileLoader::TileLoader(std::shared_ptr<TileSources> sources, HttpClient* client)
-    : _sources(sources ? std::move(sources) : TileSources::shared()), _client(client ? client : &HttpClient::shared())
+    : _sources(sources ? std::move(sources) : TileSources::shared()), _client(client ? client : &HttpClient::mapKit())
 {
     _memory.setMaxCost(int(kMemoryBudgetBytes / 1024));
     _clock.start();

@@ -52,8 +52,11 @@ public:
     // thread, it guarantees that `done` of that request is never called.
     virtual void cancel(RequestId id) = 0;
 
-    // The client every request of the app goes through (at most 4 in flight for the process).
+    // The client every request of the app's own goes through (at most 4 in flight).
     static HttpClient& shared();
-    // Puts another client (a fake) in its place; nullptr restores the real one.
+    // The client of the map kit (tiles, its searches, offline maps): another of the same kind,
+    // with 4 places of its own, so that the map never holds a place the app's requests wait for.
+    static HttpClient& mapKit();
+    // Puts another client (a fake) in the place of both; nullptr restores the real ones.
     static void setShared(HttpClient* client);
 };

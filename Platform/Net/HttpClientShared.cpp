@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -66,34 +67,41 @@ private:
     RequestId _nextId = 1;
 };
 
-// The real client, made from the network module on first use.
+// A real client, made from the network module on first use.
 struct RealClient {
     HttpClient* client = nullptr;
     QPointer<QObject> owner;  // gone with the application object
     bool missing = false;     // no module: the stand-in, for good
 };
 
-RealClient& realClient()
+// The app's own client and the map kit's. Each has its own places in flight: tiles, walking
+// routes and addresses come and go with the map, and on a slow network they would otherwise
+// hold every place while the rider's question to the city server waits behind them.
+RealClient& realClient(bool forMapKit)
 {
-    static RealClient real;
-    return real;
+    static RealClient app;
+    static RealClient mapKit;
+    return forMapKit ? mapKit : app;
 }
 
 // Runs first thing in the application object's destructor, while its event loop machinery is
 // still whole. Qt's network stack hands the work of a request to a thread of its own; left to
 // go with the application object's children, after that machinery, the stack now and then
 // loses what that thread still held of the last requests.
-void dropRealClient()
+void dropRealClients()
 {
-    // Work still running on the shared pool may hold the client: it ends first, as the
+    // Work still running on the shared pool may hold a client: it ends first, as the
     // application object would wait for it next anyway.
     QThreadPool::globalInstance()->waitForDone();
-    QObject* owner = nullptr;
+    QList<QObject*> owners;
     {
         QMutexLocker lock(&sharedMutex());
-        owner = realClient().owner.data();
+        for (bool forMapKit : {false, true}) {
+            if (QObject* owner = realClient(forMapKit).owner.data())
+                owners.append(owner);
+        }
     }
-    delete owner;
+    qDeleteAll(owners);
 }
 
 RealClient makeRealClient()
@@ -111,22 +119,32 @@ RealClient makeRealClient()
     if (QCoreApplication* app = QCoreApplication::instance()) {
         object->moveToThread(app->thread());
         object->setParent(app);
-        qAddPostRoutine(dropRealClient);
+        qAddPostRoutine(dropRealClients);  // a second run finds nothing left to drop
     }
     return {client, object, false};
+}
+
+HttpClient& sharedClient(bool forMapKit)
+{
+    QMutexLocker lock(&sharedMutex());
+    if (HttpClient* fake = replacement())
+        return *fake;
+    RealClient& real = realClient(forMapKit);
+    if (!real.client || (!real.missing && real.owner.isNull()))
+        real = makeRealClient();
+    return *real.client;
 }
 
 }  // namespace
 
 HttpClient& HttpClient::shared()
 {
-    QMutexLocker lock(&sharedMutex());
-    if (HttpClient* fake = replacement())
-        return *fake;
-    RealClient& real = realClient();
-    if (!real.client || (!real.missing && real.owner.isNull()))
-        real = makeRealClient();
-    return *real.client;
+    return sharedClient(false);
+}
+
+HttpClient& HttpClient::mapKit()
+{
+    return sharedClient(true);
 }
 
 void HttpClient::setShared(HttpClient* client)

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool gActivityShown = false;
+int gActivities = 0;
 bool gProgressShown = false;
 double gProgress = 0;
 QList<QPointer<StatusBar>>& statusBars()
@@ -27,17 +27,41 @@ QList<QPointer<StatusBar>>& statusBars()
 
 namespace NetworkActivityIndicator {
 
-void setVisible(bool visible)
+namespace {
+void notify()
 {
-    gActivityShown = visible;
     statusBars().removeAll(nullptr);
     for (const auto& bar : std::as_const(statusBars()))
         bar->networkActivityChanged();
 }
+}  // namespace
+
+void Activity::start()
+{
+    if (_running)
+        return;
+    _running = true;
+    if (++gActivities == 1)
+        notify();
+}
+
+void Activity::stop()
+{
+    if (!_running)
+        return;
+    _running = false;
+    if (--gActivities == 0)
+        notify();
+}
+
+int activityCount()
+{
+    return gActivities;
+}
 
 bool isVisible()
 {
-    return gActivityShown;
+    return gActivities > 0;
 }
 
 }  // namespace NetworkActivityIndicator

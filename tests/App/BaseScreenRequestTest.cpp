@@ -114,14 +114,16 @@ TEST_F(BaseScreenRequestTest, ANewRequestCancelsTheOldOneWhichReportsNothing)
     EXPECT_EQ(screen->finished.first().url.query(), QStringLiteral("lid=2"));
     EXPECT_TRUE(screen->failed.isEmpty());
 
-    // A failed exchange goes to the failure handling: no loading box, no activity shown.
+    // A failed exchange goes to the failure handling: no loading box. The status bar's activity
+    // of another request still running stays.
     screen->setUpLoadingViewWithText();
-    NetworkActivityIndicator::setVisible(true);
+    NetworkActivityIndicator::Activity other;
+    other.start();
     screen->request(QUrl(kBase + QStringLiteral("latestio.json?lid=3")));
     client.fail(client.last().id);
     EXPECT_EQ(screen->failed.size(), 1);
     EXPECT_EQ(screen->view()->viewWithTag(BaseViewController::kLoadingViewTag), nullptr);
-    EXPECT_FALSE(NetworkActivityIndicator::isVisible());
+    EXPECT_TRUE(NetworkActivityIndicator::isVisible());
     EXPECT_EQ(screen->finished.size(), 1);
 }
 

@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadFault{"WrongTypes", onceWith(citysim::FaultKind::WrongTypes)},
         DownloadFault{"SuccessZero", onceWith(citysim::FaultKind::Failure)},
         DownloadFault{"StationsWithoutLines", onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, true))},
-        DownloadFault{"BothListsEmpty", onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, false))}),
+        DownloadFault{"BothListsEmptyTwice",
+                      times(2, onceWith(citysim::FaultKind::Body, 200, documentWithLines({}, false)))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Alerts on screen telling the rider that the network cannot be reached.

@@ -276,7 +276,11 @@ TEST_F(EndPointInputTest, MapPickerHandsItsPlaceOrNothingHome)
                 return true;
         return false;
     }));
-    // The picker is on screen above the input: "完成" before any address unsets the end.
+    // The picker is on screen above the input. With no address ever found and none that can be
+    // asked any more (the map server gone), "完成" unsets the end.
+    maps.geocoders.last()->refuses = true;
+    ASSERT_TRUE(ui->dragFrom(QPointF(100, 400), QPointF(-60, 40)));
+    ui->pump(50);
     ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("完成"))));
     ASSERT_TRUE(ui->pumpUntil([&] { return !ui->findByText(QStringLiteral("完成")); }));
     ui->pump(50);

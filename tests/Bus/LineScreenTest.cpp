@@ -387,3 +387,33 @@ TEST_F(LineScreenTest, CoveredByItsSettingsItKeepsItsAnswerAndAsksAgainWhenBack)
     ASSERT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == screen; }));
     EXPECT_TRUE(waitForRequests("latestio.json", int(asked) + 1));
 }
+
+// On a network slower than the refresh, the rider's pick in the line chooser still lands: a tick
+// while the picked line's question is out sends nothing and cancels nothing.
+TEST_F(LineScreenTest, APickInTheLineChooserSurvivesATick)
+{
+    citysim::Fault choice = fault(citysim::FaultKind::Body);
+    const QJsonArray two{QJsonObject{{"id", line(0).realtimeId}, {"name", line(0).name}},
+                         QJsonObject{{"id", line(2).realtimeId}, {"name", line(2).name}}};
+    choice.body = QJsonDocument(QJsonObject{{"success", 1}, {"result", QJsonObject{{"line", two}}}})
+                      .toJson(QJsonDocument::Compact);
+    choice.remaining = 1;
+    sim->faults().set(QStringLiteral("latestio.json"), choice);
+    StaSelectViewController* screen = openById(0);
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->lineChooser() != nullptr; }));
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+
+    citysim::Fault slow;
+    slow.delayMs = 1500;
+    sim->faults().set(QStringLiteral("search/line.json"), slow);
+    ASSERT_TRUE(ui->tap(ui->findByText(line(2).name)));
+    ASSERT_TRUE(ui->tap(screen->lineChooser()->confirmButton()));
+    ui->pump(100);
+    const qsizetype asked = requests("latestio.json").size();
+    screen->currentRefreshTimer()->fire();
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] { return screen->estationFull().lineHome.lineInLineHomeFull.lineId == line(2).realtimeId; }, 5000));
+    EXPECT_EQ(screen->title(), line(2).name);
+    EXPECT_EQ(requests("search/line.json").size(), 1);
+    EXPECT_EQ(requests("latestio.json").size(), asked);
+}

@@ -1,10 +1,15 @@
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 
+#include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Data/DB/CityDBManager.h"
 #include "Classes/Services/AppScreens.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/DiskTileCache.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/Mercator.h"
@@ -319,6 +324,128 @@ TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
     ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() == map; }, kWaitMs));
     EXPECT_TRUE(ui->pumpUntil([&] { return !map->walkDisLabel()->text().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
+}
+
+// Every server answers after 6.5 s, longer than the 5 s refresh, while the rider walks along a
+// street with a fix every second. The walk labels and the drawn walk never show the way to a
+// station no longer chosen; the chosen station's lines come one answer time and 5 s apart; and a
+// row's line at the station shows its answer one answer time after the tap. None of it waits
+// behind the map's tiles and walks.
+TEST_F(StationMapFlowTest, OnASlowNetworkWithTheRiderWalkingTheRidersQuestionsComeFirst)
+{
+    // The map's tiles from the simulator's map service, as in use.
+    QTemporaryDir cacheDir;
+    TileSources::setShared(std::make_shared<TileSources>(QUrl(sim->baseUrl(citysim::SimServer::Map)),
+                                                         std::make_shared<DiskTileCache>(cacheDir.path())));
+    const auto restore = qScopeGuard([] { TileSources::setShared(nullptr); });
+    const citysim::City& city = sim->city();
+    const citysim::LineDirection& line = city.lines[0];
+    const citysim::Stop& stop = city.stops[line.stops[2]];
+    const citysim::Stop& next = city.stops[line.stops[3]];
+    MapStationSearchViewController* map = openMapAt(stop.lat + 0.0004, stop.lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->mapView()->overlays().isEmpty(); }, kWaitMs));
+    ui->pump(1500);  // the map's first move and its nearby answer
+    // Two wheel notches out: the stations around come into sight.
+    for (int notch = 0; notch < 2; ++notch) {
+        ui->wheel(map->mapView(), QPointF(0, -120));
+        ui->pump(400);
+    }
+    ASSERT_LE(map->mapView()->zoomLevel(), 15.0);
+
+    constexpr int kAnswerMs = 6500;
+    citysim::Fault slow;
+    slow.delayMs = kAnswerMs;
+    sim->faults().set(QStringLiteral("*"), slow);
+
+    // About 6 m a second from near the stop toward the next one, along the line's street.
+    int step = 0;
+    QTimer walking;
+    QObject::connect(&walking, &QTimer::timeout, [&] {
+        const double t = std::min(1.0, 0.02 * ++step);
+        locations.last()->deliverFix(stop.lat + 0.0004 + (next.lat - stop.lat) * t, stop.lon + (next.lon - stop.lon) * t);
+    });
+    walking.start(1000);
+
+    // The rider taps the pin of another station, a few hundred metres off.
+    const GeoCoordinate first{stop.lat, stop.lon};
+    int other = -1;
+    AnnotationView* pin = nullptr;
+    for (int i = 0; i < map->stations().size() && !pin; ++i) {
+        const PoiListItem& s = map->stations()[i];
+        const GeoCoordinate at{s.pos[1], s.pos[0]};
+        if (s.name == chosenName(map) || Mercator::distanceMetres(at, first) < 250)
+            continue;
+        for (const std::shared_ptr<PointAnnotation>& a : map->mapView()->annotations())
+            if (a->data.toInt() == i)
+                pin = map->mapView()->viewForAnnotation(a.get());
+        if (pin && ui->isHittable(pin))
+            other = i;
+        else
+            pin = nullptr;
+    }
+    ASSERT_NE(pin, nullptr);
+    const PoiListItem chosen = map->stations()[other];
+    const GeoCoordinate to{chosen.pos[1], chosen.pos[0]};
+    const qsizetype answeredBefore = requests("station.json").size();
+    QElapsedTimer clock;
+    ASSERT_TRUE(ui->tap(pin));
+    clock.start();
+    ASSERT_EQ(chosenName(map), chosen.name);
+    // And looks closer: every tile of the nearer zooms is asked for.
+    const auto zoom = [&](int notches) {
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            ui->wheel(map->mapView(), QPointF(0, notches > 0 ? 120 : -120));
+            ui->pump(300);
+        }
+    };
+    zoom(2);
+
+    // What the header and the map show of the walk is to the chosen station or nothing: the
+    // labels show with the drawn walk, and it ends nearer the chosen station than the first one.
+    const auto walkShown = [&] {
+        const auto lines = map->mapView()->overlays();
+        return !lines.isEmpty() && !lines.first()->points().isEmpty();
+    };
+    bool wrongWalk = false;
+    QList<qint64> answers;  // when the chosen station's lines came, from the tap
+    const auto watch = [&] {
+        if (walkShown()) {
+            const GeoCoordinate end = map->mapView()->overlays().first()->points().last();
+            wrongWalk = wrongWalk || Mercator::distanceMetres(end, to) > Mercator::distanceMetres(end, first);
+        } else if (!map->walkDisLabel()->text().isEmpty()) {
+            wrongWalk = true;
+        }
+        const QList<citysim::LogEntry> asked = requests("station.json");
+        for (qsizetype i = answeredBefore + answers.size(); i < asked.size(); ++i)
+            if (asked[i].param(QStringLiteral("id")) == chosen._id)
+                answers.append(clock.elapsed());
+        return false;
+    };
+    ASSERT_FALSE(ui->pumpUntil(watch, 36000));
+    walking.stop();
+    EXPECT_FALSE(wrongWalk);
+    EXPECT_TRUE(walkShown());
+    EXPECT_FALSE(map->walkDisLabel()->text().isEmpty());
+    ASSERT_GE(answers.size(), 3) << "the chosen station's lines did not keep coming";
+    EXPECT_LT(answers.first(), kAnswerMs + 1000);
+    for (qsizetype i = 1; i < answers.size(); ++i)
+        EXPECT_LT(answers[i] - answers[i - 1], kAnswerMs + 5000 + 1000) << "between answers " << i << " and " << i + 1;
+
+    // A row's line at the station, with the map's tiles and walks still going.
+    walking.start(1000);
+    zoom(-1);
+    ASSERT_FALSE(map->dataSource().isEmpty());
+    ASSERT_TRUE(ui->tap(map->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))));
+    clock.restart();
+    Bus2StationViewController* lineAt = nullptr;
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] {
+            lineAt = dynamic_cast<Bus2StationViewController*>(topScreen());
+            return lineAt && !lineAt->estationFull().type.isEmpty();
+        },
+        kAnswerMs + 1000));
+    EXPECT_LT(clock.elapsed(), kAnswerMs + 1000);
 }
 
 // The city list is stored by the first run's start-up reply, or, on a later launch that has no

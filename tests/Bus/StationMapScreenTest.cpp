@@ -1,4 +1,5 @@
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
 #include "Classes/Bus/LineCollViewController.h"
@@ -323,9 +324,19 @@ TEST_F(StationMapScreenTest, ARefreshOfTheWrongShapeLeavesTheRowsAsShown)
             shown << line.name + QLatin1Char('/') + QString::number(line.getShowDire() ? line.getShowDire()->lid : -1);
         return shown;
     };
-    // The rows as the first refresh left them (the station's lines read from the server).
-    const QStringList fromDatabase = rows();
-    ASSERT_TRUE(ui->pumpUntil([&] { return rows() != fromDatabase; }, 8000));
+    // The rows as the first refresh left them: the station's lines read from the server, which
+    // numbers them otherwise than the city's data does. The first answer may already be in.
+    QSet<int> staticIds;
+    for (const citysim::LineDirection& l : sim->city().lines)
+        staticIds.insert(l.staticId);
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            const QList<LineInSta>& shown = screen->dataSource();
+            return !shown.isEmpty() && std::none_of(shown.begin(), shown.end(), [&](const LineInSta& line) {
+                return line.getShowDire() && staticIds.contains(line.getShowDire()->lid);
+            });
+        },
+        8000));
     const QStringList before = rows();
     const char* bodies[] = {
         R"({"success":true,"result":{"line":[0,0,0]}})",

@@ -8,9 +8,13 @@
 #include "MapScreensSupport.h"
 #include "Platform/Core/Config.h"
 #include "Platform/Map/testing/FakeMapSearches.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/NetworkActivityIndicator.h"
+#include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/support/TestSupport.h"
@@ -41,6 +45,20 @@ protected:
         r.location = {lat, lon};
         return r;
     }
+    // Moves the map; the number of the question then asked for its new centre (0 when none came).
+    quint64 moveTo(const GeoCoordinate& centre)
+    {
+        picker->mapView()->setCenterCoordinate(centre);
+        if (!ui->pumpUntil([&] { return !geocoder()->asked.isEmpty() && geocoder()->asked.last().point == centre; }))
+            return 0;
+        return geocoder()->asked.last().number;
+    }
+    View* loadingBox() const
+    {
+        return picker ? picker->view()->viewWithTag(BaseViewController::kLoadingViewTag) : nullptr;
+    }
+    bool presented() const { return root && root->presentedViewController(); }
+    static QString toast() { return Toast::current() ? Toast::current()->text() : QString(); }
 
     TestSupport::ScopedAppHome home;
     FakeMapSearchesInstall fakes;
@@ -86,7 +104,7 @@ TEST_F(MapPickerTest, NoCityRecordLeavesTheMapWhereItIs)
     EXPECT_EQ(picker->mapView()->centerCoordinate(), before);
 }
 
-TEST_F(MapPickerTest, StripFollowsTheNewestAnswerAndDoneDeliversTheLastGoodPlace)
+TEST_F(MapPickerTest, StripFollowsTheNewestAnswerAndShowsAFailure)
 {
     present();
     ASSERT_NE(geocoder(), nullptr);
@@ -105,25 +123,129 @@ TEST_F(MapPickerTest, StripFollowsTheNewestAnswerAndDoneDeliversTheLastGoodPlace
     ui->pump(20);
     EXPECT_EQ(UIDriver::textOf(picker->labelAddress()), "嵘洲市东城区望江路128号");
 
-    // A failure shows the failure text but keeps the place.
+    // A failure shows the failure text.
     picker->mapView()->setCenterCoordinate({31.5, 121.5});
     ASSERT_TRUE(ui->pumpUntil([&] { return geocoder()->asked.last().number > newer; }));
     geocoder()->respond(geocoder()->asked.last().number, {}, MapSearchResultNotFound);
     ui->pump(20);
     EXPECT_EQ(UIDriver::textOf(picker->labelAddress()), "未找到街道信息");
+}
 
-    ui->tap(ui->findByText("完成"));
-    ui->pump();
+// "完成" hands back the place under the pin, never the one before it: what it does depends on
+// the centre's address at the tap and on what comes while it waits.
+struct DoneCase {
+    const char* name;
+    enum Before { Found, OnItsWay, NotFound } before;
+    int answer;  // the error code of the centre's answer while "完成" waits
+};
+
+void PrintTo(const DoneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MapPickerDoneTest : public MapPickerTest, public ::testing::WithParamInterface<DoneCase> {};
+
+TEST_P(MapPickerDoneTest, HandsBackThePlaceUnderThePinOrTellsTheRider)
+{
+    const DoneCase& c = GetParam();
+    present();
+    ASSERT_NE(geocoder(), nullptr);
+    // A place found, then the map moved on to another.
+    quint64 asked = moveTo({30.27, 120.15});
+    ASSERT_NE(asked, 0u);
+    geocoder()->respond(asked, place("嵘洲市西城区旧路1号", 30.27, 120.15));
+    ASSERT_TRUE(ui->pumpUntil([&] { return picker->poi().has_value(); }));
+    asked = moveTo({30.28, 120.16});
+    ASSERT_NE(asked, 0u);
+    const ReverseGeoCodeResult underThePin = place("嵘洲市东城区望江路128号", 30.28, 120.16);
+    if (c.before == DoneCase::Found)
+        geocoder()->respond(asked, underThePin);
+    if (c.before == DoneCase::NotFound)
+        geocoder()->respond(asked, {}, MapSearchResultNotFound);
+    ui->pump(20);
+    const qsizetype questions = geocoder()->asked.size();
+
+    ASSERT_TRUE(ui->tap(ui->findByText("完成")));
+    ui->pump(20);
+    if (c.before != DoneCase::Found) {
+        // It waits behind the loading box, which takes the touches meant for the map; a failed
+        // address is asked again, one still on its way is not.
+        EXPECT_EQ(calls, 0);
+        ASSERT_NE(loadingBox(), nullptr);
+        EXPECT_FALSE(ui->isHittable(picker->mapView()));
+        ASSERT_EQ(geocoder()->asked.size(), questions + (c.before == DoneCase::NotFound ? 1 : 0));
+        EXPECT_EQ(geocoder()->asked.last().point, GeoCoordinate(30.28, 120.16));
+        ui->tap(ui->findByText("完成"));  // a second tap while it waits changes nothing
+        ui->pump(50);
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(presented());
+        if (c.answer == MapSearchNoError)
+            geocoder()->respond(geocoder()->asked.last().number, underThePin);
+        else
+            geocoder()->respond(geocoder()->asked.last().number, {}, c.answer);
+        ui->pump(20);
+    }
+
+    if (c.answer != MapSearchNoError) {
+        // Told, and still on the picker with the map in its hands; nothing handed back.
+        EXPECT_EQ(calls, 0);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(loadingBox(), nullptr);
+        EXPECT_EQ(toast(), "未找到街道信息");
+        EXPECT_TRUE(ui->isHittable(picker->mapView()));
+        ui->pump(100);
+        EXPECT_TRUE(presented());
+        return;
+    }
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(delivered.has_value());
     EXPECT_EQ(delivered->type(), TransferPoi::MapPlace);
     EXPECT_EQ(delivered->name, "嵘洲市东城区望江路128号");
     EXPECT_EQ(delivered->pos, (QStringList{"120.160000", "30.280000"}));
-    EXPECT_TRUE(ui->pumpUntil([&] { return root && !root->presentedViewController(); }));
+    EXPECT_TRUE(ui->pumpUntil([&] { return !presented(); }));
 }
 
-TEST_F(MapPickerTest, DoneBeforeAnyAddressDeliversNoneAndBackSaysNothing)
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapPickerDoneTest,
+    ::testing::Values(DoneCase{"AddressKnown", DoneCase::Found, MapSearchNoError},
+                      DoneCase{"OnItsWayThenFound", DoneCase::OnItsWay, MapSearchNoError},
+                      DoneCase{"OnItsWayThenNotFound", DoneCase::OnItsWay, MapSearchResultNotFound},
+                      DoneCase{"FailedBeforeAskedAgainThenFound", DoneCase::NotFound, MapSearchNoError},
+                      DoneCase{"FailedBeforeAskedAgainThenLost", DoneCase::NotFound, MapSearchNetworkError}),
+    [](const ::testing::TestParamInfo<DoneCase>& info) { return std::string(info.param.name); });
+
+// The rider gives up while "完成" waits: the back button closes the picker without a word, and
+// its request, still out, no longer shows in the status bar.
+TEST_F(MapPickerTest, BackWhileDoneWaitsHandsNothingBackAndPutsTheActivityAway)
 {
+    ASSERT_EQ(NetworkActivityIndicator::activityCount(), 0);
+    present();
+    ASSERT_NE(geocoder(), nullptr);
+    const quint64 asked = moveTo({30.28, 120.16});
+    ASSERT_NE(asked, 0u);
+    EXPECT_TRUE(NetworkActivityIndicator::isVisible());
+    ASSERT_TRUE(ui->tap(ui->findByText("完成")));
+    ASSERT_NE(loadingBox(), nullptr);
+
+    BarButtonItem* back = picker->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ui->tap(back->customView()));
+    EXPECT_FALSE(NetworkActivityIndicator::isVisible());
+    EXPECT_TRUE(ui->pumpUntil([&] { return !presented() && !picker; }));
+    ui->pump(50);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(NetworkActivityIndicator::activityCount(), 0);
+}
+
+TEST_F(MapPickerTest, DoneWithNoAddressEverAndNoneToAskDeliversNoneAndBackSaysNothing)
+{
+    // No map server: no address can be asked.
+    ReverseGeocoder::setFactory([] {
+        auto refusing = std::make_unique<FakeReverseGeocoder>();
+        refusing->refuses = true;
+        return std::unique_ptr<ReverseGeocoder>(std::move(refusing));
+    });
     present();
     ui->tap(ui->findByText("完成"));
     ui->pump();
@@ -142,9 +264,9 @@ TEST_F(MapPickerTest, StripAndMapFillTheScreenBelowTheBarWithTheAddressOffTheEdg
 {
     present();
     ASSERT_NE(geocoder(), nullptr);
-    picker->mapView()->setCenterCoordinate({30.27, 120.15});
-    ASSERT_TRUE(ui->pumpUntil([&] { return !geocoder()->asked.isEmpty(); }));
-    geocoder()->respond(geocoder()->asked.last().number, place("嵘洲市东城区望江路128号", 30.27, 120.15));
+    const quint64 asked = moveTo({30.27, 120.15});
+    ASSERT_NE(asked, 0u);
+    geocoder()->respond(asked, place("嵘洲市东城区望江路128号", 30.27, 120.15));
     ui->pump(20);
     EXPECT_EQ(UIDriver::frameInWindow(picker->labelAddress()), QRectF(0, 64, 320, 20));
     EXPECT_EQ(UIDriver::frameInWindow(picker->mapView()), QRectF(0, 64, 320, 504));

@@ -80,12 +80,15 @@ TEST_F(FaultsTest, DelayAndNoAnswerTimeOutAndStopReleasesThem)
     EXPECT_FALSE(areaList(300).delivered);
     sim->faults().set(QStringLiteral("AreaList.ashx"), fault(FaultKind::NoAnswer));
     EXPECT_FALSE(areaList(300).delivered);
-    EXPECT_EQ(sim->log().entriesFor(QStringLiteral("AreaList.ashx")).last().verdict, QStringLiteral("held"));
+    QStringList verdicts;
+    for (const LogEntry& e : sim->log().entriesFor(QStringLiteral("AreaList.ashx")))
+        verdicts << e.verdict;
+    EXPECT_EQ(verdicts, QStringList({"cancelled", "held"}));
 
     // A client still waiting when the simulator stops is let go; the stop does not wait for
     // the held request's minute.
     auto waiting = std::async(std::launch::async, [this] { return areaList(60000); });
-    ASSERT_TRUE(sim->log().waitFor(QStringLiteral("AreaList.ashx"), 2, 3000));
+    ASSERT_TRUE(sim->log().waitFor(QStringLiteral("AreaList.ashx"), 3, 3000));
     sim->stop();
     EXPECT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_NE(waiting.get().success(), 1);

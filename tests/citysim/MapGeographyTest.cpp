@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <queue>
 
@@ -297,18 +298,36 @@ TEST(MapTiles, TilesShowTheCityWhereItIs)
     TileRenderer tiles(*city);
     const Geography& geo = city->geography();
 
-    // A station's dot is drawn where the tile maths put it.
+    // A stop's sign is drawn where the tile maths put it, at each zoom that shows stops: a white
+    // plate with a bus in the stop's colour, with nothing near the blue of the rider's own dot.
     const StationDot& station = geo.stations[geo.stations.size() / 2];
-    const int z = 17;
-    const auto [tx, ty] = textbookTile(station.pos.lon, station.pos.lat, z);
-    const QImage image = tiles.render(z, tx, ty);
-    const double n = std::pow(2.0, z);
-    const double r = station.pos.lat * kPi / 180.0;
-    const int px = int((station.pos.lon + 180.0) / 360.0 * n * 256) - tx * 256;
-    const int py = int((1.0 - std::asinh(std::tan(r)) / kPi) / 2.0 * n * 256) - ty * 256;
-    const QColor dot = image.pixelColor(px, py);
-    EXPECT_LT(std::abs(dot.red() - 0x2f) + std::abs(dot.green() - 0x7d) + std::abs(dot.blue() - 0xe1), 40)
-        << dot.name().toStdString();
+    const auto apart = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor stopColour(0x0c, 0x87, 0x6a);
+    const QColor riderBlue(30, 115, 235);
+    for (int z = 16; z <= TileRenderer::kMaxZoom; ++z) {
+        const auto [tx, ty] = textbookTile(station.pos.lon, station.pos.lat, z);
+        const QImage image = tiles.render(z, tx, ty);
+        const double n = std::pow(2.0, z);
+        const double r = station.pos.lat * kPi / 180.0;
+        const int px = int((station.pos.lon + 180.0) / 360.0 * n * 256) - tx * 256;
+        const int py = int((1.0 - std::asinh(std::tan(r)) / kPi) / 2.0 * n * 256) - ty * 256;
+        int ofTheStop = 0;
+        int white = 0;
+        int nearestToTheRider = 3 * 255;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx) {
+                const QColor c = image.pixelColor(std::clamp(px + dx, 0, 255), std::clamp(py + dy, 0, 255));
+                ofTheStop += apart(c, stopColour) < 40 ? 1 : 0;
+                white += apart(c, Qt::white) < 40 ? 1 : 0;
+                nearestToTheRider = std::min(nearestToTheRider, apart(c, riderBlue));
+            }
+        }
+        EXPECT_GE(ofTheStop, 10) << "zoom " << z;
+        EXPECT_GE(white, 6) << "zoom " << z;
+        EXPECT_GT(nearestToTheRider, 120) << "zoom " << z;
+    }
 
     // The first park is green in the middle, and far out to sea is plain land colour.
     const MapArea& park = geo.parks.first();

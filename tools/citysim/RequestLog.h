@@ -20,8 +20,11 @@ struct LogEntry {
     QList<QPair<QString, QString>> params;   // decoded query and form fields, in order
     QList<QPair<QString, QString>> headers;  // in order, credential masked
     int status = 0;
-    QString verdict;  // "ok", or why the request was refused: "bad-sign", "bad-credential", ...
-    QString fault;    // the fault applied, empty for none
+    // "ok", or why the request was refused: "bad-sign", "bad-credential", ...; "held" for a
+    // request held unanswered, "cancelled" for one whose client hung up during its delay (these
+    // two are logged as far as their head: no form fields).
+    QString verdict;
+    QString fault;  // the fault applied, empty for none
 
     QString param(const QString& name) const;
     QString header(const QString& name) const;  // case-insensitive

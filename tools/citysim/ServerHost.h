@@ -1,27 +1,32 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
 
+#include "tools/citysim/FaultPlan.h"
 #include "tools/citysim/Reply.h"
+#include "tools/citysim/ServerFront.h"
 
 namespace httplib {
-class Server;
-}
+struct Request;
+struct Response;
+class ThreadPool;
+}  // namespace httplib
 
 namespace citysim {
 
-class FaultPlan;
 class RequestLog;
 
-// One HTTP server on its own threads: routes requests to handlers, logs each one, and applies
-// the faults set for its endpoint. Started once and stopped once; stopping releases every
-// held or delayed request at once.
+// One HTTP server: routes requests to handlers, logs each one, and applies the faults set for
+// its endpoint. A request that must wait (a delay, a hold) waits in the front, on a timer, and
+// takes a worker thread only once it is answered; one whose client hangs up during the wait is
+// dropped there. Started once and stopped once; stopping releases every held or delayed request
+// at once.
 class ServerHost {
 public:
     using Handler = std::function<Reply(const Call&)>;
@@ -31,6 +36,7 @@ public:
     ServerHost(const ServerHost&) = delete;
     ServerHost& operator=(const ServerHost&) = delete;
 
+    // Routes are set up before start().
     // `path` is literal (no pattern); `endpoint` names it in the log and in fault settings.
     void get(const QString& path, const QString& endpoint, Handler handler);
     void post(const QString& path, const QString& endpoint, Handler handler);
@@ -42,27 +48,36 @@ public:
     // Binds `host`:`port` (0: any free port) and starts serving. False when the port is taken.
     bool start(const QString& host, int port);
     void stop();
-    int port() const { return _port; }
+    int port() const { return _front.port(); }
 
     // The control endpoint keeps its own requests out of the log it serves, and no fault set
     // through it may stop it from clearing that fault again.
     void setInternal(bool on) { _internal = on; }
 
 private:
-    void handle(const void* request, void* response, const QString& endpoint, const Handler& handler);
-    bool sleepUnlessStopping(int ms);
-    void noteRoute(const QString& endpoint);  // true when the server is stopping
+    struct Route {
+        std::regex pattern;
+        QString endpoint;
+        Handler handler;
+    };
+    class Backend;
+
+    void addRoute(std::vector<Route>& routes, const std::string& pattern, const QString& endpoint, Handler handler);
+    const Route* routeFor(const std::string& method, const std::string& path) const;
+    ServerFront::Admission admit(const std::string& head);
+    void serve(int socket, const std::string& head, const std::optional<Fault>& fault);
+    void handle(const httplib::Request& req, httplib::Response& res);
 
     QString _name;
     FaultPlan& _faults;
     RequestLog& _log;
-    std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    std::atomic<bool> _finished{false};
-    int _port = 0;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    bool _stopping = false;
+    std::vector<Route> _gets;
+    std::vector<Route> _posts;
+    Route _unknown;
+    std::unique_ptr<Backend> _backend;
+    std::unique_ptr<httplib::ThreadPool> _workers;
+    ServerFront _front;
+    bool _started = false;
     bool _internal = false;
 };
 

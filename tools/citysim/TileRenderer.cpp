@@ -69,7 +69,7 @@ constexpr TextStyle kTextStyles[] = {
     {26, 0xff7d6e99, true},   // district
     {24, 0xff3b78b8, false},  // water
     {22, 0xff3a7a33, false},  // park
-    {20, 0xff1d5fb0, false},  // station
+    {20, 0xff0b6e57, false},  // station, in its sign's colour
     {22, 0xff4a4a4a, false},  // main road
     {21, 0xff585858, false},  // street
     {20, 0xff6b5a48, false},  // place
@@ -111,7 +111,7 @@ const QColor kMainFill(0xfd, 0xe3, 0x9c);
 const QColor kMainCasing(0xe0, 0xb0, 0x5c);
 const QColor kStreetFill(0xff, 0xff, 0xff);
 const QColor kStreetCasing(0xd3, 0xcc, 0xc0);
-const QColor kStation(0x2f, 0x7d, 0xe1);
+const QColor kStopSign(0x0c, 0x87, 0x6a);
 const QColor kBuilding(0xe2, 0xdc, 0xd2);
 const QColor kBuildingEdge(0xd2, 0xca, 0xbd);
 
@@ -136,6 +136,35 @@ QColor placeColour(const QString& category)
         {QStringLiteral("写字楼"), 0xff5b7a99}, {QStringLiteral("政府机构"), 0xffcc4125},
     };
     return QColor::fromRgba(colours.value(category, 0xff888888));
+}
+
+// Half the width of a stop's sign; its name sits beside it and other labels keep clear of it.
+double stopSignHalf(int z)
+{
+    return z >= 18 ? 12 : z == 17 ? 10 : 8;
+}
+
+// A stop as the sign at its kerb: a white plate with a rim and a bus, front on, in the stop's
+// colour. The rider's own place is a blue dot with a white ring and the app's station pin is
+// red, so neither can be taken for a stop.
+void drawStopSign(QPainter& painter, const QPointF& c, double half)
+{
+    const double rim = half * 0.2;
+    const QRectF plate(c.x() - half + rim / 2, c.y() - half + rim / 2, 2 * half - rim, 2 * half - rim);
+    painter.setPen(QPen(kStopSign, rim));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(plate, half * 0.3, half * 0.3);
+
+    const double w = half * 1.1;
+    const double h = half * 1.05;
+    const QRectF body(c.x() - w / 2, c.y() - h / 2 - half * 0.08, w, h);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kStopSign);
+    painter.drawRoundedRect(body, w * 0.2, w * 0.2);
+    painter.drawRect(QRectF(body.left() + w * 0.08, body.bottom() - 1, w * 0.24, h * 0.22));  // wheels
+    painter.drawRect(QRectF(body.right() - w * 0.32, body.bottom() - 1, w * 0.24, h * 0.22));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(body.left() + w * 0.14, body.top() + h * 0.18, w * 0.72, h * 0.4));  // windscreen
 }
 
 bool drawnAsPlace(const MapPlace& p)
@@ -316,9 +345,9 @@ void TileRenderer::placeLabels(int z, QList<Label>& out) const
         return line;
     };
 
-    // Station dots stay clear of every label.
+    // Stop signs stay clear of every label.
     if (z >= 16) {
-        const double r = z >= 18 ? 10 : z == 17 ? 8 : 6;
+        const double r = stopSignHalf(z);
         for (const StationDot& s : map.stations) {
             const QPointF p = world(s.pos, z);
             taken.tryAdd(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r));
@@ -341,7 +370,7 @@ void TileRenderer::placeLabels(int z, QList<Label>& out) const
             point(kParkName, park.name, world(park.labelAt, z));
     }
     if (z >= 17) {
-        const double r = z >= 18 ? 10 : 8;
+        const double r = stopSignHalf(z);
         const QFontMetricsF fm(labelFont(kStationName));
         for (const StationDot& s : map.stations) {
             const QPointF p = world(s.pos, z);
@@ -500,12 +529,9 @@ QImage TileRenderer::render(int z, int x, int y) const
                 path.lineTo(local(line.points[k]));
             painter.strokePath(path, pen(lineColour(line.kind), w));
         }
-        const double r = z >= 18 ? 10 : z == 17 ? 8 : 6;
-        painter.setPen(QPen(Qt::white, z >= 18 ? 3.5 : 2.5));
-        painter.setBrush(kStation);
         for (const StationDot& s : map.stations) {
             if (view.contains(s.pos))
-                painter.drawEllipse(local(s.pos), r, r);
+                drawStopSign(painter, local(s.pos), stopSignHalf(z));
         }
     }
     if (z >= 18) {

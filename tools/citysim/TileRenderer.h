@@ -36,7 +36,7 @@ public:
     static constexpr int kMaxZoom = 19;
     static constexpr int kTileSize = 256;
     // Changes whenever the drawing changes, so that packages and caches built before are not reused.
-    static constexpr int kStyleVersion = 1;
+    static constexpr int kStyleVersion = 2;
 
     struct Tile {
         QByteArray png;

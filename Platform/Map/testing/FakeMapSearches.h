@@ -9,6 +9,8 @@
 
 // Fakes of the kit's searches: they record each question and answer only when the test says,
 // through the same delivery as the real clients (main thread, later, dropped when stale).
+// `cancels` counts the calls that would cancel the requests still running (one before every
+// question, and each cancel()).
 class FakeReverseGeocoder : public ReverseGeocoder {
 public:
     struct Asked {
@@ -22,6 +24,7 @@ public:
     }
     bool refuses = false;  // start() answers false
     QList<Asked> asked;
+    int cancels = 0;
     // Told when the geocoder's owner lets it go (the install drops it from its list).
     std::function<void(FakeReverseGeocoder*)> onDestroyed;
     void respond(quint64 number, const ReverseGeoCodeResult& result, int errorCode = MapSearchNoError)
@@ -37,6 +40,7 @@ protected:
         asked.append({number, point});
         return true;
     }
+    void cancelRunning() override { ++cancels; }
 };
 
 class FakePlaceSearch : public PlaceSearch {
@@ -69,6 +73,7 @@ public:
         GeoCoordinate to;
     };
     QList<Asked> asked;
+    int cancels = 0;
     void respond(quint64 number, const WalkingRouteResult& result, int errorCode = MapSearchNoError)
     {
         deliver(number, result, errorCode);
@@ -80,6 +85,7 @@ protected:
         asked.append({number, from, to});
         return true;
     }
+    void cancelRunning() override { ++cancels; }
 };
 
 // Makes every create() of the three searches give a fake while it lives; the fakes made are

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <cmath>
 #include <functional>
 
@@ -447,4 +448,35 @@ TEST_F(Bus2StationScreenTest, TheToolMenuIsRuledBetweenItsRowsButNotBelowTheLast
     };
     EXPECT_TRUE(ruledBelow("纠错"));
     EXPECT_FALSE(ruledBelow("复制"));
+}
+
+// Covered by its settings, pushed over it, the line at a station is not leaving: the answer on
+// its way still reaches it, and back on top it asks again.
+TEST_F(Bus2StationScreenTest, CoveredByItsSettingsItKeepsItsAnswerAndAsksAgainWhenBack)
+{
+    Bus2StationViewController* screen = openWithNoBusNear(0, 3);
+    ASSERT_TRUE(showsRealtime(screen));
+    dismissAllAlerts();
+    citysim::Fault late;
+    late.kind = citysim::FaultKind::Body;
+    const QJsonObject header{{"id", line(0).realtimeId}, {"name", QStringLiteral("夜间专线")}};
+    late.body = QJsonDocument(QJsonObject{{"success", 1},
+                                          {"result", QJsonObject{{"type", "1"},
+                                                                 {"line_home", QJsonObject{{"line", header}}}}}})
+                    .toJson(QJsonDocument::Compact);
+    late.delayMs = 150;
+    late.remaining = 1;
+    sim->faults().set(QStringLiteral("latestio.json"), late);
+    ASSERT_NE(screen->refreshTimer(), nullptr);
+    screen->refreshTimer()->fire();
+    ASSERT_TRUE(ui->pumpUntil([&] { return sim->faults().activeSettings().isEmpty(); }));
+
+    ASSERT_TRUE(ui->tap(settingsButton(screen)));
+    ASSERT_NE(nav->topViewController(), screen);
+    EXPECT_TRUE(ui->pumpUntil([&] { return screen->keyword() == QStringLiteral("夜间专线"); }));
+
+    const qsizetype asked = requests("latestio.json").size();
+    ui->pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == screen; }));
+    EXPECT_TRUE(waitForRequests("latestio.json", int(asked) + 1));
 }

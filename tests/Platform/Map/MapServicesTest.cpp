@@ -9,6 +9,7 @@
 #include "Platform/Map/TileSources.h"
 #include "Platform/Map/testing/FakeMapSearches.h"
 #include "Platform/Map/testing/SampleTiles.h"
+#include "Platform/Net/testing/FakeHttpClient.h"
 #include "tests/Platform/Map/MapTestServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -168,6 +169,87 @@ TEST(MapSearchClientTest, WalkingRoutesMapBearingDurationAndPoints)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return heard.routes.size() == 2; }));
     EXPECT_EQ(heard.routes.last().second, MapSearchResultNotFound);
     EXPECT_TRUE(heard.routes.last().first.routes.isEmpty());
+}
+
+// Each search keeps one question out, the newest: a new question cancels the request still out,
+// an answer that came in just before it never reaches the caller, and cancel() drops the last.
+TEST(MapSearchClientTest, ANewQuestionCancelsTheOneOutAndOnlyTheNewestIsAnswered)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;  // a successful answer
+        std::function<std::unique_ptr<MapSearchService>(FakeHttpClient&, Heard&)> make;
+        std::function<bool(MapSearchService&, int)> ask;  // the n-th question
+        std::function<int(const Heard&)> answers;
+    };
+    const QUrl base(QStringLiteral("http://127.0.0.1:9/map/"));
+    const QList<Case> cases = {
+        {"reverse geocoding", R"({"status":0,"result":{"address":"望江路1号","location":{"lat":30.27,"lon":120.15}}})",
+         [&](FakeHttpClient& http, Heard& heard) {
+             auto search = std::make_unique<HttpReverseGeocoder>(base, &http);
+             search->setDelegate(&heard);
+             return std::unique_ptr<MapSearchService>(std::move(search));
+         },
+         [](MapSearchService& s, int n) {
+             return static_cast<ReverseGeocoder&>(s).reverseGeocode({30.27 + n * 0.001, 120.15});
+         },
+         [](const Heard& h) { return int(h.addresses.size()); }},
+        {"place search", R"({"status":0,"result":{"places":[{"name":"滨江公园","location":{"lat":30.27,"lon":120.15}}]}})",
+         [&](FakeHttpClient& http, Heard& heard) {
+             auto search = std::make_unique<HttpPlaceSearch>(base, &http);
+             search->setDelegate(&heard);
+             return std::unique_ptr<MapSearchService>(std::move(search));
+         },
+         [](MapSearchService& s, int n) {
+             return static_cast<PlaceSearch&>(s).poiSearchInCity({"嵘洲", QStringLiteral("公园%1").arg(n), 0, 10});
+         },
+         [](const Heard& h) { return int(h.places.size()); }},
+        {"walking route", R"({"status":0,"result":{"routes":[{"distance":300,"duration":240,
+            "start":{"lat":30.27,"lon":120.15},"end":{"lat":30.28,"lon":120.16},"steps":[]}]}})",
+         [&](FakeHttpClient& http, Heard& heard) {
+             auto search = std::make_unique<HttpWalkingRouteSearch>(base, &http);
+             search->setDelegate(&heard);
+             return std::unique_ptr<MapSearchService>(std::move(search));
+         },
+         [](MapSearchService& s, int n) {
+             return static_cast<WalkingRouteSearch&>(s).walkingSearch({30.27 + n * 0.001, 120.15}, {30.28, 120.16});
+         },
+         [](const Heard& h) { return int(h.routes.size()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpClient http;
+        Heard heard;
+        std::unique_ptr<MapSearchService> search = c.make(http, heard);
+
+        // Superseded while on its way: cancelled.
+        ASSERT_TRUE(c.ask(*search, 0));
+        const HttpClient::RequestId first = http.last().id;
+        ASSERT_TRUE(c.ask(*search, 1));
+        const HttpClient::RequestId second = http.last().id;
+        EXPECT_TRUE(http.wasCancelled(first));
+        EXPECT_TRUE(http.isPending(second));
+
+        // Answered just before the next question: its answer is dropped on the way in.
+        http.respond(second, c.body);
+        ASSERT_TRUE(c.ask(*search, 2));
+        const HttpClient::RequestId third = http.last().id;
+        TestSupport::waitUntil([] { return false; }, 50);
+        EXPECT_EQ(c.answers(heard), 0);
+
+        // The newest is answered.
+        http.respond(third, c.body);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return c.answers(heard) == 1; }));
+
+        // cancel() drops the question out, answer and all.
+        ASSERT_TRUE(c.ask(*search, 3));
+        const HttpClient::RequestId fourth = http.last().id;
+        search->cancel();
+        EXPECT_TRUE(http.wasCancelled(fourth));
+        TestSupport::waitUntil([] { return false; }, 50);
+        EXPECT_EQ(c.answers(heard), 1);
+        EXPECT_EQ(http.pendingCount(), 0);
+    }
 }
 
 TEST(MapSearchFakeTest, AnOlderAnswerNeverUndoesANewerOneAndNothingReachesAGoneCaller)

@@ -148,6 +148,36 @@ TEST(QtHttpClientTest, FifthConcurrentRequestWaitsForASlot)
     EXPECT_EQ(client.inFlightCount(), 0);
 }
 
+// The map kit's requests (tiles, walks, addresses) have places of their own: with all of them
+// held, the app's question still goes at once, and the map's fifth still waits for one of its own.
+TEST(QtHttpClientTest, TheMapKitsRequestsTakeNoPlaceOfTheAppsOwn)
+{
+    LoopbackServer server;
+    HttpClient& app = HttpClient::shared();
+    HttpClient& map = HttpClient::mapKit();
+    Outcome tiles[5];
+    for (Outcome& o : tiles)
+        map.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/hold")))), o.completion());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 4; }));
+
+    Outcome question;
+    app.send(HttpRequest::get(QUrl(server.url(QStringLiteral("/latestio.json")))), question.completion());
+    ASSERT_TRUE(waitUntil([&] { return question.calls == 1; }));
+    EXPECT_FALSE(question.response.failed);
+    EXPECT_EQ(question.response.responseData, "ok");
+    pump(200);
+    EXPECT_EQ(server.requestCount(), 5);  // the four held tiles and the question, not the fifth tile
+
+    for (int i = 0; i < 5; ++i)
+        server.releaseOne();
+    ASSERT_TRUE(waitUntil([&] {
+        int done = 0;
+        for (const Outcome& o : tiles)
+            done += o.calls;
+        return done == 5;
+    }));
+}
+
 TEST(QtHttpClientTest, FormPostKeepsFieldOrderAndUtf8)
 {
     LoopbackServer server;

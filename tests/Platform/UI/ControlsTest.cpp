@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <memory>
 
 #include "tests/Platform/UI/Printers.h"
 
@@ -324,7 +325,8 @@ TEST_F(ControlsFixture, aScreenOfControls)
     ASSERT_TRUE(ui.tap(sw));
     EXPECT_TRUE(sw->isOn());
     EXPECT_EQ(changes, 1);
-    NetworkActivityIndicator::setVisible(true);
+    NetworkActivityIndicator::Activity request;
+    request.start();
     EXPECT_TRUE(window.statusBar()->isNetworkActivityShown());
     EXPECT_EQ(window.statusBar()->style(), StatusBar::Style::LightContent);
     ui.saveScreenshot(QStringLiteral("controls"));
@@ -334,8 +336,53 @@ TEST_F(ControlsFixture, aScreenOfControls)
     const QString path = ui.saveScreenshot(QStringLiteral("controls_card"), card);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QImage(path).size(), QSize(600, 340));
-    NetworkActivityIndicator::setVisible(false);
+    request.stop();
     EXPECT_FALSE(window.statusBar()->isNetworkActivityShown());
+}
+
+// Requests overlap, and end in any order: the indicator shows while any one that asked for it
+// runs and goes with the last. A holder counts once however often it starts, one that never
+// started takes nothing away, and one destroyed with its request still out lets go.
+TEST_F(ControlsFixture, theNetworkActivityIndicatorShowsUntilTheLastRequestEnds)
+{
+    UIDriver ui(&window);
+    StatusBar* bar = window.statusBar();
+    ASSERT_EQ(NetworkActivityIndicator::activityCount(), 0);
+    ui.pump(20);
+    const QImage idle = ui.snapshot(bar);
+
+    NetworkActivityIndicator::Activity screen;
+    NetworkActivityIndicator::Activity handshake;
+    auto leaving = std::make_unique<NetworkActivityIndicator::Activity>();
+    screen.start();
+    screen.start();
+    EXPECT_EQ(NetworkActivityIndicator::activityCount(), 1);
+    handshake.start();
+    leaving->start();
+    EXPECT_EQ(NetworkActivityIndicator::activityCount(), 3);
+    ui.pump(20);
+    EXPECT_TRUE(bar->isNetworkActivityShown());
+    EXPECT_NE(ui.snapshot(bar), idle) << "no spinner drawn";
+
+    screen.stop();
+    screen.stop();
+    NetworkActivityIndicator::Activity neverStarted;
+    neverStarted.stop();
+    EXPECT_EQ(NetworkActivityIndicator::activityCount(), 2);
+    leaving.reset();
+    EXPECT_EQ(NetworkActivityIndicator::activityCount(), 1);
+    EXPECT_TRUE(bar->isNetworkActivityShown());
+
+    handshake.stop();
+    EXPECT_EQ(NetworkActivityIndicator::activityCount(), 0);
+    EXPECT_FALSE(NetworkActivityIndicator::isVisible());
+    ui.pump(20);
+    EXPECT_EQ(ui.snapshot(bar), idle) << "the spinner stays drawn";
+
+    screen.start();  // a holder can run again
+    EXPECT_TRUE(bar->isNetworkActivityShown());
+    screen.stop();
+    EXPECT_FALSE(bar->isNetworkActivityShown());
 }
 
 // An input bar that rides on the keyboard, as chat screens have: a touch ends typing only as it

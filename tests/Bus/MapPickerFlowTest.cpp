@@ -1,0 +1,105 @@
+#include <QPointer>
+#include <cmath>
+
+#include "Classes/Bus/TransferSearchViewController.h"
+#include "Classes/Services/MapSelectPoiViewController.h"
+#include "Platform/Map/MapView.h"
+#include "Platform/UI/Label.h"
+#include "tests/Bus/BusFixture.h"
+#include "tools/citysim/Geography.h"
+
+namespace {
+
+double metresApart(const GeoCoordinate& a, const GeoCoordinate& b)
+{
+    constexpr double kMetresPerDegree = 111320;
+    const double north = (a.latitude - b.latitude) * kMetresPerDegree;
+    const double east = (a.longitude - b.longitude) * kMetresPerDegree * std::cos(a.latitude * M_PI / 180);
+    return std::hypot(north, east);
+}
+
+// The journey's end chosen on the map, with the real geocoder asking the simulated map server.
+class MapPickerFlowTest : public BusFixture {
+protected:
+    void SetUp() override
+    {
+        BusFixture::SetUp();
+        // The picker opens at the city's centre (no fix here), in the simulated streets.
+        const citysim::GeoPoint centre = sim->city().geography().centre;
+        std::optional<AreaDetail> city = CurrenCityDBManager().getRecord();
+        ASSERT_TRUE(city.has_value());
+        city->pos = {QString::number(centre.lon, 'f', 6), QString::number(centre.lat, 'f', 6)};
+        ASSERT_TRUE(CurrenCityDBManager().updateCurrentCityWithCity(*city));
+        homeScreen = new TransferSearchViewController();
+        nav->setViewControllers({homeScreen}, false);
+        ui->pump(20);
+    }
+
+    // The picker presented over the end-point input, from the home screen's end label.
+    MapSelectPoiViewController* openPicker()
+    {
+        if (!ui->tap(homeScreen->labelEnd()))
+            return nullptr;
+        ui->pump(50);
+        if (!ui->tap(ui->findByText(QStringLiteral("地图选点"))))
+            return nullptr;
+        MapSelectPoiViewController* picker = nullptr;
+        ui->pumpUntil([&] {
+            auto* modal = qobject_cast<NavigationController*>(nav->presentedViewController());
+            picker = modal ? dynamic_cast<MapSelectPoiViewController*>(modal->topViewController()) : nullptr;
+            return picker != nullptr;
+        });
+        return picker;
+    }
+
+    QString addressAt(const GeoCoordinate& p) const
+    {
+        return sim->city().geography().reverseGeocode({p.longitude, p.latitude}).text;
+    }
+
+    TransferSearchViewController* homeScreen = nullptr;
+};
+
+// On a network slower than a refresh tick (the address answers in 6.5 s), the rider drags the map
+// and taps "完成" at once: the end is the place now under the pin, not the one the pin left.
+TEST_F(MapPickerFlowTest, DoneRightAfterAPanOnASlowNetworkEndsAtThePlaceUnderThePin)
+{
+    QPointer<MapSelectPoiViewController> picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return picker->poi().has_value(); }, 20000));
+    const GeoCoordinate before = picker->mapView()->centerCoordinate();
+    const QString previous = addressAt(before);
+    ASSERT_FALSE(previous.isEmpty());
+    ASSERT_EQ(picker->poi()->name.toStdString(), previous.toStdString());
+
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("geocode"), slow);
+    const QRectF map = UIDriver::frameInWindow(picker->mapView());
+    ASSERT_TRUE(ui->dragFrom(map.center() + QPointF(60, 100), QPointF(-120, -150)));
+    GeoCoordinate underThePin = picker->mapView()->centerCoordinate();
+    ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("完成"))));
+
+    // Where the pin stands once the map rests, as long as the picker is there to tell.
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            if (picker)
+                underThePin = picker->mapView()->centerCoordinate();
+            return homeScreen->poiEnd.has_value();
+        },
+        20000));
+    ASSERT_GT(metresApart(before, underThePin), 100) << "the drag did not move the map";
+    const QString expected = addressAt(underThePin);
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_NE(expected, previous);
+
+    const TransferPoi& end = *homeScreen->poiEnd;
+    EXPECT_EQ(end.type(), TransferPoi::MapPlace);
+    EXPECT_EQ(end.name.toStdString(), expected.toStdString());
+    ASSERT_EQ(end.pos.size(), 2);
+    EXPECT_LT(metresApart({end.pos[1].toDouble(), end.pos[0].toDouble()}, underThePin), 5);
+    EXPECT_TRUE(ui->pumpUntil([&] { return !nav->presentedViewController(); }));
+    EXPECT_EQ(homeScreen->labelEnd()->text().toStdString(), expected.toStdString());
+}
+
+}  // namespace
