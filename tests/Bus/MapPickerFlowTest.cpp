@@ -1,22 +1,14 @@
 #include <QPointer>
-#include <cmath>
 
 #include "Classes/Bus/TransferSearchViewController.h"
 #include "Classes/Services/MapSelectPoiViewController.h"
 #include "Platform/Map/MapView.h"
+#include "Platform/Map/Mercator.h"
 #include "Platform/UI/Label.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/Geography.h"
 
 namespace {
-
-double metresApart(const GeoCoordinate& a, const GeoCoordinate& b)
-{
-    constexpr double kMetresPerDegree = 111320;
-    const double north = (a.latitude - b.latitude) * kMetresPerDegree;
-    const double east = (a.longitude - b.longitude) * kMetresPerDegree * std::cos(a.latitude * M_PI / 180);
-    return std::hypot(north, east);
-}
 
 // The journey's end chosen on the map, with the real geocoder asking the simulated map server.
 class MapPickerFlowTest : public BusFixture {
@@ -88,7 +80,7 @@ TEST_F(MapPickerFlowTest, DoneRightAfterAPanOnASlowNetworkEndsAtThePlaceUnderThe
             return homeScreen->poiEnd.has_value();
         },
         20000));
-    ASSERT_GT(metresApart(before, underThePin), 100) << "the drag did not move the map";
+    ASSERT_GT(Mercator::distanceMetres(before, underThePin), 100) << "the drag did not move the map";
     const QString expected = addressAt(underThePin);
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_NE(expected, previous);
@@ -97,7 +89,7 @@ TEST_F(MapPickerFlowTest, DoneRightAfterAPanOnASlowNetworkEndsAtThePlaceUnderThe
     EXPECT_EQ(end.type(), TransferPoi::MapPlace);
     EXPECT_EQ(end.name.toStdString(), expected.toStdString());
     ASSERT_EQ(end.pos.size(), 2);
-    EXPECT_LT(metresApart({end.pos[1].toDouble(), end.pos[0].toDouble()}, underThePin), 5);
+    EXPECT_LT(Mercator::distanceMetres({end.pos[1].toDouble(), end.pos[0].toDouble()}, underThePin), 5);
     EXPECT_TRUE(ui->pumpUntil([&] { return !nav->presentedViewController(); }));
     EXPECT_EQ(homeScreen->labelEnd()->text().toStdString(), expected.toStdString());
 }
