@@ -295,12 +295,12 @@ void MapStationSearchViewController::curStationChanged()
 {
     const quint64 generation = ++_stationGeneration;
     _dataSource.clear();
-    if (!_curStation)
-        forgetWalk();
     if (_tableView)
         _tableView->reloadData();
-    if (!_curStation)
+    if (!_curStation) {
+        forgetWalk();
         return;
+    }
     const QString name = _curStation->name;
     QPointer<MapStationSearchViewController> self(this);
     Dispatch::toWorkerPool([self, generation, name]() {

@@ -326,6 +326,63 @@ TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
     EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
 }
 
+// A walk that got no answer is asked again at the rider's next fix, without a step taken.
+TEST_F(StationMapFlowTest, AWalkThatFailedIsAskedAgainWhereTheRiderStands)
+{
+    citysim::Fault down;
+    down.kind = citysim::FaultKind::Http500;
+    down.remaining = 1;
+    sim->faults().set(QStringLiteral("walking"), down);
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[2]];
+    const GeoCoordinate rider{stop.lat + 0.0004, stop.lon};
+    MapStationSearchViewController* map = openMapAt(rider.latitude, rider.longitude);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return !requests("walking").isEmpty(); }, kWaitMs));
+    ui->pump(1500);  // the map's first move and its nearby answer
+    ASSERT_EQ(requests("walking").first().status, 500);
+
+    locations.last()->deliverFix(rider.latitude, rider.longitude);
+    EXPECT_TRUE(ui->pumpUntil([&] { return !map->walkDisLabel()->text().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(map->mapView()->overlays().isEmpty());
+}
+
+// On a slow network the nearest station is named again (the locate button where the rider
+// stands) while its lines are on their way: the question is waited for, not cancelled and asked
+// anew, so the lines come one answer time after it was asked.
+TEST_F(StationMapFlowTest, TheSameStationChosenAgainWaitsForItsLinesOnTheirWay)
+{
+    const citysim::Stop& stop = sim->city().stops[sim->city().lines[0].stops[2]];
+    MapStationSearchViewController* map = openMapAt(stop.lat + 0.0004, stop.lon);
+    ASSERT_NE(map, nullptr);
+    ui->pump(1500);  // the map's first move and its nearby answer
+    ASSERT_TRUE(map->curStation().has_value());
+    const QString chosen = map->curStation()->name;
+    constexpr int kAnswerMs = 6500;
+    citysim::Fault slow;
+    slow.delayMs = kAnswerMs;
+    sim->faults().set(QStringLiteral("station.json"), slow);
+
+    // The refresh chain's next question goes out; two seconds on, the rider taps locate.
+    ASSERT_TRUE(ui->pumpUntil([&] { return map->hasPendingRefresh(); }, kWaitMs));
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->hasPendingRefresh(); }, kWaitMs));
+    QElapsedTimer clock;
+    clock.start();
+    const auto answers = [&] {
+        const QList<citysim::LogEntry> asked = requests("station.json");
+        return std::count_if(asked.begin(), asked.end(),
+                             [](const citysim::LogEntry& e) { return e.verdict == QLatin1String("ok"); });
+    };
+    const qsizetype answered = answers();
+    ui->pump(2000);
+    ASSERT_TRUE(ui->tap(locateButton()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return answers() > answered; }, kWaitMs));
+    EXPECT_LT(clock.elapsed(), kAnswerMs + 1000);
+    for (const citysim::LogEntry& entry : requests("station.json"))
+        EXPECT_NE(entry.verdict.toStdString(), "cancelled");
+    ASSERT_TRUE(map->curStation().has_value());
+    EXPECT_EQ(map->curStation()->name, chosen);
+}
+
 // Every server answers after 6.5 s, longer than the 5 s refresh, while the rider walks along a
 // street with a fix every second. The walk labels and the drawn walk never show the way to a
 // station no longer chosen; the chosen station's lines come one answer time and 5 s apart; and a
