@@ -218,7 +218,7 @@ void BaseViewController::startNetWorkWithUrl(const QUrl& url, const NetworkUtils
 
 bool BaseViewController::isRequestOut() const
 {
-    return baseNetworkUtils && baseNetworkUtils->hasRequest() && !baseNetworkUtils->networkIsFinish();
+    return baseNetworkUtils && baseNetworkUtils->isRequestOut();
 }
 
 void BaseViewController::failQuietly(const QUrl& url)

@@ -380,7 +380,7 @@ void CityChooseViewController::didFailAllArea(const NetworkRequest& request)
 
 bool CityChooseViewController::isRequestPending() const
 {
-    return baseNetworkUtils && baseNetworkUtils->hasRequest() && !baseNetworkUtils->networkIsFinish();
+    return baseNetworkUtils && baseNetworkUtils->isRequestOut();
 }
 
 void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode)

@@ -87,7 +87,7 @@ void kavriAppDelegate::loadDataWithUrlStr(const QUrl& url,
 
 bool kavriAppDelegate::isLaunchRequestPending() const
 {
-    return _netWorkUtils && _netWorkUtils->hasRequest() && !_netWorkUtils->networkIsFinish();
+    return _netWorkUtils && _netWorkUtils->isRequestOut();
 }
 
 void kavriAppDelegate::didFinishFirtTime(const NetworkRequest& request)

@@ -31,8 +31,7 @@ void GetEstopFromStationId::startGetDataWithId(int stationId)
 
 bool GetEstopFromStationId::isAskingFor(int stationId) const
 {
-    return _baseNetworkUtils && _baseNetworkUtils->hasRequest() && !_baseNetworkUtils->networkIsFinish()
-        && _stationId == stationId;
+    return _baseNetworkUtils && _baseNetworkUtils->isRequestOut() && _stationId == stationId;
 }
 
 void GetEstopFromStationId::finishAction(const NetworkRequest& request)

@@ -70,6 +70,8 @@ public:
     void cancelRequest();
     // Whether the GET has finished (delivered or cancelled); false when there is none.
     bool networkIsFinish() const;
+    // Whether a GET was sent and has neither been delivered nor cancelled.
+    bool isRequestOut() const { return hasRequest() && !networkIsFinish(); }
     // Silences and cancels the GET but keeps it as this object's request.
     void clearDelegateAndCancel();
 
