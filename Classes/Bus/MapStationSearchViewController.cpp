@@ -399,7 +399,8 @@ void MapStationSearchViewController::getEstopDataFail()
 
 void MapStationSearchViewController::onClickWalkSearch()
 {
-    if (!_curStation || !_search)
+    // A covered map asks nothing: no one would hear the answer. Its next appearance asks.
+    if (!_curStation || !_search || !isViewVisible())
         return;
     const auto [lat, lon] = riderLatLon();
     // No walk from a position the app does not have.
