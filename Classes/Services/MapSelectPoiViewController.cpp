@@ -110,7 +110,9 @@ void MapSelectPoiViewController::initNavigationBar()
 
 void MapSelectPoiViewController::onCompletedBtnClick()
 {
-    if (_completing)
+    // A tap while the picker slides out would ask from a picker that hears no answer: its place
+    // has been handed back, or the rider went back.
+    if (_completing || !isViewVisible())
         return;
     switch (centreAddress()) {
     case CentreAddress::Found: completeWithPoi(_poi); return;
