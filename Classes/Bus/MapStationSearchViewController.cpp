@@ -222,10 +222,9 @@ void MapStationSearchViewController::viewWillDisappear(bool animated)
     _search->setDelegate(nullptr);
     // The answer of a walk still out would go to no one now: it is cancelled and asked again on
     // the way back.
-    _search->cancel();
-    if (_walkAsked)
+    if (_search->isAsking())
         _walkFrom.reset();
-    _walkAsked = false;
+    _search->cancel();
     if (_refreshTimer)
         _refreshTimer->invalidate();
     _refreshTimer = nullptr;
@@ -400,7 +399,8 @@ void MapStationSearchViewController::getEstopDataFail()
 
 void MapStationSearchViewController::onClickWalkSearch()
 {
-    if (!_curStation || !_search)
+    // A covered map asks nothing: no one would hear the answer. Its next appearance asks.
+    if (!_curStation || !_search || !isViewVisible())
         return;
     const auto [lat, lon] = riderLatLon();
     // No walk from a position the app does not have.
@@ -408,7 +408,7 @@ void MapStationSearchViewController::onClickWalkSearch()
         return;
     _walkFrom = GeoCoordinate{lat, lon};
     _walkStationId = _curStation->_id;
-    _walkAsked = _search->walkingSearch(*_walkFrom, coordinateOf(*_curStation));
+    _search->walkingSearch(*_walkFrom, coordinateOf(*_curStation));
 }
 
 void MapStationSearchViewController::walkAgainIfMoved()
@@ -416,7 +416,7 @@ void MapStationSearchViewController::walkAgainIfMoved()
     const auto [lat, lon] = riderLatLon();
     // A walk still on its way is waited for: on a network slower than the rider, asking anew at
     // each step would cancel every answer before it came. Its answer looks again.
-    if (!_curStation || _walkAsked || !GeoCoordinate::hasFix(lat, lon))
+    if (!_curStation || _search->isAsking() || !GeoCoordinate::hasFix(lat, lon))
         return;
     if (!_walkFrom || Mercator::distanceMetres(*_walkFrom, GeoCoordinate{lat, lon}) > kWalkAgainMetres)
         onClickWalkSearch();
@@ -425,7 +425,6 @@ void MapStationSearchViewController::walkAgainIfMoved()
 void MapStationSearchViewController::forgetWalk()
 {
     _search->cancel();
-    _walkAsked = false;
     _walkFrom.reset();
     _walkStationId.clear();
     showWalk(QString(), QString());
@@ -445,7 +444,6 @@ void MapStationSearchViewController::showWalk(const QString& distance, const QSt
 void MapStationSearchViewController::onGetWalkingRouteResult(WalkingRouteSearch*, const WalkingRouteResult& result,
                                                              int errorCode)
 {
-    _walkAsked = false;
     _mapView->removeOverlays(_mapView->overlays());
     if (errorCode != 0 || result.routes.isEmpty()) {
         // No answer at all is asked again at the next fix; "no route" is an answer.

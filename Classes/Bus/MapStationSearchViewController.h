@@ -131,7 +131,6 @@ private:
     bool _nearbyUnanswered = false;          // it got no answer: the next refresh tick asks again
     std::optional<GeoCoordinate> _walkFrom;  // where the drawn walk starts
     QString _walkStationId;                  // the station the walk shown or asked goes to
-    bool _walkAsked = false;                 // a walk asked for and not answered yet
 
     QPointer<MapView> _mapView;  // the view tree may go before the screen
     QPointer<DBParalaxMapTableView> _paralaxView;

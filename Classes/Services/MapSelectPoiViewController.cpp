@@ -110,7 +110,9 @@ void MapSelectPoiViewController::initNavigationBar()
 
 void MapSelectPoiViewController::onCompletedBtnClick()
 {
-    if (_completing)
+    // A tap while the picker slides out would ask from a picker that hears no answer: its place
+    // has been handed back, or the rider went back.
+    if (_completing || !isViewVisible())
         return;
     switch (centreAddress()) {
     case CentreAddress::Found: completeWithPoi(_poi); return;
@@ -193,7 +195,6 @@ bool MapSelectPoiViewController::askCentreAddress()
     // The geocoder answers only its latest question: this one, from now on.
     _askedCentre = centre;
     _askedNumber = _search->latestNumber();
-    _answered = false;
     _geocoding.start();
     return true;
 }
@@ -202,7 +203,7 @@ MapSelectPoiViewController::CentreAddress MapSelectPoiViewController::centreAddr
 {
     if (_askedNumber == 0 || _askedNumber != _search->latestNumber() || _askedCentre != _mapView->centerCoordinate())
         return CentreAddress::Unasked;  // the map has moved since (its change may not be told yet)
-    if (!_answered)
+    if (_search->isAsking())
         return CentreAddress::Asking;
     return _found ? CentreAddress::Found : CentreAddress::NotFound;
 }
@@ -217,7 +218,6 @@ void MapSelectPoiViewController::onGetReverseGeoCodeResult(ReverseGeocoder*, con
                                                            int errorCode)
 {
     _geocoding.stop();
-    _answered = true;
     _found = errorCode == MapSearchNoError;
     if (!_found) {
         _labelAddress->setText(kNoAddress);

@@ -71,10 +71,9 @@ private:
     ImageView* _pin = nullptr;
     std::optional<TransferPoi> _poi;
     // The newest question: where it was asked, its number (0 when none could be asked) and what
-    // came back.
+    // came back (once the geocoder no longer asks it).
     GeoCoordinate _askedCentre;
     quint64 _askedNumber = 0;
-    bool _answered = false;
     bool _found = false;
     bool _completing = false;  // "完成" waits for the centre's address
     NetworkActivityIndicator::Activity _geocoding;

@@ -22,7 +22,7 @@ bool ReverseGeocoder::reverseGeocode(const GeoCoordinate& point)
 {
     if (!point.isValid())
         return false;
-    return start(newQuestion(), point);
+    return ask([&](quint64 number) { return start(number, point); });
 }
 
 void ReverseGeocoder::deliver(quint64 number, const ReverseGeoCodeResult& result, int errorCode)
@@ -53,7 +53,7 @@ bool PlaceSearch::poiSearchInCity(const CitySearchOption& option)
     CitySearchOption o = option;
     o.pageCapacity = std::clamp(o.pageCapacity, 1, kMaxPageCapacity);
     o.pageIndex = std::max(0, o.pageIndex);
-    return start(newQuestion(), o);
+    return ask([&](quint64 number) { return start(number, o); });
 }
 
 void PlaceSearch::deliver(quint64 number, const PoiResult& result, int errorCode)
@@ -80,7 +80,7 @@ bool WalkingRouteSearch::walkingSearch(const GeoCoordinate& from, const GeoCoord
 {
     if (!from.isValid() || !to.isValid())
         return false;
-    return start(newQuestion(), from, to);
+    return ask([&](quint64 number) { return start(number, from, to); });
 }
 
 void WalkingRouteSearch::deliver(quint64 number, const WalkingRouteResult& result, int errorCode)

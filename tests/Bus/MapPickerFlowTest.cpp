@@ -4,7 +4,11 @@
 #include "Classes/Services/MapSelectPoiViewController.h"
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/Mercator.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/StatusBar.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
 #include "tests/Bus/BusFixture.h"
 #include "tools/citysim/Geography.h"
 
@@ -92,6 +96,93 @@ TEST_F(MapPickerFlowTest, DoneRightAfterAPanOnASlowNetworkEndsAtThePlaceUnderThe
     EXPECT_LT(Mercator::distanceMetres({end.pos[1].toDouble(), end.pos[0].toDouble()}, underThePin), 5);
     EXPECT_TRUE(ui->pumpUntil([&] { return !nav->presentedViewController(); }));
     EXPECT_EQ(homeScreen->labelEnd()->text().toStdString(), expected.toStdString());
+}
+
+// On a network slower than a refresh tick (every address in 6.5 s) the rider drags the map, and
+// drags it again a second later: the question for where the pin rested in between is cancelled
+// at the server, its address never shows, and the strip shows the address where the pin rests.
+TEST_F(MapPickerFlowTest, AnAddressAskedAgainBeforeItCameIsCancelledAndNeverShown)
+{
+    QPointer<MapSelectPoiViewController> picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return picker->poi().has_value(); }, 20000));
+    const QString first = picker->labelAddress()->text();
+
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("geocode"), slow);
+    const QRectF map = UIDriver::frameInWindow(picker->mapView());
+    ASSERT_TRUE(ui->dragFrom(map.center() + QPointF(60, 100), QPointF(-120, -150)));
+    ui->pump(1000);  // the glide runs out; the question for where it rests is at the server
+    const GeoCoordinate between = picker->mapView()->centerCoordinate();
+    ASSERT_TRUE(ui->dragFrom(map.center() + QPointF(60, 100), QPointF(-120, -150)));
+    ui->pump(500);
+    const GeoCoordinate rest = picker->mapView()->centerCoordinate();
+    const QString superseded = addressAt(between);
+    const QString expected = addressAt(rest);
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_NE(superseded, expected);
+    ASSERT_NE(superseded, first);
+
+    QStringList shown;
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            const QString text = picker->labelAddress()->text();
+            if (shown.isEmpty() || shown.last() != text)
+                shown.append(text);
+            return text == expected;
+        },
+        20000));
+    EXPECT_FALSE(shown.contains(superseded)) << shown.join(QStringLiteral(" / ")).toStdString();
+    const auto askedAt = [](const citysim::LogEntry& e, const GeoCoordinate& p) {
+        return Mercator::distanceMetres(
+                   {e.param(QStringLiteral("lat")).toDouble(), e.param(QStringLiteral("lon")).toDouble()}, p)
+            < 1;
+    };
+    bool cancelled = false;
+    for (const citysim::LogEntry& e : sim->log().entriesFor(QStringLiteral("geocode"))) {
+        if (askedAt(e, between)) {
+            EXPECT_EQ(e.verdict.toStdString(), "cancelled");
+            cancelled = true;
+        }
+    }
+    EXPECT_TRUE(cancelled) << "the question between the drags never reached the server";
+}
+
+// The status bar's network-activity indicator shows while the address under the pin is on its
+// way and goes when it comes. The rider going back with an address on its way puts it away as
+// the picker starts sliding out.
+TEST_F(MapPickerFlowTest, TheNetworkActivityIndicatorShowsWhileTheAddressIsOnItsWay)
+{
+    QPointer<MapSelectPoiViewController> picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return picker->poi().has_value(); }, 20000));
+    StatusBar* bar = window->statusBar();
+    ASSERT_TRUE(ui->pumpUntil([&] { return !bar->isNetworkActivityShown(); }));
+
+    citysim::Fault slow;
+    slow.delayMs = 3000;
+    sim->faults().set(QStringLiteral("geocode"), slow);
+    const QString before = picker->labelAddress()->text();
+    const QRectF map = UIDriver::frameInWindow(picker->mapView());
+    ASSERT_TRUE(ui->dragFrom(map.center() + QPointF(60, 100), QPointF(-120, -150)));
+    EXPECT_TRUE(ui->pumpUntil([&] { return bar->isNetworkActivityShown(); }));
+    ASSERT_TRUE(ui->pumpUntil([&] { return picker->labelAddress()->text() != before; }, 20000));
+    ui->pump(50);
+    EXPECT_FALSE(bar->isNetworkActivityShown());
+
+    ASSERT_TRUE(ui->dragFrom(map.center() + QPointF(60, 100), QPointF(120, 150)));
+    ui->pump(300);
+    ASSERT_TRUE(bar->isNetworkActivityShown());
+    auto clock = std::make_unique<ManualAnimationClock>();
+    ASSERT_TRUE(ui->tap(picker->navigationItem()->leftBarButtonItem()->customView()));
+    clock->advance(0.1);
+    ASSERT_TRUE(picker) << "gone before it slid out";
+    EXPECT_FALSE(bar->isNetworkActivityShown());
+    clock->advance(0.5);
+    clock.reset();
+    EXPECT_TRUE(ui->pumpUntil([&] { return !nav->presentedViewController(); }));
+    EXPECT_FALSE(bar->isNetworkActivityShown());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
-#include "tests/Bus/BusFixture.h"
+#include "tests/Bus/JourneyFixture.h"
 #include "tools/citysim/JourneyPlanner.h"
 
 namespace {
@@ -114,54 +114,8 @@ TEST(Sta2StaDetailRulesTest, ShareTextsAndTheWalksRowsOpen)
         EXPECT_EQ(Sta2StaDetailRules::walkLegOfRow(c.code, c.section, c.row), c.leg) << c.code << " " << c.section;
 }
 
-class PlanDetailTest : public BusFixture {
+class PlanDetailTest : public JourneyFixture {
 protected:
-    std::pair<int, int> transferPair() const
-    {
-        const citysim::City& c = sim->city();
-        for (int a = 0; a < c.groups.size(); ++a)
-            for (int b = 0; b < c.groups.size(); ++b)
-                if (a != b) {
-                    const QList<citysim::Journey> js = citysim::planJourneys(c, a, b, 50);
-                    if (!js.isEmpty() && !js.first().direct)
-                        return {a, b};
-                }
-        return {-1, -1};
-    }
-
-    // A plan opened from the solution list's first card, once its reply is in.
-    Sta2StaDetailViewController_New* openFirstPlan(const TransferPoi& start, const TransferPoi& end)
-    {
-        auto* list = Sta2StaSearchResultViewController::initWithTransferPoiStart(start, end);
-        nav->pushViewController(list, false);
-        if (!ui->pumpUntil([&] { return list->sta2sta().has_value(); }, 5000) || list->sta2sta()->solution.isEmpty())
-            return nullptr;
-        ui->pump(50);
-        ui->tap(list->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
-        auto* plan = dynamic_cast<Sta2StaDetailViewController_New*>(nav->topViewController());
-        if (!plan || !ui->pumpUntil([&] { return plan->transferType() != 0; }, 5000))
-            return nullptr;
-        ui->pump(50);
-        return plan;
-    }
-
-    QString rowText(Sta2StaDetailViewController_New* plan, int section, int row)
-    {
-        auto* cell
-            = dynamic_cast<Sta2StaDetailCell*>(plan->tableView()->cellForRowAtIndexPath(IndexPath{section, row}));
-        return cell ? cell->labelLineName->text() : QStringLiteral("<none>");
-    }
-
-    QString name(int group) const { return sim->city().groups[group].name; }
-
-    TransferPoi station(int group) const
-    {
-        TransferPoi poi;
-        poi.setType(TransferPoi::BusStation);
-        poi.name = name(group);
-        return poi;
-    }
-
     static WalkingRouteResult walk(int metres)
     {
         WalkingRouteResult result;
@@ -178,17 +132,9 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
     const auto [a, b] = transferPair();
     ASSERT_GE(a, 0);
     const citysim::City& c = sim->city();
-    int stop = 0;
-    while (c.stops[stop].group != a)
-        ++stop;
-    TransferPoi start;
-    start.setType(TransferPoi::MapPlace);
-    start.name = QStringLiteral("商场");
-    start.pos = {QString::number(c.stops[stop].lon, 'f', 6), QString::number(c.stops[stop].lat, 'f', 6)};
-    TransferPoi end;
-    end.setType(TransferPoi::BusStation);
-    end.name = name(b);
-    Sta2StaDetailViewController_New* plan = openFirstPlan(start, end);
+    // A place at the boarding station's stop.
+    const TransferPoi start = placeBy(a, QStringLiteral("商场"));
+    Sta2StaDetailViewController_New* plan = openFirstPlan(start, station(b));
     ASSERT_NE(plan, nullptr);
 
     const QList<citysim::LogEntry> sent = requests("switch.json");
@@ -215,7 +161,7 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
     const auto asked = maps.routeSearches[0]->asked[0];
     EXPECT_DOUBLE_EQ(asked.from.latitude, start.pos[1].toDouble());
     EXPECT_DOUBLE_EQ(asked.from.longitude, start.pos[0].toDouble());
-    EXPECT_NEAR(asked.to.latitude, c.stops[stop].lat, 0.01);
+    EXPECT_NEAR(asked.to.latitude, start.pos[1].toDouble(), 0.01);
     maps.routeSearches[0]->respond(asked.number, walk(356));
     ui->pump(50);
     EXPECT_EQ(plan->transferType(), 104);
@@ -312,19 +258,8 @@ TEST_F(GalleryPlanDetail, PlaceToPlaceWithWalks)
 {
     const auto [a, b] = transferPair();
     ASSERT_GE(a, 0);
-    const citysim::City& c = sim->city();
-    auto placeAt = [&](int group, const QString& label) {
-        int stop = 0;
-        while (c.stops[stop].group != group)
-            ++stop;
-        TransferPoi poi;
-        poi.setType(TransferPoi::MapPlace);
-        poi.name = label;
-        poi.pos = {QString::number(c.stops[stop].lon + 0.001, 'f', 6), QString::number(c.stops[stop].lat, 'f', 6)};
-        return poi;
-    };
     Sta2StaDetailViewController_New* plan
-        = openFirstPlan(placeAt(a, QStringLiteral("万达广场")), placeAt(b, QStringLiteral("市图书馆")));
+        = openFirstPlan(placeBy(a, QStringLiteral("万达广场"), 0.001), placeBy(b, QStringLiteral("市图书馆"), 0.001));
     ASSERT_NE(plan, nullptr);
     ASSERT_EQ(maps.routeSearches.size(), 2);
     maps.routeSearches[0]->respond(maps.routeSearches[0]->asked.value(0).number, walk(412));

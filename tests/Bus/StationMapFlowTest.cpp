@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,10 +17,13 @@
 #include "Platform/Map/PointAnnotation.h"
 #include "Platform/Map/TileLoader.h"
 #include "Platform/Map/TileSources.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Toast.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/App/LaunchFixture.h"
 #include "tools/citysim/FaultPlan.h"
@@ -82,6 +86,53 @@ protected:
     {
         return ui->find<Button>(
             [](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_location"); });
+    }
+
+    // The list header's "从这里出发", once the journey buttons have followed it into place.
+    Button* fromHereButton() const
+    {
+        Button* button = nullptr;
+        ui->pumpUntil(
+            [&] {
+                button = ui->find<Button>(
+                    [](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_go_n"); });
+                return button != nullptr;
+            },
+            kWaitMs);
+        return button;
+    }
+
+    // A place north of the town, past where the city's own data looks for stations (0.01°) but
+    // within the server's 1.5 km of some: the map asks the server for the stations there.
+    struct Place {
+        double lat = 0;
+        double lon = 0;
+        QStringList names;  // the server's stations there
+        QString nearest;
+    };
+    // `count` such places, each with another nearest station.
+    QList<Place> placesOnlyTheServerKnows(int count) const
+    {
+        const citysim::City& city = sim->city();
+        double north = -90;
+        for (const citysim::Stop& s : city.stops)
+            north = std::max(north, s.lat);
+        QList<Place> places;
+        for (const citysim::Stop& s : city.stops) {
+            Place place{north + 0.0105, s.lon, {}, {}};
+            for (const QJsonValue& station : citysim::RealtimeReplies::nearby(city, place.lon, place.lat, 1500, 50))
+                place.names.append(station.toObject().value(QStringLiteral("name")).toString());
+            if (place.names.isEmpty() || std::any_of(places.cbegin(), places.cend(), [&](const Place& p) {
+                    return p.nearest == place.names.first();
+                }))
+                continue;
+            place.nearest = place.names.first();
+            place.names.sort();
+            places.append(place);
+            if (places.size() == count)
+                break;
+        }
+        return places;
     }
 
     std::unique_ptr<UIDriver> ui;
@@ -218,30 +269,7 @@ TEST_F(StationMapFlowTest, TilesMissedWhileTheNetworkWasDownComeInOnceItIsBack)
 // is back its answer is drawn.
 TEST_F(StationMapFlowTest, AServerErrorLeavesThePinsAndTheQuestionIsAskedAgainOnTheNextTick)
 {
-    const citysim::City& city = sim->city();
-    double north = -90;
-    for (const citysim::Stop& s : city.stops)
-        north = std::max(north, s.lat);
-    struct Place {
-        double lat = 0;
-        double lon = 0;
-        QStringList names;  // the server's stations there
-        QString nearest;
-    };
-    // North of every stop by more than the city data's 0.01°, within the server's 1.5 km of some.
-    QList<Place> places;
-    for (const citysim::Stop& s : city.stops) {
-        Place place{north + 0.0105, s.lon, {}, {}};
-        for (const QJsonValue& station : citysim::RealtimeReplies::nearby(city, place.lon, place.lat, 1500, 50))
-            place.names.append(station.toObject().value(QStringLiteral("name")).toString());
-        if (place.names.isEmpty() || (!places.isEmpty() && place.names.first() == places.first().nearest))
-            continue;
-        place.nearest = place.names.first();
-        place.names.sort();
-        places.append(place);
-        if (places.size() == 2)
-            break;
-    }
+    const QList<Place> places = placesOnlyTheServerKnows(2);
     ASSERT_EQ(places.size(), 2);
 
     MapStationSearchViewController* map = openMapAt(places[0].lat, places[0].lon);
@@ -296,7 +324,8 @@ TEST_F(StationMapFlowTest, AServerErrorLeavesThePinsAndTheQuestionIsAskedAgainOn
 }
 
 // A slow walk answer still out when the rider leaves for a journey from the station and comes
-// back: the walk is asked again, so its distance and time show.
+// back: the covered map lets it go at once, and asks it again on the way back, so its distance
+// and time show.
 TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
 {
     citysim::Fault slow;
@@ -308,22 +337,112 @@ TEST_F(StationMapFlowTest, AWalkStillOutWhenTheRiderLeftIsAskedAgainOnReturn)
     ASSERT_NE(map->walkDisLabel(), nullptr);
     ASSERT_TRUE(map->walkDisLabel()->text().isEmpty());
 
-    // The journey buttons follow the list's header into place.
-    Button* fromHere = nullptr;
-    ASSERT_TRUE(ui->pumpUntil(
-        [&] {
-            fromHere = ui->find<Button>(
-                [](Button* b) { return UIDriver::imageNameOf(b) == QLatin1String("icon_map_go_n"); });
-            return fromHere != nullptr;
-        },
-        kWaitMs));
-    ASSERT_TRUE(ui->tap(fromHere));
+    ASSERT_TRUE(ui->tap(fromHereButton()));
     ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() != map; }, kWaitMs));
-    ui->pump(slow.delayMs + 500);  // the walk's answer comes while the map is covered
+    ui->pump(slow.delayMs + 500);  // when the walk's answer would have come
+    // The server saw the walk cancelled, not answered to a map nobody looks at.
+    const QList<citysim::LogEntry> walks = requests("walking");
+    ASSERT_FALSE(walks.isEmpty());
+    for (const citysim::LogEntry& walk : walks)
+        EXPECT_EQ(walk.verdict.toStdString(), "cancelled");
     ui->pressKey(Qt::Key_Escape);
     ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() == map; }, kWaitMs));
     EXPECT_TRUE(ui->pumpUntil([&] { return !map->walkDisLabel()->text().isEmpty(); }, kWaitMs));
     EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
+}
+
+// The rider moves to another place and taps the locate button, then at once "从这里出发": the
+// stations there come (slowly, from the server) while the map is covered by the journey screen,
+// and the nearest becomes the chosen one. The covered map asks no walk to it, as nobody would
+// hear the answer; back on the map the walk to that station is asked and drawn.
+TEST_F(StationMapFlowTest, AStationChosenWhileTheMapWasCoveredGetsItsWalkWhenTheMapIsBack)
+{
+    const QList<Place> places = placesOnlyTheServerKnows(2);
+    ASSERT_EQ(places.size(), 2);
+    const Place& a = places[0];
+    const Place& b = places[1];
+    MapStationSearchViewController* map = openMapAt(a.lat, a.lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return chosenName(map) == a.nearest; }, kWaitMs));
+    ASSERT_TRUE(ui->pumpUntil([&] { return !map->mapView()->overlays().isEmpty(); }, kWaitMs));
+    ui->pump(1500);  // the map's first move and its nearby answer
+    citysim::Fault slow;
+    slow.delayMs = 3000;
+    sim->faults().set(QStringLiteral("extend/station.json"), slow);
+
+    delegate->viewDidGetLocatingUser(b.lat, b.lon);
+    ASSERT_TRUE(ui->tap(locateButton()));
+    ASSERT_TRUE(ui->tap(fromHereButton()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() != map; }, kWaitMs));
+    ui->pump(500);  // a walk from the rider's new place to the old station, asked before the tap, ends
+    const qsizetype walksBefore = requests("walking").size();
+    ASSERT_TRUE(ui->pumpUntil([&] { return chosenName(map) == b.nearest; }, kWaitMs));
+    ASSERT_NE(topScreen(), map) << "the map was not covered when the stations came";
+    ui->pump(1000);
+    EXPECT_EQ(requests("walking").size(), walksBefore) << "the covered map asked a walk";
+
+    ui->pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(ui->pumpUntil([&] { return topScreen() == map; }, kWaitMs));
+    ASSERT_TRUE(map->curStation().has_value());
+    const GeoCoordinate station{map->curStation()->pos[1], map->curStation()->pos[0]};
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] {
+            const QList<citysim::LogEntry> walks = requests("walking");
+            return walks.size() > walksBefore
+                && Mercator::distanceMetres(GeoCoordinate{walks.last().param(QStringLiteral("to_lat")).toDouble(),
+                                                          walks.last().param(QStringLiteral("to_lon")).toDouble()},
+                                            station)
+                < 1;
+        },
+        kWaitMs))
+        << "no walk to the chosen station was asked";
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] {
+            const auto lines = map->mapView()->overlays();
+            return !lines.isEmpty() && !lines.first()->points().isEmpty()
+                && Mercator::distanceMetres(lines.first()->points().last(), station) < 100;
+        },
+        kWaitMs))
+        << "no walk to the chosen station is drawn";
+    EXPECT_FALSE(map->walkDisLabel()->text().isEmpty());
+    EXPECT_FALSE(map->walkTimeLabel()->text().isEmpty());
+}
+
+// The rider goes back from the map while the stations around and the walk are still on their
+// way: both go as the map starts sliding out, not when it is gone.
+TEST_F(StationMapFlowTest, WhatTheMapStillAsksGoesAsItLeaves)
+{
+    const QList<Place> places = placesOnlyTheServerKnows(2);
+    ASSERT_EQ(places.size(), 2);
+    QPointer<MapStationSearchViewController> map = openMapAt(places[0].lat, places[0].lon);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(ui->pumpUntil([&] { return chosenName(map) == places[0].nearest; }, kWaitMs));
+    ui->pump(1500);  // the map's first move and its nearby answer
+    citysim::Fault slow;
+    slow.delayMs = 5000;
+    slow.remaining = 1;
+    sim->faults().set(QStringLiteral("extend/station.json"), slow);
+    sim->faults().set(QStringLiteral("walking"), slow);
+
+    // A step on: the walk is asked from there, and the locate button asks for the stations there.
+    delegate->viewDidGetLocatingUser(places[1].lat, places[1].lon);
+    ASSERT_TRUE(ui->tap(locateButton()));
+    ASSERT_TRUE(ui->pumpUntil([&] { return sim->faults().activeSettings().isEmpty(); }, kWaitMs))
+        << "the walk and the stations were not both asked";
+
+    ManualAnimationClock clock;
+    ASSERT_TRUE(ui->tap(map->navigationItem()->leftBarButtonItem()->customView()));
+    clock.advance(0.1);
+    // Only the slowed requests can be cancelled at the server.
+    const auto cancelled = [&](const char* endpoint) {
+        const QList<citysim::LogEntry> asked = requests(endpoint);
+        return std::any_of(asked.begin(), asked.end(),
+                           [](const citysim::LogEntry& e) { return e.verdict == QLatin1String("cancelled"); });
+    };
+    EXPECT_TRUE(ui->pumpUntil([&] { return cancelled("walking") && cancelled("extend/station.json"); }, 3000));
+    EXPECT_TRUE(map) << "gone before the check";
+    clock.advance(0.5);
+    EXPECT_TRUE(ui->pumpUntil([&] { return topScreen() != map; }, kWaitMs));
 }
 
 // A walk that got no answer is asked again at the rider's next fix, without a step taken.

@@ -16,6 +16,7 @@
 #include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/testing/ManualAnimationClock.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -216,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DoneCase>& info) { return std::string(info.param.name); });
 
 // The rider gives up while "完成" waits: the back button closes the picker without a word, and
-// its request, still out, no longer shows in the status bar.
+// its request, still out, no longer shows in the status bar from the moment the picker starts
+// sliding out.
 TEST_F(MapPickerTest, BackWhileDoneWaitsHandsNothingBackAndPutsTheActivityAway)
 {
     ASSERT_EQ(NetworkActivityIndicator::activityCount(), 0);
@@ -230,12 +232,47 @@ TEST_F(MapPickerTest, BackWhileDoneWaitsHandsNothingBackAndPutsTheActivityAway)
 
     BarButtonItem* back = picker->navigationItem()->leftBarButtonItem();
     ASSERT_NE(back, nullptr);
+    auto clock = std::make_unique<ManualAnimationClock>();
     ASSERT_TRUE(ui->tap(back->customView()));
+    clock->advance(0.1);
+    ASSERT_TRUE(picker) << "gone before it slid out";
     EXPECT_FALSE(NetworkActivityIndicator::isVisible());
+    clock->advance(0.5);
+    clock.reset();
     EXPECT_TRUE(ui->pumpUntil([&] { return !presented() && !picker; }));
     ui->pump(50);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(NetworkActivityIndicator::activityCount(), 0);
+}
+
+// "完成" tapped again while the picker slides out with the place handed back: the callback has
+// run once, and the leaving picker asks no address and shows no loading box.
+TEST_F(MapPickerTest, DoneTappedAgainWhileThePickerSlidesOutAsksNothing)
+{
+    present();
+    ASSERT_NE(geocoder(), nullptr);
+    const quint64 asked = moveTo({30.28, 120.16});
+    ASSERT_NE(asked, 0u);
+    geocoder()->respond(asked, place("嵘洲市东城区望江路128号", 30.28, 120.16));
+    ASSERT_TRUE(ui->pumpUntil([&] { return picker->poi().has_value(); }));
+    const qsizetype questions = geocoder()->asked.size();
+
+    auto clock = std::make_unique<ManualAnimationClock>();
+    ASSERT_TRUE(ui->tap(ui->findByText("完成")));
+    EXPECT_EQ(calls, 1);
+    clock->advance(0.1);
+    ASSERT_TRUE(picker) << "gone before it slid out";
+    ASSERT_TRUE(ui->tap(ui->findByText("完成")));
+    ui->pump(50);
+    EXPECT_EQ(geocoder()->asked.size(), questions);
+    EXPECT_EQ(loadingBox(), nullptr);
+    EXPECT_FALSE(NetworkActivityIndicator::isVisible());
+    clock->advance(0.5);
+    clock.reset();
+    EXPECT_TRUE(ui->pumpUntil([&] { return !presented() && !picker; }));
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(delivered.has_value());
+    EXPECT_EQ(delivered->name, "嵘洲市东城区望江路128号");
 }
 
 TEST_F(MapPickerTest, DoneWithNoAddressEverAndNoneToAskDeliversNoneAndBackSaysNothing)

@@ -451,9 +451,11 @@ TEST_F(Bus2StationScreenTest, TheToolMenuIsRuledBetweenItsRowsButNotBelowTheLast
 }
 
 // Covered by its settings, pushed over it, the line at a station is not leaving: the answer on
-// its way still reaches it, and back on top it asks again.
+// its way still reaches it, and back on top it asks again at once, not at its next tick.
 TEST_F(Bus2StationScreenTest, CoveredByItsSettingsItKeepsItsAnswerAndAsksAgainWhenBack)
 {
+    // Ticks 30 s apart: a question within the wait below is the return's own.
+    UserDefaults::standard().setInteger(QStringLiteral("refresh_time"), 2);
     Bus2StationViewController* screen = openWithNoBusNear(0, 3);
     ASSERT_TRUE(showsRealtime(screen));
     dismissAllAlerts();
@@ -478,5 +480,43 @@ TEST_F(Bus2StationScreenTest, CoveredByItsSettingsItKeepsItsAnswerAndAsksAgainWh
     const qsizetype asked = requests("latestio.json").size();
     ui->pressKey(Qt::Key_Escape);
     ASSERT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == screen; }));
-    EXPECT_TRUE(waitForRequests("latestio.json", int(asked) + 1));
+    EXPECT_TRUE(waitForRequests("latestio.json", int(asked) + 1, 10000));
+}
+
+// On a network slower than the refresh, the rider's pick of another line in the title's sheet
+// still lands: a tick while the picked line's question is out sends nothing and cancels nothing.
+TEST_F(Bus2StationScreenTest, APickInTheTitleSheetSurvivesATick)
+{
+    // Ticks 30 s apart: the only tick is the one the test fires.
+    UserDefaults::standard().setInteger(QStringLiteral("refresh_time"), 2);
+    const citysim::City& c = sim->city();
+    int position = -1;
+    for (int p = 0; p < line(0).stops.size() && position < 0; ++p)
+        for (int other : c.linesThroughGroup(c.stops[line(0).stops[p]].group))
+            if (c.lines[other].name != line(0).name)
+                position = p;
+    ASSERT_GE(position, 0) << "no other line meets the first one";
+    Bus2StationViewController* screen = openWithNoBusNear(0, position);
+    ASSERT_TRUE(showsRealtime(screen));
+    dismissAllAlerts();
+    const QList<LineBase> passing = screen->estationFull().linePassArray;
+    ASSERT_FALSE(passing.isEmpty());
+    const LineBase picked = passing.first();
+
+    sim->faults().set(QStringLiteral("latestio.json"), delayed(1500));
+    ASSERT_TRUE(ui->tap(screen->titleButton(BaseTitleClickableViewController::kTitleButtonTag)));
+    ASSERT_NE(screen->lineSheet(), nullptr);
+    const qsizetype asked = requests("latestio.json").size();
+    // Both directions of a line may pass the station under one name: the sheet's first row.
+    ASSERT_TRUE(ui->tap(screen->lineSheet()->buttons().value(0)));
+    ui->pump(100);
+    ASSERT_NE(screen->refreshTimer(), nullptr);
+    screen->refreshTimer()->fire();
+    EXPECT_TRUE(ui->pumpUntil(
+        [&] { return screen->estationFull().lineHome.lineInLineHomeFull.lineId == picked.lineId; }, 5000));
+    ui->pump(200);
+    const QList<citysim::LogEntry> sent = requests("latestio.json");
+    ASSERT_EQ(sent.size(), asked + 1) << "the tick asked again";
+    EXPECT_EQ(sent.last().verdict.toStdString(), "ok");
+    EXPECT_EQ(sent.last().param(QStringLiteral("lid")), QString::number(picked.lineId));
 }

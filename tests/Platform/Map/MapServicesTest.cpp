@@ -173,54 +173,56 @@ TEST(MapSearchClientTest, WalkingRoutesMapBearingDurationAndPoints)
 
 // Each search keeps one question out, the newest: a new question cancels the request still out,
 // an answer that came in just before it never reaches the caller, and cancel() drops the last.
-TEST(MapSearchClientTest, ANewQuestionCancelsTheOneOutAndOnlyTheNewestIsAnswered)
+// The three searches over the HTTP client, for the tables that hold for every one of them.
+struct SearchCase {
+    const char* name;
+    QByteArray body;  // a successful answer
+    std::function<std::unique_ptr<MapSearchService>(FakeHttpClient&)> make;
+    std::function<void(MapSearchService&, Heard*)> listen;
+    std::function<bool(MapSearchService&, int)> ask;  // the n-th question
+    std::function<int(const Heard&)> answers;
+};
+
+QList<SearchCase> searchCases()
 {
-    struct Case {
-        const char* name;
-        QByteArray body;  // a successful answer
-        std::function<std::unique_ptr<MapSearchService>(FakeHttpClient&, Heard&)> make;
-        std::function<bool(MapSearchService&, int)> ask;  // the n-th question
-        std::function<int(const Heard&)> answers;
-    };
-    const QUrl base(QStringLiteral("http://127.0.0.1:9/map/"));
-    const QList<Case> cases = {
+    static const QUrl base(QStringLiteral("http://127.0.0.1:9/map/"));
+    return {
         {"reverse geocoding", R"({"status":0,"result":{"address":"望江路1号","location":{"lat":30.27,"lon":120.15}}})",
-         [&](FakeHttpClient& http, Heard& heard) {
-             auto search = std::make_unique<HttpReverseGeocoder>(base, &http);
-             search->setDelegate(&heard);
-             return std::unique_ptr<MapSearchService>(std::move(search));
-         },
+         [](FakeHttpClient& http) { return std::make_unique<HttpReverseGeocoder>(base, &http); },
+         [](MapSearchService& s, Heard* heard) { static_cast<ReverseGeocoder&>(s).setDelegate(heard); },
          [](MapSearchService& s, int n) {
              return static_cast<ReverseGeocoder&>(s).reverseGeocode({30.27 + n * 0.001, 120.15});
          },
          [](const Heard& h) { return int(h.addresses.size()); }},
-        {"place search", R"({"status":0,"result":{"places":[{"name":"滨江公园","location":{"lat":30.27,"lon":120.15}}]}})",
-         [&](FakeHttpClient& http, Heard& heard) {
-             auto search = std::make_unique<HttpPlaceSearch>(base, &http);
-             search->setDelegate(&heard);
-             return std::unique_ptr<MapSearchService>(std::move(search));
-         },
+        {"place search",
+         R"({"status":0,"result":{"places":[{"name":"滨江公园","location":{"lat":30.27,"lon":120.15}}]}})",
+         [](FakeHttpClient& http) { return std::make_unique<HttpPlaceSearch>(base, &http); },
+         [](MapSearchService& s, Heard* heard) { static_cast<PlaceSearch&>(s).setDelegate(heard); },
          [](MapSearchService& s, int n) {
              return static_cast<PlaceSearch&>(s).poiSearchInCity({"嵘洲", QStringLiteral("公园%1").arg(n), 0, 10});
          },
          [](const Heard& h) { return int(h.places.size()); }},
         {"walking route", R"({"status":0,"result":{"routes":[{"distance":300,"duration":240,
             "start":{"lat":30.27,"lon":120.15},"end":{"lat":30.28,"lon":120.16},"steps":[]}]}})",
-         [&](FakeHttpClient& http, Heard& heard) {
-             auto search = std::make_unique<HttpWalkingRouteSearch>(base, &http);
-             search->setDelegate(&heard);
-             return std::unique_ptr<MapSearchService>(std::move(search));
-         },
+         [](FakeHttpClient& http) { return std::make_unique<HttpWalkingRouteSearch>(base, &http); },
+         [](MapSearchService& s, Heard* heard) { static_cast<WalkingRouteSearch&>(s).setDelegate(heard); },
          [](MapSearchService& s, int n) {
              return static_cast<WalkingRouteSearch&>(s).walkingSearch({30.27 + n * 0.001, 120.15}, {30.28, 120.16});
          },
          [](const Heard& h) { return int(h.routes.size()); }},
     };
+}
+
+TEST(MapSearchClientTest, ANewQuestionCancelsTheOneOutAndOnlyTheNewestIsAnswered)
+{
+    using Case = SearchCase;
+    const QList<Case> cases = searchCases();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeHttpClient http;
         Heard heard;
-        std::unique_ptr<MapSearchService> search = c.make(http, heard);
+        std::unique_ptr<MapSearchService> search = c.make(http);
+        c.listen(*search, &heard);
 
         // Superseded while on its way: cancelled.
         ASSERT_TRUE(c.ask(*search, 0));
@@ -252,6 +254,54 @@ TEST(MapSearchClientTest, ANewQuestionCancelsTheOneOutAndOnlyTheNewestIsAnswered
     }
 }
 
+// A search says itself whether its question is out, so that no caller keeps a flag of its own
+// that waits for an answer it will never hear: out from the question until the question's own
+// answer comes (a success, a failure, heard by someone or by no one) or it is cancelled.
+TEST(MapSearchClientTest, AQuestionIsOutUntilItsOwnAnswerComesHeardOrNot)
+{
+    for (const SearchCase& c : searchCases()) {
+        SCOPED_TRACE(c.name);
+        FakeHttpClient http;
+        Heard heard;
+        std::unique_ptr<MapSearchService> search = c.make(http);
+        c.listen(*search, &heard);
+        EXPECT_FALSE(search->isAsking());
+
+        // Out until the answer has come to the main thread; a superseded question's answer ends
+        // nothing.
+        ASSERT_TRUE(c.ask(*search, 0));
+        const HttpClient::RequestId first = http.last().id;
+        EXPECT_TRUE(search->isAsking());
+        http.respond(first, c.body);
+        ASSERT_TRUE(c.ask(*search, 1));
+        const HttpClient::RequestId second = http.last().id;
+        TestSupport::waitUntil([] { return false; }, 50);
+        EXPECT_TRUE(search->isAsking());
+        http.respond(second, c.body);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return c.answers(heard) == 1; }));
+        EXPECT_FALSE(search->isAsking());
+
+        // A failed reply ends it as well.
+        ASSERT_TRUE(c.ask(*search, 2));
+        http.respond(http.last().id, "<html>busy</html>", 502);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return c.answers(heard) == 2; }));
+        EXPECT_FALSE(search->isAsking());
+
+        // So does an answer nobody hears: the caller had let it go (a covered screen).
+        ASSERT_TRUE(c.ask(*search, 3));
+        c.listen(*search, nullptr);
+        http.respond(http.last().id, c.body);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !search->isAsking(); }));
+        EXPECT_EQ(c.answers(heard), 2);
+
+        // Cancelled: nothing is out.
+        ASSERT_TRUE(c.ask(*search, 4));
+        search->cancel();
+        EXPECT_FALSE(search->isAsking());
+        EXPECT_EQ(http.pendingCount(), 0);
+    }
+}
+
 TEST(MapSearchFakeTest, AnOlderAnswerNeverUndoesANewerOneAndNothingReachesAGoneCaller)
 {
     FakeMapSearchesInstall install;
@@ -271,8 +321,12 @@ TEST(MapSearchFakeTest, AnOlderAnswerNeverUndoesANewerOneAndNothingReachesAGoneC
     ASSERT_EQ(heard.addresses.size(), 1);
     EXPECT_EQ(heard.addresses.first().first.address, "new");
 
+    // A question the client cannot send replaces the one out all the same: nothing is out.
+    geocoder->reverseGeocode({30.29, 120.17});
+    ASSERT_TRUE(geocoder->isAsking());
     geocoder->refuses = true;
     EXPECT_FALSE(geocoder->reverseGeocode({30.27, 120.15}));
+    EXPECT_FALSE(geocoder->isAsking());
 
     // The caller goes before the answer comes: nothing is called.
     auto gone = std::make_unique<Heard>();
