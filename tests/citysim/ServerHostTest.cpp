@@ -244,7 +244,9 @@ TEST_F(ServerHostTest, HalfSentHeadsAreClosedByTheFrontAndKeepNoAnswerWaiting)
     // The second wave's heads are still open after the first wave's time is up.
     std::this_thread::sleep_until(firstSent + kHeadTime / 2);
     const auto secondSent = stall(second);
-    TestSupport::waitUntil([&] { return closedOf(first) == kWave; }, int(kHeadTime.count()) + 1000);
+    const auto firstDone = firstSent + kHeadTime + milliseconds(1000);
+    TestSupport::waitUntil([&] { return closedOf(first) == kWave; },
+                           int(std::chrono::duration_cast<milliseconds>(firstDone - Clock::now()).count()));
     EXPECT_EQ(RawRequest(port, tile).status(secondSent + kHeadTime), 200);
     EXPECT_EQ(closedOf(second), 0);
 
