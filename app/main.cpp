@@ -16,6 +16,7 @@
 #include "FirstFrameProbe.h"
 #include "Platform/Core/AppModule.h"
 #include "Platform/Core/Application.h"
+#include "Platform/UI/WindowFit.h"
 
 namespace {
 
@@ -46,12 +47,13 @@ int main(int argc, char* argv[])
     // The web view's engine, loaded only when a web page is shown, needs these set before start.
     AppModule::prepareEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication qtApplication(argc, argv);
+    // At the desktop's scale, or smaller where the phone's window would not fit the screen.
+    const std::unique_ptr<QApplication> qtApplication = WindowFit::makeApplication(argc, argv);
     FirstFrameProbe firstFrame;
     QApplication::setOrganizationName(QStringLiteral("kavri"));
     QApplication::setApplicationName(QStringLiteral("RongzhouBus"));
     QApplication::setApplicationDisplayName(QStringLiteral("嵘洲公交"));
-    quitOnStopSignals(&qtApplication);
+    quitOnStopSignals(qtApplication.get());
     // Started with a URL while the app already runs: the running app takes it, this one ends.
     if (Application::handLaunchURLToRunningApp())
         return 0;

@@ -124,6 +124,45 @@ TEST_F(FaultsTest, CountsWildcardsFlagsAndTheControlEndpoint)
               QStringLiteral("07:31:30"));
 }
 
+// "kind=none" without a delay takes an endpoint's own fault away, so that a fault set for every
+// endpoint afterwards reaches it too; with a delay it is a fault of its own (a slow answer).
+TEST_F(FaultsTest, NoneWithoutADelayClearsTheEndpointsOwnFault)
+{
+    const QString control = sim->baseUrl(SimServer::Control);
+    ASSERT_EQ(SimClient::get(control + "fault?endpoint=AreaList.ashx&kind=http500").success(), 1);
+    ASSERT_EQ(areaList().status, 500);
+    const SimClient::Answer cleared = SimClient::get(control + "fault?endpoint=AreaList.ashx&kind=none");
+    EXPECT_EQ(cleared.success(), 1);
+    EXPECT_TRUE(cleared.json().value("result").toObject().value("cleared").toBool());
+    EXPECT_TRUE(sim->faults().activeSettings().isEmpty());
+    EXPECT_EQ(areaList().success(), 1);
+
+    ASSERT_EQ(SimClient::get(control + "fault?endpoint=*&kind=failure").success(), 1);
+    EXPECT_EQ(areaList().success(), 0);
+
+    ASSERT_EQ(SimClient::get(control + "fault?endpoint=AreaList.ashx&kind=none&delay=300").success(), 1);
+    EXPECT_EQ(sim->faults().activeSettings(), QStringList({"*=failure", "AreaList.ashx=none:300"}));
+    EXPECT_EQ(areaList().success(), 1);
+}
+
+// The control endpoint's root lists its paths, and each path it lists is served.
+TEST_F(FaultsTest, TheControlRootListsEveryPathItServes)
+{
+    const QString control = sim->baseUrl(SimServer::Control);
+    const SimClient::Answer root = SimClient::get(control);
+    ASSERT_EQ(root.success(), 1);
+    QStringList listed;
+    for (const QJsonValue& e : root.json().value("result").toObject().value("endpoints").toArray()) {
+        listed << e["path"].toString();
+        EXPECT_FALSE(e["answers"].toString().isEmpty()) << listed.last().toStdString();
+    }
+    EXPECT_EQ(listed,
+              QStringList({"/", "/fault", "/fault/clear", "/log", "/log/clear", "/clock", "/version", "/status"}));
+    for (const QString& path : listed)
+        EXPECT_EQ(SimClient::get(control + path.mid(1)).status, 200) << path.toStdString();
+    EXPECT_EQ(SimClient::get(control + "nothing-here").status, 404);
+}
+
 // What a person types after --fault: refused settings never reach the plan, and the reason
 // names the fix.
 TEST(FaultSettings, ParsesOrRefusesWithAReason)

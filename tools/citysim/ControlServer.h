@@ -8,13 +8,8 @@ namespace citysim {
 
 class SimContext;
 
-// The simulator's own control endpoint, for a person or a script beside a running app:
-//   /fault?endpoint=E&kind=K[&delay=MS][&count=N][&message=T]   set a fault ("*": every endpoint)
-//   /fault/clear[?endpoint=E]                                     clear one or all
-//   /log, /log/clear                                              the request log as JSON
-//   /clock[?advance=S | ?set=HH:MM[:SS] | ?speed=X]               the simulated time
-//   /version?latest=V                                             the version the update check offers
-//   /status                                                       every server's base URL
+// The simulator's own control endpoint, for a person or a script beside a running app. Its root
+// lists what it takes (kEndpoints in the .cpp); the README describes each answer.
 class ControlServer {
 public:
     ControlServer(SimContext& context, std::function<QJsonObject()> status);
@@ -24,6 +19,7 @@ public:
     int port() const { return _host.port(); }
 
 private:
+    Reply root() const;
     Reply fault(const Call& call);
     Reply clearFault(const Call& call);
     Reply clock(const Call& call);

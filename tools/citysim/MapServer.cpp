@@ -253,7 +253,6 @@ Reply MapServer::offlinePackage(const Call& call)
     const QByteArray etag = '"' + package->sha256.toLatin1() + '"';
     Reply r = Reply::bytes(package->bytes, "application/vnd.sqlite3");
     r.headers = {{"ETag", etag}, {"Accept-Ranges", "bytes"}};
-    r.ownRanges = true;
 
     // One range "bytes=N-" or "bytes=N-M"; anything else is ignored and the whole file sent.
     static const QRegularExpression kRange(QStringLiteral("^bytes=(\\d{1,18})-(\\d{0,18})$"));

@@ -29,10 +29,9 @@ struct Reply {
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";
     QString verdict = QStringLiteral("ok");
-    QList<QPair<QByteArray, QByteArray>> headers;  // beyond the content type and length
-    // The handler has answered a Range header itself (a 206 slice, a 416, or the whole body on
-    // purpose); the server must send the body as it is.
-    bool ownRanges = false;
+    // Beyond the content type and length. The body goes as it is: a handler that takes a Range
+    // header answers it itself (a 206 slice, a 416); elsewhere the whole body answers a range.
+    QList<QPair<QByteArray, QByteArray>> headers;
 
     bool isJson() const { return contentType.startsWith("application/json"); }
 

@@ -13,27 +13,20 @@
 #include <climits>
 #include <utility>
 
+#include "tools/citysim/HttpConnection.h"
+#include "tools/citysim/RequestHead.h"
+
 namespace citysim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A head longer than this goes on as far as it came, and the HTTP library reads the rest.
-constexpr size_t kHeadCap = 16 * 1024;
-// A client that has sent nothing by then is let go; one that has sent part of a head is served
-// as it is, so that the library answers it as it answers a malformed request.
+// A client has this long from its connection to send its request's head. One that has sent
+// nothing by then is let go; one that has sent part of a head is told so (408) and let go: a
+// head that is not whole is never handed on, so stalled clients never hold a worker.
 constexpr auto kHeadTimeout = std::chrono::seconds(5);
 // Out of file descriptors, accepting pauses for a while rather than spinning on the backlog.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
-
-bool headIsIn(const std::string& head)
-{
-    // The blank line that ends the header lines ("\r\n" alone, as the library reads it); lines
-    // ended by "\n" alone never make a request the library takes, so a bare blank line goes on
-    // at once to be refused.
-    return head.find("\n\r\n") != std::string::npos || head.find("\n\n") != std::string::npos
-        || head.size() >= kHeadCap;
-}
 
 int msUntil(Clock::time_point t)
 {
@@ -148,11 +141,12 @@ void ServerFront::run()
             if (!c.admitted && stirred) {
                 readHead(c);
             } else if (!c.admitted && now >= c.deadline) {
-                if (c.head.empty()) {
-                    ::close(std::exchange(c.socket, -1));
-                } else {
-                    admit(c);
+                if (!c.head.empty()) {
+                    // A few bytes into an idle socket's buffer: sent at once or not at all.
+                    const std::string timedOut = HttpConnection::refusal(408);
+                    ::send(c.socket, timedOut.data(), timedOut.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                 }
+                ::close(std::exchange(c.socket, -1));
             } else if (c.admitted && stirred) {
                 if (c.admission.gone)
                     c.admission.gone();
@@ -188,10 +182,11 @@ void ServerFront::readHead(Connection& c)
 {
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::recv(c.socket, buffer, std::min(sizeof(buffer), kHeadCap - c.head.size()), 0);
+        const size_t room = std::min(sizeof(buffer), RequestHead::kMaxLength - c.head.size());
+        const ssize_t n = ::recv(c.socket, buffer, room, 0);
         if (n > 0) {
             c.head.append(buffer, size_t(n));
-            if (headIsIn(c.head))
+            if (RequestHead::isWhole(c.head))
                 return admit(c);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return;

@@ -11,7 +11,8 @@ namespace citysim {
 // The listening side of a server, on one thread: accepts each connection, reads its request's
 // head, and keeps a connection whose answer must wait (a delay, a hold) on a timer while
 // watching for its client to hang up. A wait so holds no worker thread, and a wait whose client
-// has gone ends at once. A connection whose wait is over goes on to be served.
+// has gone ends at once. A connection whose wait is over goes on to be served. A head that is
+// not whole by its deadline is closed here and goes on to nothing.
 class ServerFront {
 public:
     // What becomes of a connection once its request's head is in.
@@ -21,8 +22,9 @@ public:
         std::function<void(int socket, std::string head)> serve;
         std::function<void()> gone;  // the client hung up during the wait; may be empty
     };
-    // Called on the front's thread, so it must be quick.
-    using Admit = std::function<Admission(const std::string& head)>;
+    // Called on the front's thread, so it must be quick, with the bytes received up to the end
+    // of the head (and maybe some of the body after it).
+    using Admit = std::function<Admission(const std::string& received)>;
 
     ServerFront() = default;
     ~ServerFront();

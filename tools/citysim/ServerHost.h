@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QThreadPool>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -12,21 +12,17 @@
 #include "tools/citysim/Reply.h"
 #include "tools/citysim/ServerFront.h"
 
-namespace httplib {
-struct Request;
-struct Response;
-class ThreadPool;
-}  // namespace httplib
-
 namespace citysim {
 
+class HttpConnection;
 class RequestLog;
+struct RequestHead;
 
 // One HTTP server: routes requests to handlers, logs each one, and applies the faults set for
-// its endpoint. A request that must wait (a delay, a hold) waits in the front, on a timer, and
-// takes a worker thread only once it is answered; one whose client hangs up during the wait is
-// dropped there. Started once and stopped once; stopping releases every held or delayed request
-// at once.
+// its endpoint. The front reads each request's head, which is read once (RequestHead) and
+// routed; a request that must wait (a delay, a hold) waits in the front, on a timer, and takes a
+// worker thread only once it is answered; one whose client hangs up during the wait is dropped
+// there. Started once and stopped once; stopping releases every held or delayed request at once.
 class ServerHost {
 public:
     using Handler = std::function<Reply(const Call&)>;
@@ -60,13 +56,14 @@ private:
         QString endpoint;
         Handler handler;
     };
-    class Backend;
 
     void addRoute(std::vector<Route>& routes, const std::string& pattern, const QString& endpoint, Handler handler);
-    const Route* routeFor(const std::string& method, const std::string& path) const;
-    ServerFront::Admission admit(const std::string& head);
-    void serve(int socket, const std::string& head, const std::optional<Fault>& fault);
-    void handle(const httplib::Request& req, httplib::Response& res);
+    const Route& routeFor(const std::string& method, const std::string& path) const;
+    ServerFront::Admission admit(const std::string& received);
+    // On a worker: reads the body, answers and logs.
+    void serve(HttpConnection& connection, const RequestHead& head, const Route& route,
+               const std::optional<Fault>& fault);
+    Reply answer(const Route& route, const Call& call, const std::optional<Fault>& fault) const;
 
     QString _name;
     FaultPlan& _faults;
@@ -74,8 +71,7 @@ private:
     std::vector<Route> _gets;
     std::vector<Route> _posts;
     Route _unknown;
-    std::unique_ptr<Backend> _backend;
-    std::unique_ptr<httplib::ThreadPool> _workers;
+    QThreadPool _workers;
     ServerFront _front;
     bool _started = false;
     bool _internal = false;
