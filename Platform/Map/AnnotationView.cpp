@@ -1,8 +1,9 @@
 #include "Platform/Map/AnnotationView.h"
 
 #include <QPainter>
-#include <cmath>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/PixelImage.h"
@@ -85,6 +86,9 @@ void AnnotationView::tapped()
 
 namespace {
 
+// A pixel at least this opaque (of 255) is part of what the pin draws.
+constexpr int kInkAlpha = 64;
+
 // The kit's pin: a red drop with a white dot, its tip at the bottom centre. Drawn once per look
 // at the screen's scale; every pin then only copies it.
 QImage renderDefaultPin(bool selected)
@@ -130,6 +134,33 @@ const QImage& AnnotationView::devicePixels() const
         _pixelsScale = scale;
     }
     return _pixels;
+}
+
+bool AnnotationView::pointInside(const QPointF& point) const
+{
+    const QRectF box = bounds();
+    if (!box.contains(point) || box.isEmpty())
+        return false;
+    // What the rider sees of the pin, in the pixels it is drawn with: a picture sized by hand is
+    // stretched by its caps, which only drawing it shows.
+    QImage stretched;
+    const bool asDrawn = _image.isNull() || size() == _image.size();
+    if (!asDrawn) {
+        const double scale = Screen::scale();
+        stretched = QImage((box.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.scale(scale, scale);
+        painter.translate(-box.topLeft());
+        _image.draw(painter, box);
+    }
+    const QImage& pixels = asDrawn ? devicePixels() : stretched;
+    if (pixels.isNull())
+        return false;
+    const int x = std::clamp(int((point.x() - box.left()) * pixels.width() / box.width()), 0, pixels.width() - 1);
+    const int y = std::clamp(int((point.y() - box.top()) * pixels.height() / box.height()), 0, pixels.height() - 1);
+    // The soft fringe of an edge is not the pin: it only smooths the outline.
+    return qAlpha(pixels.pixel(x, y)) >= kInkAlpha;
 }
 
 void AnnotationView::drawContent(QPainter& painter)
