@@ -139,22 +139,10 @@ const QImage& AnnotationView::devicePixels() const
 bool AnnotationView::pointInside(const QPointF& point) const
 {
     const QRectF box = bounds();
-    if (!box.contains(point) || box.isEmpty())
+    if (box.isEmpty() || !box.contains(point))
         return false;
-    // What the rider sees of the pin, in the pixels it is drawn with: a picture sized by hand is
-    // stretched by its caps, which only drawing it shows.
-    QImage stretched;
-    const bool asDrawn = _image.isNull() || size() == _image.size();
-    if (!asDrawn) {
-        const double scale = Screen::scale();
-        stretched = QImage((box.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        stretched.fill(Qt::transparent);
-        QPainter painter(&stretched);
-        painter.scale(scale, scale);
-        painter.translate(-box.topLeft());
-        _image.draw(painter, box);
-    }
-    const QImage& pixels = asDrawn ? devicePixels() : stretched;
+    // Looked up in the pixels the pin is drawn with (a pin sized by hand stretches them).
+    const QImage& pixels = devicePixels();
     if (pixels.isNull())
         return false;
     const int x = std::clamp(int((point.x() - box.left()) * pixels.width() / box.width()), 0, pixels.width() - 1);
