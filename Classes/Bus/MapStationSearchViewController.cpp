@@ -59,6 +59,8 @@ Label* whiteLabel(const QRectF& frame, double size)
 constexpr double kPinWidth = 400;
 constexpr double kPinHeight = 100;
 constexpr double kPinMarker = 42;
+// Where the marker is drawn in the picture: below its centre, in the middle.
+const QRectF kPinMarkerRect((kPinWidth - kPinMarker) / 2, kPinHeight / 2, kPinMarker, kPinMarker);
 // What of the pin shows, around the station's point (the tip): the marker and, above it, the
 // plate of a 30-point title.
 const QRectF kPinShown(-kPinMarker / 2, -kPinMarker - 38, kPinMarker, kPinMarker + 38);
@@ -71,7 +73,7 @@ Image pinImage(const QString& title)
 {
     View canvas(QRectF(0, 0, kPinWidth, kPinHeight));
     canvas.setBackgroundColor(Color::clearColor());
-    auto* marker = new ImageView(QRectF((kPinWidth - kPinMarker) / 2, kPinHeight / 2, kPinMarker, kPinMarker));
+    auto* marker = new ImageView(kPinMarkerRect);
     marker->setImage(Image::named(QStringLiteral("icon_end_p")));
     canvas.addSubview(marker);
     auto* name = new Label(QRectF(0, 0, kPinWidth, kPinHeight));
@@ -488,6 +490,9 @@ AnnotationView* MapStationSearchViewController::viewForAnnotation(MapView* mapVi
     view->setAnimatesDrop(false);
     view->setCanShowCallout(false);
     view->setImage(pinImage(annotation->title));
+    // Where pins crowd, a tap on a marker chooses that marker's station, not the one whose name
+    // lies over it.
+    view->setMarkRect(kPinMarkerRect);
     // The marker's tip on the station.
     view->setCenterOffset(QPointF(0, -kPinMarker));
     return view;

@@ -1,8 +1,9 @@
 #include "Platform/Map/AnnotationView.h"
 
 #include <QPainter>
-#include <cmath>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/PixelImage.h"
@@ -85,6 +86,9 @@ void AnnotationView::tapped()
 
 namespace {
 
+// A pixel at least this opaque (of 255) is part of what the pin draws.
+constexpr int kInkAlpha = 64;
+
 // The kit's pin: a red drop with a white dot, its tip at the bottom centre. Drawn once per look
 // at the screen's scale; every pin then only copies it.
 QImage renderDefaultPin(bool selected)
@@ -130,6 +134,21 @@ const QImage& AnnotationView::devicePixels() const
         _pixelsScale = scale;
     }
     return _pixels;
+}
+
+bool AnnotationView::pointInside(const QPointF& point) const
+{
+    const QRectF box = bounds();
+    if (box.isEmpty() || !box.contains(point))
+        return false;
+    // Looked up in the pixels the pin is drawn with (a pin sized by hand stretches them).
+    const QImage& pixels = devicePixels();
+    if (pixels.isNull())
+        return false;
+    const int x = std::clamp(int((point.x() - box.left()) * pixels.width() / box.width()), 0, pixels.width() - 1);
+    const int y = std::clamp(int((point.y() - box.top()) * pixels.height() / box.height()), 0, pixels.height() - 1);
+    // The soft fringe of an edge is not the pin: it only smooths the outline.
+    return qAlpha(pixels.pixel(x, y)) >= kInkAlpha;
 }
 
 void AnnotationView::drawContent(QPainter& painter)

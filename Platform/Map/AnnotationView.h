@@ -15,6 +15,10 @@ class MapView;
 // annotation's point moved by `centerOffset`. Without an image it draws the kit's red pin, whose
 // tip marks the point. A tap selects it: the map tells its delegate and, when `canShowCallout`
 // and the annotation has a title, shows the callout above it with the accessory views.
+//
+// Only what the pin draws takes a tap: its picture may be mostly transparent (a name and a
+// marker in a wide frame), and a tap there belongs to what lies below. Where the drawn parts
+// of several pins meet, the tap goes to the pin whose mark is nearest to it.
 class AnnotationView : public MapTapView {
     Q_OBJECT
 public:
@@ -38,6 +42,15 @@ public:
     void setLeftCalloutAccessoryView(View* view);
     View* rightCalloutAccessoryView() const { return _right; }
     void setRightCalloutAccessoryView(View* view);
+
+    // The part of the picture that marks the point (a marker under a name, say), in the view's
+    // own points; a null rectangle is the whole picture.
+    QRectF markRect() const { return _markRect.isNull() ? bounds() : _markRect; }
+    void setMarkRect(const QRectF& rect) { _markRect = rect; }
+
+    // Whether the pin draws at this point of its own (a pixel of its picture that is not
+    // transparent).
+    bool pointInside(const QPointF& point) const override;
 
     // Falls from above the map to its place when added.
     bool animatesDrop() const { return _animatesDrop; }
@@ -64,6 +77,7 @@ private:
     mutable QImage _pixels;  // _image at _pixelsScale pixels per point
     mutable double _pixelsScale = 0;
     QPointF _centerOffset;
+    QRectF _markRect;
     bool _canShowCallout = false;
     bool _animatesDrop = false;
     bool _selected = false;

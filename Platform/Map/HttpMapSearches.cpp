@@ -35,6 +35,8 @@ void HttpRequests::get(QObject* owner, const QUrl& url, std::function<void(int, 
     HttpRequest request = HttpRequest::get(url);
     request.timeoutSeconds = kTimeoutSeconds;
     request.maxBodyBytes = kMaxReplyBytes;
+    // An address, a walk or a place is what the rider waits for: never behind the map's tiles.
+    request.awaited = true;
     QPointer<QObject> guard(owner);
     auto id = std::make_shared<HttpClient::RequestId>(0);
     *id = _client->send(request, [this, guard, id, done = std::move(done)](const HttpResponse& response) {

@@ -79,10 +79,32 @@ class MapPinLayer : public View {
 public:
     explicit MapPinLayer(MapView* map) : _map(map) { setDrawnBySuperview(true); }
 
+    // Of the pins that draw under the point, the one whose mark is nearest to it, not the one
+    // on top: where pins crowd, one pin's name lies over another's marker, and the rider who
+    // taps that marker means its station. Equally near, the pin drawn on top wins.
     View* hitTest(const QPointF& point) override
     {
-        View* hit = View::hitTest(point);
-        return hit == this ? nullptr : hit;
+        if (isHidden() || alpha() <= 0.01 || !isUserInteractionEnabled() || !pointInside(point))
+            return nullptr;
+        View* best = nullptr;
+        double bestDistance = 0;
+        const QList<View*>& pins = subviews();
+        for (auto it = pins.crbegin(); it != pins.crend(); ++it) {
+            auto* pin = qobject_cast<AnnotationView*>(*it);
+            if (!pin)
+                continue;
+            const QPointF inPin = convertPointToView(point, pin);
+            View* hit = pin->hitTest(inPin);
+            if (!hit)
+                continue;
+            const QPointF fromMark = inPin - pin->markRect().center();
+            const double distance = std::hypot(fromMark.x(), fromMark.y());
+            if (!best || distance < bestDistance) {
+                best = hit;
+                bestDistance = distance;
+            }
+        }
+        return best;
     }
 
 protected:

@@ -55,7 +55,8 @@ public:
     // The client every request of the app's own goes through (at most 4 in flight).
     static HttpClient& shared();
     // The client of the map kit (tiles, its searches, offline maps): another of the same kind,
-    // with 4 places of its own, so that the map never holds a place the app's requests wait for.
+    // with places of its own, so that the map never holds a place the app's requests wait for.
+    // Its searches are awaited requests: the tiles never hold the places kept for them.
     static HttpClient& mapKit();
     // Puts another client (a fake) in the place of both; nullptr restores the real ones.
     static void setShared(HttpClient* client);

@@ -22,11 +22,14 @@ struct HttpRequest {
     // A reply announcing or bringing more body bytes than this (once decoded) fails as it comes
     // in, so a server cannot make us hold whatever it sends. 0: no limit.
     qint64 maxBodyBytes = 0;
+    // The rider waits for the answer (a search on the map): it goes before the requests that
+    // only fill in (the map's tiles), and the client keeps places for it that those never take.
+    bool awaited = false;
 
-    static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0, 0}; }
+    static HttpRequest get(const QUrl& url) { return {Method::Get, url, {}, {}, 0.0, 0, false}; }
     static HttpRequest postForm(const QUrl& url, const QList<Field>& fields)
     {
-        return {Method::Post, url, {}, fields, 0.0, 0};
+        return {Method::Post, url, {}, fields, 0.0, 0, false};
     }
 
     // "name=value&..." with every name and value percent-encoded as UTF-8; empty for no fields.

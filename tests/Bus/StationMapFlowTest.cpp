@@ -153,6 +153,12 @@ QString chosenName(MapStationSearchViewController* map)
     return map->curStation() ? map->curStation()->name : QString();
 }
 
+// The centre of a pin's marker, in the window: where a rider taps to choose its station.
+QPointF markerOf(const AnnotationView* pin)
+{
+    return UIDriver::frameInWindow(pin).topLeft() + pin->markRect().center();
+}
+
 QStringList rowNames(MapStationSearchViewController* map)
 {
     QStringList names;
@@ -197,6 +203,47 @@ TEST_F(StationMapFlowTest, TheLocateButtonLeavesTheNearestStationsPinInSight)
     // Marker and title above the tip, all above the list's header and below the bar.
     EXPECT_LE(tip.y(), list.top());
     EXPECT_GE(tip.y() - 80, mapShown.top());
+}
+
+// Two wheel notches out the pins crowd, and a picture reaches far beyond its marker and name: a
+// tap on a station's marker chooses that station, never one whose name or empty picture lies
+// over it.
+TEST_F(StationMapFlowTest, TwoNotchesOutATapOnAMarkerChoosesItsStation)
+{
+    const citysim::City& city = sim->city();
+    const citysim::Stop& stop = city.stops[city.lines[0].stops[2]];
+    MapStationSearchViewController* map = openMapAt(stop.lat, stop.lon);
+    ASSERT_NE(map, nullptr);
+    ui->pump(1500);
+    for (int notch = 0; notch < 2; ++notch) {
+        ui->wheel(map->mapView(), QPointF(0, -120));
+        ui->pump(400);
+    }
+    QStringList tapped;
+    int covered = 0;  // markers that another pin's picture lies over
+    for (int round = 0; round < 8; ++round) {
+        const AnnotationView* target = nullptr;
+        QList<const AnnotationView*> pins;
+        for (const std::shared_ptr<PointAnnotation>& a : map->mapView()->annotations())
+            pins.append(map->mapView()->viewForAnnotation(a.get()));
+        for (const AnnotationView* pin : pins) {
+            View* hit = ui->window()->hitTest(markerOf(pin));
+            if (!target && !tapped.contains(pin->annotation()->title) && hit && hit->isDescendantOfView(map->mapView()))
+                target = pin;
+        }
+        if (!target)
+            break;
+        const QString name = target->annotation()->title;
+        const QPointF at = markerOf(target);
+        for (const AnnotationView* pin : pins)
+            covered += pin != target && UIDriver::frameInWindow(pin).contains(at);
+        tapped.append(name);
+        ASSERT_TRUE(ui->tapAt(at));
+        EXPECT_EQ(chosenName(map).toStdString(), name.toStdString());
+        ui->pump(300);
+    }
+    EXPECT_GE(tapped.size(), 5);
+    EXPECT_GT(covered, 0);
 }
 
 TEST_F(StationMapFlowTest, TheWalkStartsAgainWhereTheRiderMovedTo)
@@ -555,7 +602,8 @@ TEST_F(StationMapFlowTest, OnASlowNetworkWithTheRiderWalkingTheRidersQuestionsCo
         for (const std::shared_ptr<PointAnnotation>& a : map->mapView()->annotations())
             if (a->data.toInt() == i)
                 pin = map->mapView()->viewForAnnotation(a.get());
-        if (pin && ui->isHittable(pin))
+        View* hit = pin ? ui->window()->hitTest(markerOf(pin)) : nullptr;
+        if (hit && hit->isDescendantOfView(pin))
             other = i;
         else
             pin = nullptr;
@@ -565,7 +613,7 @@ TEST_F(StationMapFlowTest, OnASlowNetworkWithTheRiderWalkingTheRidersQuestionsCo
     const GeoCoordinate to{chosen.pos[1], chosen.pos[0]};
     const qsizetype answeredBefore = requests("station.json").size();
     QElapsedTimer clock;
-    ASSERT_TRUE(ui->tap(pin));
+    ASSERT_TRUE(ui->tapAt(markerOf(pin)));
     clock.start();
     ASSERT_EQ(chosenName(map), chosen.name);
     // And looks closer: every tile of the nearer zooms is asked for.

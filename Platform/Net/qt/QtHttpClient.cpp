@@ -75,7 +75,11 @@ void QtHttpClient::cancel(RequestId id)
 
 void QtHttpClient::enqueue(std::unique_ptr<Job> job)
 {
-    _waiting.push_back(std::move(job));
+    // A request the rider waits for goes behind the others of its kind only.
+    auto at = _waiting.end();
+    if (job->request.awaited)
+        at = std::find_if(_waiting.begin(), _waiting.end(), [](const auto& w) { return !w->request.awaited; });
+    _waiting.insert(at, std::move(job));
     startWaiting();
 }
 
@@ -112,11 +116,28 @@ void QtHttpClient::discard(Job& job)
     }
 }
 
+bool QtHttpClient::hasPlaceFor(const Job& job) const
+{
+    if (int(_active.size()) >= kMaxInFlight + kAwaitedPlaces)
+        return false;
+    if (job.request.awaited)
+        return true;
+    const auto others = std::count_if(_active.begin(), _active.end(),
+                                      [](const auto& active) { return !active.second->request.awaited; });
+    return others < kMaxInFlight;
+}
+
 void QtHttpClient::startWaiting()
 {
-    while (int(_active.size()) < kMaxInFlight && !_waiting.empty()) {
-        std::unique_ptr<Job> job = std::move(_waiting.front());
-        _waiting.pop_front();
+    // In order, each that has a place: the requests the rider waits for queue first and may
+    // still start when the others are at their limit.
+    for (auto it = _waiting.begin(); it != _waiting.end() && int(_active.size()) < kMaxInFlight + kAwaitedPlaces;) {
+        if (!hasPlaceFor(**it)) {
+            ++it;
+            continue;
+        }
+        std::unique_ptr<Job> job = std::move(*it);
+        it = _waiting.erase(it);
         Job& started = *job;
         _active.emplace(started.id, std::move(job));
         start(started);

@@ -16,14 +16,20 @@ class QNetworkReply;
 class QTimer;
 
 // HttpClient on Qt's network stack. Lives on the main thread; requests beyond the in-flight
-// limit wait in order. The time-out is the whole exchange from the moment it starts (Qt's own
-// transfer time-out only watches for silence), except for a streamed request, where it is the
-// silence. Compressed bodies are decoded here, not by Qt, so that a body arrives whole or the
-// request fails. Built into the network module, which the app loads on first use.
+// limit wait in order, those the rider waits for ahead of the others. The time-out is the whole
+// exchange from the moment it starts (Qt's own transfer time-out only watches for silence),
+// except for a streamed request, where it is the silence. Compressed bodies are decoded here,
+// not by Qt, so that a body arrives whole or the request fails. Built into the network module,
+// which the app loads on first use.
 class QtHttpClient final : public QObject, public HttpClient {
     Q_OBJECT
 public:
+    // In flight at once: requests nobody waits for take at most kMaxInFlight places, so that
+    // kAwaitedPlaces more are always there for those the rider waits for. Six in all is as many
+    // connections as Qt opens to one server (the map's tiles and searches share one): a search
+    // in a kept place never queues inside Qt behind the tiles.
     static constexpr int kMaxInFlight = 4;
+    static constexpr int kAwaitedPlaces = 2;
     // How much of a streamed reply Qt may hold before we read it.
     static constexpr qint64 kStreamBufferBytes = 256 * 1024;
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
@@ -59,6 +65,7 @@ private:
     void enqueue(std::unique_ptr<Job> job);
     void cancelHere(RequestId id);
     void startWaiting();
+    bool hasPlaceFor(const Job& job) const;
     void start(Job& job);
     void timeOut(RequestId id);
     void checkAnnouncedSize(RequestId id);

@@ -8,14 +8,26 @@
 #include "Platform/Map/HttpMapSearches.h"
 #include "Platform/Map/HttpOfflineMapManager.h"
 #include "Platform/Map/MapView.h"
+#include "Platform/Map/Mercator.h"
+#include "Platform/Map/TileLoader.h"
 #include "Platform/Map/TileSources.h"
 #include "Platform/UI/UI.h"
 #include "Platform/UI/testing/UIDriver.h"
+#include "tests/support/TestSupport.h"
 #include "tools/citysim/CitySim.h"
 #include "tools/citysim/Geography.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
+
+// The simulator with its map files in `folder` and a small offline range, quick to make.
+citysim::SimOptions mapOptions(const QString& folder)
+{
+    citysim::SimOptions options;
+    options.mapFolder = folder;
+    options.offlineMinZoom = 12;
+    options.offlineMaxZoom = 13;
+    return options;
+}
 
 struct Answers : public QObject, public ReverseGeocoderDelegate, public WalkingRouteSearchDelegate {
     QList<std::pair<ReverseGeoCodeResult, int>> addresses;
@@ -35,11 +47,7 @@ struct Answers : public QObject, public ReverseGeocoderDelegate, public WalkingR
 TEST(MapSimulatorTest, GeocodingAndWalkingAgainstTheSimulator)
 {
     QTemporaryDir dir;
-    citysim::SimOptions options;
-    options.mapFolder = dir.path();
-    options.offlineMinZoom = 12;
-    options.offlineMaxZoom = 13;
-    citysim::CitySim sim(options);
+    citysim::CitySim sim(mapOptions(dir.path()));
     ASSERT_TRUE(sim.start());
     sim.city().geography();
     const QUrl base(sim.baseUrl(citysim::SimServer::Map));
@@ -81,6 +89,46 @@ TEST(MapSimulatorTest, GeocodingAndWalkingAgainstTheSimulator)
     EXPECT_NEAR(seconds, line.distance / 1.25, 1.0);
 }
 
+// Tiles that the map server holds without an answer take every place the map kit's client
+// gives them: the rider's address and walk still go out and are answered while they wait.
+TEST(MapSimulatorTest, TheRidersSearchesAreAnsweredWhileTheTilesHoldTheirPlaces)
+{
+    QTemporaryDir dir;
+    citysim::CitySim sim(mapOptions(dir.path()));
+    ASSERT_TRUE(sim.start());
+    sim.city().geography();
+    citysim::Fault held;
+    held.kind = citysim::FaultKind::NoAnswer;
+    sim.faults().set("tiles", held);
+    const QUrl base(sim.baseUrl(citysim::SimServer::Map));
+    const auto& stops = sim.city().stops;
+    const GeoCoordinate a{stops[0].lat, stops[0].lon}, b{stops[5].lat, stops[5].lon};
+
+    TileLoader tiles(std::make_shared<TileSources>(base, std::make_shared<DiskTileCache>(dir.filePath("cache"))));
+    const TileId first = Mercator::tileFor(a, 15);
+    QList<TileId> wanted;
+    for (int x = 0; x < 8; ++x)
+        wanted.append(TileId{15, first.x + x, first.y});
+    tiles.setWantedTiles(wanted);
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return tiles.counters().networkRequests == TileLoader::kMaxInFlight; }, 10000));
+
+    Answers answers;
+    HttpReverseGeocoder geocoder(base);
+    geocoder.setDelegate(&answers);
+    HttpWalkingRouteSearch walk(base);
+    walk.setDelegate(&answers);
+    ASSERT_TRUE(geocoder.reverseGeocode(a));
+    ASSERT_TRUE(walk.walkingSearch(a, b));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return answers.addresses.size() == 1 && answers.routes.size() == 1; }, 30000));
+    EXPECT_EQ(answers.addresses[0].second, MapSearchNoError);
+    EXPECT_EQ(answers.routes[0].second, MapSearchNoError);
+    // Answered while every tile sent was still out: none had ended, not even by its time-out.
+    EXPECT_EQ(tiles.counters().failures, 0);
+    EXPECT_EQ(tiles.counters().networkRequests, TileLoader::kMaxInFlight);
+}
+
 struct OfflineHeard : public QObject, public OfflineMapDelegate {
     QList<std::pair<int, int>> reports;
     void onGetOfflineMapState(int type, int city) override { reports.append({type, city}); }
@@ -91,10 +139,7 @@ struct OfflineHeard : public QObject, public OfflineMapDelegate {
 TEST(MapSimulatorTest, TheCitysPackageResumesAfterACutAndMatchesTheSimulatorsFile)
 {
     QTemporaryDir dir;
-    citysim::SimOptions options;
-    options.mapFolder = dir.filePath("sim");
-    options.offlineMinZoom = 12;
-    options.offlineMaxZoom = 13;
+    const citysim::SimOptions options = mapOptions(dir.filePath("sim"));
     citysim::CitySim sim(options);
     ASSERT_TRUE(sim.start());
     sim.city().geography();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -178,6 +179,105 @@ TEST_F(MapViewTest, PinsReuseTheirViewsAndShowCalloutsWhenTapped)
     map->addAnnotation(b);
     EXPECT_EQ(map->viewForAnnotation(b.get()), view);  // the view came back from the reuse queue
     EXPECT_EQ(view->annotation(), b);
+}
+
+// A station's pin as screens draw it: a 400 x 100 picture, transparent but for a name plate
+// (`nameWidth` wide, 36 high) over a round marker of 42 points whose bottom is the station.
+Image stationPicture(double nameWidth)
+{
+    QImage image(800, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(68, 74, 80));
+    painter.drawRoundedRect(QRectF(200 - nameWidth / 2, 12, nameWidth, 36), 8, 8);
+    painter.setBrush(QColor(232, 70, 58));
+    painter.drawEllipse(QRectF(179, 50, 42, 42));
+    painter.end();
+    return Image::fromQImage(image, 2);
+}
+
+// Crowded pins at two zoom levels, tapped through the window. Each tap chooses the pin drawn
+// under the finger whose marker is nearest; a transparent part of a picture, even one of a pin
+// whose marker and name are off the map, chooses nothing and is a tap on the map.
+TEST_F(MapViewTest, ATapChoosesThePinDrawnUnderItWhoseMarkIsNearest)
+{
+    struct Pin {
+        const char* name;
+        QPointF offset;  // the station from the map's centre, in points at zoom 16
+        double nameWidth;
+    };
+    const Pin pins[] = {
+        {"春松医院", {-100, 60}, 100},
+        {"田溪小区", {10, 120}, 120},     // at 15 its name lies over 春松医院's marker
+        {"新南村", {-70, 80}, 100},       // at 15 its marker overlaps 春松医院's
+        {"秋乐小学", {-620, -204}, 100},  // off the map's left edge; at 15 its picture reaches in
+    };
+    const QPointF centre(160, 252);
+    map->setZoomLevel(16);
+    for (const Pin& p : pins) {
+        auto a = std::make_shared<PointAnnotation>();
+        a->coordinate = map->convertPointToCoordinate(centre + p.offset);
+        a->title = QString::fromUtf8(p.name);
+        map->addAnnotation(a);
+        AnnotationView* view = map->viewForAnnotation(a.get());
+        view->setCanShowCallout(false);
+        view->setImage(stationPicture(p.nameWidth));
+        view->setCenterOffset(QPointF(0, -42));
+        view->setMarkRect(QRectF(179, 50, 42, 42));
+    }
+    const auto tipOf = [&](const QString& name) {
+        for (const auto& a : map->annotations())
+            if (a->title == name)
+                return map->convertCoordinateToPoint(a->coordinate, &window);
+        return QPointF();
+    };
+
+    struct Tap {
+        double zoom;
+        const char* pin;
+        QPointF offset;      // from that pin's station
+        const char* chosen;  // "" for none: the map's own tap
+    };
+    const Tap taps[] = {
+        {15, "春松医院", {0, -21}, "春松医院"},    // its marker, under 田溪小区's name and 新南村's marker
+        {15, "新南村", {0, -21}, "新南村"},        // its marker, over 春松医院's
+        {15, "田溪小区", {35, -62}, "田溪小区"},   // its name
+        {15, "田溪小区", {0, -21}, "田溪小区"},    // its marker
+        {15, "春松医院", {170, -82}, ""},          // the empty right of its picture
+        {15, "秋乐小学", {175, -50}, ""},          // the part of its picture on the map
+        {16, "春松医院", {0, -21}, "春松医院"},    // its marker, alone now
+        {16, "新南村", {0, -21}, "新南村"},        // its marker
+        {16, "田溪小区", {0, -62}, "田溪小区"},    // its name
+        {16, "春松医院", {-30, -62}, "春松医院"},  // its name
+        {16, "田溪小区", {130, -2}, ""},           // beside its marker
+    };
+    for (const Tap& t : taps) {
+        map->setZoomLevel(t.zoom);
+        settle();
+        const QPointF at = tipOf(QString::fromUtf8(t.pin)) + t.offset;
+        const QString where = QStringLiteral("zoom %1, %2 %3,%4")
+                                  .arg(t.zoom)
+                                  .arg(QString::fromUtf8(t.pin))
+                                  .arg(t.offset.x())
+                                  .arg(t.offset.y());
+        const qsizetype selected = recorder.selected.size();
+        const int blanks = recorder.blanks;
+        ASSERT_TRUE(ui.tapAt(at));
+        if (*t.chosen) {
+            ASSERT_EQ(recorder.selected.size(), selected + 1) << where.toStdString();
+            EXPECT_EQ(recorder.selected.last()->annotation()->title.toStdString(), t.chosen) << where.toStdString();
+            EXPECT_EQ(recorder.blanks, blanks) << where.toStdString();
+            map->deselectAnnotation(map->selectedAnnotation(), false);
+        } else {
+            EXPECT_EQ(recorder.selected.size(), selected) << where.toStdString();
+            EXPECT_EQ(recorder.blanks, blanks + 1) << where.toStdString();
+            ui.pump(400);  // the next tap on the map is not the second of a double tap
+        }
+        EXPECT_DOUBLE_EQ(map->zoomLevel(), t.zoom) << where.toStdString();
+    }
 }
 
 TEST(CalloutPlacementTest, StaysInsideTheMapWithItsPointerOverThePin)

@@ -178,6 +178,59 @@ TEST(QtHttpClientTest, TheMapKitsRequestsTakeNoPlaceOfTheAppsOwn)
     }));
 }
 
+// The map client with tiles enough to hold all their places: the rider's searches take places
+// kept for them and are answered at once; with those kept places busy too, a search waiting
+// takes the next place to come free, ahead of the tiles queued before it.
+TEST(QtHttpClientTest, ARequestTheRiderWaitsForNeverWaitsBehindTheOthers)
+{
+    LoopbackServer tileServer;
+    LoopbackServer searchServer;
+    QtHttpClient map;
+    const auto search = [&](const QString& path) {
+        HttpRequest request = HttpRequest::get(QUrl(searchServer.url(path)));
+        request.awaited = true;
+        return request;
+    };
+    Outcome tiles[6];
+    for (Outcome& o : tiles)
+        map.send(HttpRequest::get(QUrl(tileServer.url(QStringLiteral("/hold")))), o.completion());
+    ASSERT_TRUE(waitUntil([&] { return tileServer.requestCount() == QtHttpClient::kMaxInFlight; }));
+
+    // Answered while every tile still waits.
+    Outcome address;
+    map.send(search(QStringLiteral("/geocode/reverse")), address.completion());
+    ASSERT_TRUE(waitUntil([&] { return address.calls == 1; }));
+    EXPECT_EQ(address.response.responseData, "ok");
+
+    // Two searches held: every place is taken, and no tile took a kept one.
+    Outcome walks[2];
+    for (Outcome& o : walks)
+        map.send(search(QStringLiteral("/hold")), o.completion());
+    ASSERT_TRUE(waitUntil([&] { return searchServer.requestCount() == 3; }));
+    Outcome place;
+    map.send(search(QStringLiteral("/place/search")), place.completion());
+    pump(200);
+    EXPECT_EQ(tileServer.requestCount(), QtHttpClient::kMaxInFlight);
+    EXPECT_EQ(searchServer.requestCount(), 3);
+    EXPECT_EQ(map.waitingCount(), 3);
+
+    // A tile's place comes free: the search waiting takes it, before the two tiles sent earlier.
+    tileServer.releaseOne();
+    ASSERT_TRUE(waitUntil([&] { return place.calls == 1; }));
+    EXPECT_EQ(place.response.responseData, "ok");
+
+    for (int i = 0; i < 5; ++i)
+        tileServer.releaseOne();
+    for (int i = 0; i < 2; ++i)
+        searchServer.releaseOne();
+    ASSERT_TRUE(waitUntil([&] {
+        int done = walks[0].calls + walks[1].calls;
+        for (const Outcome& o : tiles)
+            done += o.calls;
+        return done == 8;
+    }));
+}
+
 TEST(QtHttpClientTest, FormPostKeepsFieldOrderAndUtf8)
 {
     LoopbackServer server;
