@@ -24,6 +24,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/StatusBar.h"
+#include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/Services/AppScreensLaunchFixture.h"
 #include "tools/citysim/Geography.h"
@@ -70,6 +72,25 @@ protected:
                      kWaitMs);
         return screen;
     }
+
+    // From the home screen through the line search: the name typed and the search key tapped.
+    // The line screen once it is on top; none when the way was not there.
+    StaSelectViewController* openLineByName(UIDriver& ui, const QString& name)
+    {
+        if (!ui.tap(ui.findByText(QStringLiteral("线路查询")))
+            || !ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }, kWaitMs))
+            return nullptr;
+        ui.pump(300);  // the push finishes and the field takes the keyboard
+        ui.typeText(name);
+        if (!ui.tapKeyboardKey(QStringLiteral("return")))
+            return nullptr;
+        StaSelectViewController* screen = nullptr;
+        ui.pumpUntil([&] { return (screen = dynamic_cast<StaSelectViewController*>(topScreen())) != nullptr; },
+                     kWaitMs);
+        return screen;
+    }
+
+    bool statusBarShowsActivity() const { return delegate->window()->statusBar()->isNetworkActivityShown(); }
 
     // A bus counted in the line screen's station table ("…辆到达", "…辆开往").
     static bool showsABusCount(const UIDriver& ui)
@@ -174,7 +195,10 @@ TEST_F(HomeFlowTest, OnASlowNetworkTheLineAndItsOtherDirectionShowOneAnswerTimeA
     ASSERT_EQ(screen->sid(), 0);
     ASSERT_NE(screen->currentRefreshTimer(), nullptr);
     ASSERT_EQ(screen->currentRefreshTimer()->timeInterval(), 5);
+    // The question on its way shows in the status bar, and goes with its answer.
+    EXPECT_TRUE(statusBarShowsActivity());
     EXPECT_TRUE(ui.pumpUntil([&] { return shows(line); }, kWithinMs));
+    EXPECT_FALSE(statusBarShowsActivity());
 
     // Opened again, the rider switches before the first answer, and the ticks come before the
     // switch's answer.
@@ -185,7 +209,41 @@ TEST_F(HomeFlowTest, OnASlowNetworkTheLineAndItsOtherDirectionShowOneAnswerTimeA
     ASSERT_TRUE(ui.tap(screen->switchButton()));
     ASSERT_EQ(screen->lid(), back.staticId);
     ASSERT_EQ(screen->sid(), 0);
+    // The tap was taken: the switch stays dimmed while its question is out.
+    EXPECT_EQ(screen->switchButton()->alpha(), StaSelectViewController::kSwitchAskingAlpha);
     EXPECT_TRUE(ui.pumpUntil([&] { return shows(back); }, kWithinMs));
+    EXPECT_EQ(screen->switchButton()->alpha(), 1.0);
+    EXPECT_EQ(topScreen(), screen);
+}
+
+// A line typed by name on a network that loses the first question (held past the 10 s
+// time-out), then answers in 6.5 s: the screen asks the name again at a tick, and the line shows.
+TEST_F(HomeFlowTest, ALineTypedByNameIsAskedAgainAfterTheFirstQuestionFailed)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_NE(homeWithStaticData(), nullptr);
+    sim->clock().setTimeOfDay(9 * 3600);
+    citysim::Fault lost;
+    lost.kind = citysim::FaultKind::NoAnswer;
+    lost.remaining = 1;
+    sim->faults().set(QStringLiteral("search/line.json"), lost);
+
+    const citysim::LineDirection& line = sim->city().lines[2];
+    StaSelectViewController* screen = openLineByName(ui, line.name);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ui.pumpUntil([&] { return requests("search/line.json").size() == 1; }, kWaitMs));
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("search/line.json"), slow);
+
+    // Lost at 10 s, asked again at the tick after, answered 6.5 s later.
+    EXPECT_TRUE(ui.pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 30000));
+    const QList<citysim::LogEntry> asked = requests("search/line.json");
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.last().param(QStringLiteral("query")), line.name);
+    EXPECT_EQ(screen->title(), line.name);
+    EXPECT_TRUE(showsABusCount(ui));
     EXPECT_EQ(topScreen(), screen);
 }
 
