@@ -343,7 +343,6 @@ void CityChooseViewController::loadDataWithUrlStr(const QUrl& url,
     baseNetworkUtils = std::make_unique<NetworkUtils>();
     baseNetworkUtils->requestWithUrl(url, NetworkUtils::action(this, finishAction),
                                      NetworkUtils::action(this, failAtion), this);
-    _loading.start();
 }
 
 void CityChooseViewController::refreshCityChooseAction()
@@ -356,7 +355,6 @@ void CityChooseViewController::refreshCityChooseAction()
 
 void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
 {
-    _loading.stop();
     const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;
@@ -372,7 +370,6 @@ void CityChooseViewController::didFinishAllArea(const NetworkRequest& request)
 void CityChooseViewController::didFailAllArea(const NetworkRequest& request)
 {
     Q_UNUSED(request);
-    _loading.stop();
     // The first-run chooser is never on screen: the splash in front of it tells nothing either.
     if (!_isFirstRun)
         Toast::showText(QStringLiteral("获取失败"));
@@ -403,13 +400,11 @@ void CityChooseViewController::getSingleCityWithCityCode(const QString& cityCode
 
 void CityChooseViewController::didFailSingleArea(const NetworkRequest& request)
 {
-    _loading.stop();
     netWorkRequestFail(request);
 }
 
 void CityChooseViewController::didFinishSingleArea(const NetworkRequest& request)
 {
-    _loading.stop();
     const std::optional<QJsonObject> reply = checkedReply(request);
     if (!reply)
         return;

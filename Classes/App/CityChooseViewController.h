@@ -14,7 +14,6 @@
 #include "Classes/Data/NetworkUtils.h"
 #include "Platform/Core/DelegatePointer.h"
 #include "Platform/Core/Dispatch.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/SearchBarDelegate.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
@@ -128,6 +127,4 @@ private:
     View* _backView = nullptr;
     TableView* _tableView = nullptr;
     Dispatch::PendingJob _cityFileMade;  // the asked city's own database file, made on a worker
-    // Shown while the city-list or city request is out.
-    NetworkActivityIndicator::Activity _loading;
 };

@@ -143,7 +143,7 @@ void Sta2StaDetailViewController_New::isCollected()
 void Sta2StaDetailViewController_New::collectBtnAction()
 {
     if (_isCollected) {
-        DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("HadCollected")));
+        DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("PlanHadCollected")));
         return;
     }
     if (!_sta2staDetail || _sta2staDetail->solution.isEmpty())
@@ -159,6 +159,8 @@ void Sta2StaDetailViewController_New::collectBtnAction()
         if (_collButtonImagView)
             _collButtonImagView->setImage(Image::named(QStringLiteral("btn_collected.png")));
         _isCollected = true;
+        // Kept from the tool menu, which closes: nothing else on the screen tells the rider so.
+        DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("CollectedSuccess")));
     } else {
         DialogUtils::createDialogWithDelegate(this, AppResources::localizedString(QStringLiteral("CollectedFail")));
     }

@@ -8,6 +8,7 @@
 #include "Classes/Data/DB/FMDBCityStaticBusData.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Classes/Widget/DialogUtils.h"
+#include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -32,6 +33,18 @@ std::optional<QString> nearestStationName(double lat, double lon)
 bool isDirect(const Solution& solution)
 {
     return solution.type == QStringLiteral("1");
+}
+
+// The one line the list shows when the server found no journey between the two points.
+View* noSolutionRow(double width)
+{
+    auto* label = new Label(QRectF(0, 0, width, 54));
+    label->setText(Sta2StaSearchResultViewController::noSolutionText());
+    label->setFont(Font::systemFontOfSize(15));
+    label->setTextColor(Color::grayColor());
+    label->setBackgroundColor(Color::clearColor());
+    label->setTextAlignment(TextAlignment::Center);
+    return label;
 }
 
 }  // namespace
@@ -130,6 +143,13 @@ void Sta2StaSearchResultViewController::getDataFromNetworkFrom(const QString& fr
 {
     const QString base = _currentAreaDetail ? _currentAreaDetail->api.url : QString();
     startNetWorkWithUrl(Sta2StaRules::searchUrl(base, from, to), &Sta2StaSearchResultViewController::netWorkFinish);
+    // Until the list has had an answer there is nothing on it to look at: the rider waits behind
+    // the box (the reply check and the failure put it away). Later searches keep the cards shown.
+    if (!_sta2sta && isViewLoaded()) {
+        setUpLoadingViewWithText();
+        if (activityIndicator)
+            activityIndicator->startAnimating();
+    }
 }
 
 void Sta2StaSearchResultViewController::netWorkFinish(const NetworkRequest& request)
@@ -143,8 +163,10 @@ void Sta2StaSearchResultViewController::netWorkFinish(const NetworkRequest& requ
     FMDBUserData userData;
     if (!userData.saveTransferHistoryWithFromStation(poiStart, poiEnd))
         userData.updateTransferHistoryTimeByFromName(poiStart.name, poiEnd.name);
-    if (_tableView)
+    if (_tableView) {
+        _tableView->setTableFooterView(_sta2sta->solution.isEmpty() ? noSolutionRow(_tableView->width()) : nullptr);
         _tableView->reloadData();
+    }
 }
 
 void Sta2StaSearchResultViewController::exchangeSta()

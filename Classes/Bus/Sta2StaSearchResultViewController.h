@@ -14,14 +14,17 @@ class Label;
 class TableView;
 
 // "换乘": the journeys the city's server proposes between two end points, one card per
-// solution. The search goes out on every appearance and after every swap; a successful one
-// is written into the journey history. A tap on a card opens that plan.
+// solution, or one line saying there is none. The search goes out on every appearance and after
+// every swap; a successful one is written into the journey history. A tap on a card opens that
+// plan.
 class Sta2StaSearchResultViewController : public BaseTitleClickableViewController,
                                           private TableViewDataSource,
                                           private TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kNoSolutionAlertTag = kPopAlertTagLong;
+    // The list's one line when the server found no journey.
+    static QString noSolutionText() { return QStringLiteral("没有找到换乘方案"); }
 
     static Sta2StaSearchResultViewController* initWithTransferPoiStart(const TransferPoi& start,
                                                                        const TransferPoi& end);

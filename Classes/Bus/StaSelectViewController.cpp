@@ -198,14 +198,23 @@ void StaSelectViewController::getDataFromNetWorkWithLid(int lid, int sid)
     startNetWorkWithUrl(StaSelectRules::lineAtStationUrl(baseUrl(), lid, sid), &StaSelectViewController::netWorkFinish);
 }
 
+void StaSelectViewController::netWorkRequestFail(const NetworkRequest& request)
+{
+    markSwitchAsking(false);
+    BaseTitleClickableViewController::netWorkRequestFail(request);
+}
+
 void StaSelectViewController::getDataFromNetWorkWithKeyword(const QString& keyword, double lat, double lon)
 {
+    // A question by name replaces whatever the screen had out, the switch's included.
+    markSwitchAsking(false);
     startNetWorkWithUrl(StaSelectRules::lineByNameUrl(baseUrl(), keyword, lon, lat),
                         &StaSelectViewController::netWorkFinish);
 }
 
 void StaSelectViewController::netWorkFinish(const NetworkRequest& request)
 {
+    markSwitchAsking(false);
     const std::optional<LineReplyReader::Reply> reply = checkedLineReply(request);
     if (!reply)
         return;
@@ -239,6 +248,8 @@ void StaSelectViewController::showReply(const QJsonObject& reply, const LineList
     if (_estationFuzzy.lineTypeRuns.isEmpty()) {
         const QJsonValue message = reply.value(QStringLiteral("message"));
         if (!message.isString() || message.toString().isEmpty()) {
+            // The screen closes: the name is not asked again meanwhile.
+            stopTimeMethod();
             Toast::showText(QStringLiteral("不存在此线路"));
             Timer::after(1.0, this, [this] { popView(); });
         }
@@ -252,8 +263,15 @@ void StaSelectViewController::showReply(const QJsonObject& reply, const LineList
 
 void StaSelectViewController::refreshTimer()
 {
-    if (_lid == 0)
+    if (_lid == 0) {
+        // Opened by name, no line is shown until an answer names one: the name is asked again,
+        // as every other question of the screen is after a failure. Not while the rider has the
+        // chooser of its lines in front of them: that answer came.
+        if (!_keyword.isEmpty() && !_alert)
+            refreshWithUrl(StaSelectRules::lineByNameUrl(baseUrl(), _keyword, _lon, _lat),
+                           &StaSelectViewController::netWorkFinish);
         return;
+    }
     if (_sid != 0) {
         refreshWithUrl(StaSelectRules::lineAtStationUrl(baseUrl(), _lid, _sid),
                        &StaSelectViewController::netWorkFinish);
@@ -301,6 +319,15 @@ void StaSelectViewController::changeDirection()
 void StaSelectViewController::ChangeNetwork()
 {
     getDataFromNetWorkWithLid(_lid, _sid);
+    // The static picture of the other direction shows at once, its buses only with the answer:
+    // until then the switch shows that the tap was taken.
+    markSwitchAsking(true);
+}
+
+void StaSelectViewController::markSwitchAsking(bool asking)
+{
+    if (_switchBus)
+        _switchBus->setAlpha(asking ? kSwitchAskingAlpha : 1.0);
 }
 
 void StaSelectViewController::ChangeDataBase()
@@ -360,7 +387,9 @@ void StaSelectViewController::CustomizedAlertViewDidSelect(long index)
     CustomiziedAlertForIOS7::releaseSlot(_alert);
     if (index < 0 || index >= _estationFuzzy.lineTypeRuns.size())
         return;
-    getDataFromNetWorkWithKeyword(_estationFuzzy.lineTypeRuns.at(index).name, _lat, _lon);
+    // Until its answer shows the line, the picked name is the one asked again.
+    _keyword = _estationFuzzy.lineTypeRuns.at(index).name;
+    getDataFromNetWorkWithKeyword(_keyword, _lat, _lon);
 }
 
 void StaSelectViewController::popView()

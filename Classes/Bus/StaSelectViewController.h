@@ -23,11 +23,15 @@ class View;
 
 // The line screen: one direction of a line as a table of its stations with the buses standing
 // at each and running toward it. Drawn from the city's static data at once, then from each
-// real-time answer, refreshed every 5, 15 or 30 s while it is visible. The rider switches to the
-// opposite direction, keeps the line as a favourite and opens the settings from here.
+// real-time answer, refreshed every 5, 15 or 30 s while it is visible (opened by name, the name is
+// asked again until a line shows). The rider switches to the opposite direction, keeps the line
+// as a favourite and opens the settings from here.
 class StaSelectViewController : public BaseTitleClickableViewController, public CustomizedAlertViewDelegate {
     Q_OBJECT
 public:
+    // The direction switch's look while the question it asked is out.
+    static constexpr double kSwitchAskingAlpha = 0.4;
+
     static StaSelectViewController* initWithLid(int lid, double lat, double lon, const QString& lineName);
     static StaSelectViewController* initWithKeyword(const QString& keyword, double lat, double lon);
     static StaSelectViewController* initWithLid(int lid, int sid, const QString& keyword);
@@ -38,6 +42,7 @@ public:
     void getDataFromNetWorkWithLid(int lid, int sid);
     void getDataFromNetWorkWithKeyword(const QString& keyword, double lat, double lon);
     void netWorkFinish(const NetworkRequest& request);
+    void netWorkRequestFail(const NetworkRequest& request) override;
     // What an answer does to the screen, once the reply check has passed.
     void showReply(const QJsonObject& reply, const LineLists& lists = {});
 
@@ -91,6 +96,7 @@ private:
     void updataHistoryLineId(const ReplyValues::NamedLine& line);
     void ChangeNetwork();
     void ChangeDataBase();
+    void markSwitchAsking(bool asking);
 
     int _lid = 0;
     int _sid = 0;

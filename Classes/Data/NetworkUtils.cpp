@@ -5,12 +5,18 @@
 #include <QThread>
 #include <atomic>
 
+#include "Platform/Core/Dispatch.h"
+#include "Platform/UI/NetworkActivityIndicator.h"
+
 struct NetworkUtils::State {
     QPointer<QObject> delegate;
     Action finish;
     Action fail;
     std::atomic<bool> finished{false};
     std::atomic<bool> cancelled{false};
+    // The status bar shows every request of the app while it is out. The hold is taken and let
+    // go on the main thread only, where the status bar counts it.
+    NetworkActivityIndicator::Activity activity;
 };
 
 NetworkUtils::NetworkUtils() : _client(&HttpClient::shared()) {}
@@ -92,7 +98,11 @@ void NetworkUtils::start(Pending& slot, const HttpRequest& request, Action finis
     HttpRequest limited = request;
     limited.maxBodyBytes = _maxReplyBytes;
     slot.state = state;
+    // A request started on another thread is that thread's own wait, and no question the rider sees.
+    if (Dispatch::isMainThread())
+        state->activity.start();
     slot.id = _client->send(limited, [state, done](const HttpResponse& response) {
+        state->activity.stop();
         if (!state->cancelled) {
             state->finished = true;
             const Action action = response.failed ? state->fail : state->finish;
@@ -112,14 +122,23 @@ void NetworkUtils::start(Pending& slot, const HttpRequest& request, Action finis
     }
 }
 
-void NetworkUtils::drop(Pending& slot)
+void NetworkUtils::silence(const Pending& slot)
 {
-    if (!slot.state)
-        return;
     if (!slot.state->finished && !slot.state->cancelled)
         _client->cancel(slot.id);
     slot.state->cancelled = true;
     slot.state->delegate = nullptr;
+    if (Dispatch::isMainThread())
+        slot.state->activity.stop();
+    else
+        Dispatch::toMainThread([state = slot.state] { state->activity.stop(); });
+}
+
+void NetworkUtils::drop(Pending& slot)
+{
+    if (!slot.state)
+        return;
+    silence(slot);
     slot = Pending{};
 }
 
@@ -137,10 +156,6 @@ bool NetworkUtils::networkIsFinish() const
 
 void NetworkUtils::clearDelegateAndCancel()
 {
-    if (!_request.state)
-        return;
-    if (!_request.state->finished && !_request.state->cancelled)
-        _client->cancel(_request.id);
-    _request.state->cancelled = true;
-    _request.state->delegate = nullptr;
+    if (_request.state)
+        silence(_request);
 }

@@ -16,7 +16,9 @@ using NetworkRequest = HttpResponse;
 
 // One GET or one form POST per object, reported to a target through a finish and a fail
 // callable. The callables are called only while the target (`delegate`) is alive, on the main
-// thread; a null target hears nothing. A cancelled request calls neither.
+// thread; a null target hears nothing. A cancelled request calls neither. A request started on
+// the main thread shows in the status bar's network-activity indicator until it is delivered or
+// cancelled.
 //
 // The owner keeps the object while the request runs and cancels it (or destroys it) before it
 // replaces it; destroying it cancels.
@@ -88,6 +90,8 @@ private:
 
     void start(Pending& slot, const HttpRequest& request, Action finishAction, Action failAction, QObject* delegate,
                bool synchronous);
+    // Cancels the slot's request and lets its target hear nothing more; the slot keeps it.
+    void silence(const Pending& slot);
     void drop(Pending& slot);
 
     HttpClient* _client;

@@ -24,6 +24,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/StatusBar.h"
+#include "Platform/UI/Window.h"
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/Services/AppScreensLaunchFixture.h"
 #include "tools/citysim/Geography.h"
@@ -70,6 +72,25 @@ protected:
                      kWaitMs);
         return screen;
     }
+
+    // From the home screen through the line search: the name typed and the search key tapped.
+    // The line screen once it is on top; none when the way was not there.
+    StaSelectViewController* openLineByName(UIDriver& ui, const QString& name)
+    {
+        if (!ui.tap(ui.findByText(QStringLiteral("线路查询")))
+            || !ui.pumpUntil([&] { return dynamic_cast<LineSearchInputViewController*>(topScreen()); }, kWaitMs))
+            return nullptr;
+        ui.pump(300);  // the push finishes and the field takes the keyboard
+        ui.typeText(name);
+        if (!ui.tapKeyboardKey(QStringLiteral("return")))
+            return nullptr;
+        StaSelectViewController* screen = nullptr;
+        ui.pumpUntil([&] { return (screen = dynamic_cast<StaSelectViewController*>(topScreen())) != nullptr; },
+                     kWaitMs);
+        return screen;
+    }
+
+    bool statusBarShowsActivity() const { return delegate->window()->statusBar()->isNetworkActivityShown(); }
 
     // A bus counted in the line screen's station table ("…辆到达", "…辆开往").
     static bool showsABusCount(const UIDriver& ui)
@@ -174,7 +195,10 @@ TEST_F(HomeFlowTest, OnASlowNetworkTheLineAndItsOtherDirectionShowOneAnswerTimeA
     ASSERT_EQ(screen->sid(), 0);
     ASSERT_NE(screen->currentRefreshTimer(), nullptr);
     ASSERT_EQ(screen->currentRefreshTimer()->timeInterval(), 5);
+    // The question on its way shows in the status bar, and goes with its answer.
+    EXPECT_TRUE(statusBarShowsActivity());
     EXPECT_TRUE(ui.pumpUntil([&] { return shows(line); }, kWithinMs));
+    EXPECT_FALSE(statusBarShowsActivity());
 
     // Opened again, the rider switches before the first answer, and the ticks come before the
     // switch's answer.
@@ -185,7 +209,41 @@ TEST_F(HomeFlowTest, OnASlowNetworkTheLineAndItsOtherDirectionShowOneAnswerTimeA
     ASSERT_TRUE(ui.tap(screen->switchButton()));
     ASSERT_EQ(screen->lid(), back.staticId);
     ASSERT_EQ(screen->sid(), 0);
+    // The tap was taken: the switch stays dimmed while its question is out.
+    EXPECT_EQ(screen->switchButton()->alpha(), StaSelectViewController::kSwitchAskingAlpha);
     EXPECT_TRUE(ui.pumpUntil([&] { return shows(back); }, kWithinMs));
+    EXPECT_EQ(screen->switchButton()->alpha(), 1.0);
+    EXPECT_EQ(topScreen(), screen);
+}
+
+// A line typed by name on a network that loses the first question (held past the 10 s
+// time-out), then answers in 6.5 s: the screen asks the name again at a tick, and the line shows.
+TEST_F(HomeFlowTest, ALineTypedByNameIsAskedAgainAfterTheFirstQuestionFailed)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    ASSERT_NE(homeWithStaticData(), nullptr);
+    sim->clock().setTimeOfDay(9 * 3600);
+    citysim::Fault lost;
+    lost.kind = citysim::FaultKind::NoAnswer;
+    lost.remaining = 1;
+    sim->faults().set(QStringLiteral("search/line.json"), lost);
+
+    const citysim::LineDirection& line = sim->city().lines[2];
+    StaSelectViewController* screen = openLineByName(ui, line.name);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ui.pumpUntil([&] { return requests("search/line.json").size() == 1; }, kWaitMs));
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("search/line.json"), slow);
+
+    // Lost at 10 s, asked again at the tick after, answered 6.5 s later.
+    EXPECT_TRUE(ui.pumpUntil([&] { return !screen->estationFull().type.isEmpty(); }, 30000));
+    const QList<citysim::LogEntry> asked = requests("search/line.json");
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.last().param(QStringLiteral("query")), line.name);
+    EXPECT_EQ(screen->title(), line.name);
+    EXPECT_TRUE(showsABusCount(ui));
     EXPECT_EQ(topScreen(), screen);
 }
 
@@ -272,6 +330,52 @@ protected:
         return nullptr;
     }
 
+    // Two station groups whose names differ (a name shared by two groups goes to the server as
+    // one) with journeys between them, or without any; -1 when the city has no such pair.
+    std::pair<int, int> stationsWithPlans(bool withPlans) const
+    {
+        const citysim::City& c = sim->city();
+        const auto unique = [&](int group) {
+            int same = 0;
+            for (const citysim::StopGroup& g : c.groups)
+                same += g.name == c.groups[group].name ? 1 : 0;
+            return same == 1;
+        };
+        for (int a = 0; a < c.groups.size(); ++a)
+            for (int b = 0; b < c.groups.size(); ++b)
+                if (a != b && unique(a) && unique(b) && c.groups[a].name != c.groups[b].name
+                    && citysim::planJourneys(c, a, b, 50).isEmpty() != withPlans)
+                    return {a, b};
+        return {-1, -1};
+    }
+
+    // The home screen once the static data is in, the two stations chosen on it as the rider
+    // chooses them, by name; false when the way was not there.
+    bool chooseBothStationsAtHome(UIDriver& ui, int a, int b)
+    {
+        TransferSearchViewController* home = homeWithStaticData();
+        const citysim::City& c = sim->city();
+        return home && choose(ui, home->labelStart(), c.groups[a].name, TransferPoi::BusStation)
+            && ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs)
+            && choose(ui, home->labelEnd(), c.groups[b].name, TransferPoi::BusStation)
+            && ui.pumpUntil([&] { return topScreen() == home; }, kWaitMs);
+    }
+
+    // "确定" on the home screen: the solution list once its answer is in; none without one.
+    Sta2StaSearchResultViewController* confirmAndWaitForTheList(UIDriver& ui)
+    {
+        if (!ui.tap(ui.findByText(QStringLiteral("确定"))))
+            return nullptr;
+        Sta2StaSearchResultViewController* list = nullptr;
+        const bool answered = ui.pumpUntil(
+            [&] {
+                list = dynamic_cast<Sta2StaSearchResultViewController*>(topScreen());
+                return list && list->sta2sta().has_value();
+            },
+            kWaitMs);
+        return answered ? list : nullptr;
+    }
+
     // Opens the input from the label, types the keyword and taps the first row of that name and
     // kind once it is listed.
     bool choose(UIDriver& ui, Label* label, const QString& keyword, int type)
@@ -325,14 +429,8 @@ TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
     EXPECT_EQ(home->labelEnd()->text(), place->name);
     EXPECT_FALSE(requests("place").isEmpty());
 
-    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
-    Sta2StaSearchResultViewController* list = nullptr;
-    ASSERT_TRUE(ui.pumpUntil(
-        [&] {
-            list = dynamic_cast<Sta2StaSearchResultViewController*>(topScreen());
-            return list && list->sta2sta().has_value();
-        },
-        kWaitMs));
+    Sta2StaSearchResultViewController* list = confirmAndWaitForTheList(ui);
+    ASSERT_NE(list, nullptr);
     ASSERT_FALSE(list->sta2sta()->solution.isEmpty());
     const QList<citysim::LogEntry> searches = requests("search/switch.json");
     ASSERT_FALSE(searches.isEmpty());
@@ -360,6 +458,57 @@ TEST_F(JourneyFlowTest, StationToPlaceThroughSolutionsAndPlanToALine)
     ASSERT_TRUE(ui.pumpUntil([&] { return (line = dynamic_cast<Bus2StationViewController*>(topScreen())); }, kWaitMs));
     EXPECT_EQ(line->lid(), first.lid);
     EXPECT_EQ(line->sid(), first.on_id);
+}
+
+// On a network slower than the refresh (every search answered in 6.5 s), the list waits behind
+// its loading box, and the search shows in the status bar, until the first answer lands.
+TEST_F(JourneyFlowTest, OnASlowNetworkTheSolutionsWaitBehindTheLoadingBox)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    const auto [a, b] = stationsWithPlans(true);
+    ASSERT_GE(a, 0);
+    ASSERT_TRUE(chooseBothStationsAtHome(ui, a, b));
+    citysim::Fault slow;
+    slow.delayMs = 6500;
+    sim->faults().set(QStringLiteral("search/switch.json"), slow);
+
+    ASSERT_TRUE(ui.tap(ui.findByText(QStringLiteral("确定"))));
+    Sta2StaSearchResultViewController* list = nullptr;
+    const auto loadingBox = [&] { return list->view()->viewWithTag(BaseViewController::kLoadingViewTag); };
+    ASSERT_TRUE(ui.pumpUntil(
+        [&] { return (list = dynamic_cast<Sta2StaSearchResultViewController*>(topScreen())) && loadingBox(); },
+        kWaitMs));
+    EXPECT_TRUE(statusBarShowsActivity());
+    // Still waiting at the tick's interval.
+    ui.pump(5000);
+    EXPECT_NE(loadingBox(), nullptr);
+    EXPECT_FALSE(list->sta2sta().has_value());
+
+    ASSERT_TRUE(ui.pumpUntil([&] { return list->sta2sta().has_value(); }, kWaitMs));
+    EXPECT_EQ(loadingBox(), nullptr);
+    EXPECT_FALSE(statusBarShowsActivity());
+    EXPECT_EQ(list->tableView()->numberOfSections(), citysim::planJourneys(sim->city(), a, b, 50).size());
+    EXPECT_NE(list->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}), nullptr);
+    EXPECT_EQ(requests("search/switch.json").size(), 1);
+}
+
+// Two stations the city's lines do not join: the list says so in one line.
+TEST_F(JourneyFlowTest, AJourneyWithoutAPlanSaysSoInTheList)
+{
+    kavriAppDelegate& app = launch();
+    UIDriver ui(app.window());
+    const auto [a, b] = stationsWithPlans(false);
+    ASSERT_GE(a, 0);
+    ASSERT_TRUE(chooseBothStationsAtHome(ui, a, b));
+
+    Sta2StaSearchResultViewController* list = confirmAndWaitForTheList(ui);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->sta2sta()->solution.isEmpty());
+    EXPECT_EQ(list->tableView()->numberOfSections(), 0);
+    View* said = ui.findByText(Sta2StaSearchResultViewController::noSolutionText());
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(ui.isShown(said));
 }
 
 }  // namespace

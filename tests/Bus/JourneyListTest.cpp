@@ -230,3 +230,26 @@ TEST_F(GalleryJourneys, SolutionList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GalleryJourneys, NoSolution)
+{
+    const citysim::City& c = sim->city();
+    int a = -1;
+    int b = -1;
+    for (int i = 0; i < c.groups.size() && a < 0; ++i)
+        for (int j = 0; j < c.groups.size() && a < 0; ++j)
+            if (c.groups[i].name != c.groups[j].name && citysim::planJourneys(c, i, j, 50).isEmpty()) {
+                a = i;
+                b = j;
+            }
+    ASSERT_GE(a, 0);
+    Sta2StaSearchResultViewController* screen
+        = open(point(TransferPoi::BusStation, groupName(a), {}), point(TransferPoi::BusStation, groupName(b), {}));
+    ASSERT_TRUE(answered(screen));
+    ui->pump(50);
+    ui->saveScreenshot(QStringLiteral("journey_no_solution"));
+}
+
+}  // namespace

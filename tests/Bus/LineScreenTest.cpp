@@ -417,3 +417,76 @@ TEST_F(LineScreenTest, APickInTheLineChooserSurvivesATick)
     EXPECT_EQ(requests("search/line.json").size(), 1);
     EXPECT_EQ(requests("latestio.json").size(), asked);
 }
+
+// Opened by name, nothing shows until an answer names a line: each tick asks the name again
+// (the picked one once the rider chose in the chooser), none while the chooser waits for the
+// rider, and once the line shows the ticks ask for it by its id.
+TEST_F(LineScreenTest, OpenedByNameTheNameIsAskedAgainAtEachTickUntilALineShows)
+{
+    const QJsonArray two{QJsonObject{{"id", line(0).realtimeId}, {"name", line(0).name}},
+                         QJsonObject{{"id", line(2).realtimeId}, {"name", line(2).name}}};
+    citysim::Fault choice = fault(citysim::FaultKind::Body);
+    choice.body = QJsonDocument(QJsonObject{{"success", 1}, {"result", QJsonObject{{"line", two}}}})
+                      .toJson(QJsonDocument::Compact);
+    const QString typed = QStringLiteral("路");
+    const auto lastAsked = [&] { return requests("search/line.json").last().param(QStringLiteral("query")); };
+
+    // Ticks until one asks by name (none does while the failing question is still out).
+    const auto ticksUntilAsked = [&](StaSelectViewController* screen, int count) {
+        return ui->pumpUntil([&] {
+            screen->currentRefreshTimer()->fire();
+            return requests("search/line.json").size() >= count;
+        });
+    };
+
+    sim->faults().set(QStringLiteral("search/line.json"), fault(citysim::FaultKind::Http500));
+    auto* screen = StaSelectViewController::initWithKeyword(typed, 0, 0);
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(waitForRequests("search/line.json", 1));
+    ASSERT_NE(screen->currentRefreshTimer(), nullptr);
+
+    // After a failed first answer a tick asks the typed name again; its answer names two lines.
+    sim->faults().set(QStringLiteral("search/line.json"), choice);
+    ASSERT_TRUE(ticksUntilAsked(screen, 2));
+    EXPECT_EQ(lastAsked(), typed);
+    ASSERT_TRUE(ui->pumpUntil([&] { return screen->lineChooser() != nullptr; }));
+
+    // While the chooser waits for the rider, a tick asks nothing.
+    screen->currentRefreshTimer()->fire();
+    ui->pump(300);
+    EXPECT_EQ(requests("search/line.json").size(), 2);
+
+    // The pick's own question fails: the next tick asks the picked name, and its answer shows.
+    sim->faults().set(QStringLiteral("search/line.json"), fault(citysim::FaultKind::Http500));
+    ASSERT_TRUE(ui->tap(ui->findByText(line(2).name)));
+    ASSERT_TRUE(ui->tap(screen->lineChooser()->confirmButton()));
+    ASSERT_TRUE(waitForRequests("search/line.json", 3));
+    EXPECT_EQ(lastAsked(), line(2).name);
+    sim->faults().clear(QStringLiteral("search/line.json"));
+    ASSERT_TRUE(ticksUntilAsked(screen, 4));
+    EXPECT_EQ(lastAsked(), line(2).name);
+    ASSERT_TRUE(showsRealtime(screen));
+    EXPECT_EQ(screen->title(), line(2).name);
+
+    const qsizetype byName = requests("search/line.json").size();
+    const qsizetype byId = requests("latestio.json").size();
+    screen->currentRefreshTimer()->fire();
+    ASSERT_TRUE(waitForRequests("latestio.json", int(byId) + 1));
+    EXPECT_EQ(requests("search/line.json").size(), byName);
+}
+
+// A name the server does not know closes the screen: it is not asked again meanwhile.
+TEST_F(LineScreenTest, ANameTheServerDoesNotKnowIsNotAskedAgainWhileTheScreenCloses)
+{
+    citysim::Fault none = fault(citysim::FaultKind::Body);
+    none.body = QJsonDocument(QJsonObject{{"success", 1}, {"result", QJsonObject{{"line", QJsonArray()}}}})
+                    .toJson(QJsonDocument::Compact);
+    sim->faults().set(QStringLiteral("search/line.json"), none);
+    auto* screen = StaSelectViewController::initWithKeyword(QStringLiteral("不在这里"), 0, 0);
+    nav->pushViewController(screen, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return Toast::current() != nullptr; }, 5000));
+    EXPECT_EQ(Toast::current()->text(), QStringLiteral("不存在此线路"));
+    EXPECT_EQ(screen->currentRefreshTimer(), nullptr);
+    EXPECT_TRUE(ui->pumpUntil([&] { return nav->topViewController() == root; }, 3000));
+    EXPECT_EQ(requests("search/line.json").size(), 1);
+}

@@ -228,23 +228,28 @@ TEST_F(PlanDetailTest, APlanIsKeptAsAFavouriteOnceAndSharedAsText)
     EXPECT_TRUE(plan->shareMessage().startsWith(QStringLiteral("从【%1】到【%2】换乘:乘坐【").arg(name(a), name(b))));
     EXPECT_TRUE(plan->shareMessage().contains(QStringLiteral("到达 【%1】 转乘【").arg(name(first.switchGroup))));
 
-    plan->collectBtnAction();
-    EXPECT_TRUE(plan->collected());
+    // ∨ → 收藏, twice: the first keeps the plan and says so, the second says it is kept already
+    // (about a plan, not a station) and keeps nothing more.
     const Sta2StaCollectionDBManager journeys(QString::fromLatin1(Sta2StaCollectionDBManager::kTableName));
-    const QList<Sta2StaCollection> kept = journeys.getAllRecord();
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept[0].fromStationName, name(a));
-    EXPECT_EQ(kept[0].switchName, name(first.switchGroup));
-    EXPECT_EQ(kept[0].fromLineNames, Sta2StaRules::getAllLineNameWith(plan->section1()));
-    EXPECT_EQ(kept[0].toLineNames, Sta2StaRules::getAllLineNameWith(plan->section2()));
-    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
-
-    // Kept already: the second time says so and keeps nothing more.
-    plan->collectBtnAction();
-    ASSERT_EQ(AlertView::visibleAlertViews().size(), 1);
-    EXPECT_EQ(AlertView::visibleAlertViews().first()->message(), QStringLiteral("该站点已收藏"));
-    AlertView::visibleAlertViews().first()->dismissWithClickedButtonIndex(0, false);
-    EXPECT_EQ(journeys.getAllRecord().size(), 1);
+    const QString said[] = {QStringLiteral("收藏成功"), QStringLiteral("该换乘方案已收藏")};
+    for (const QString& text : said) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(ui->tap(plan->navigationItem()->rightBarButtonItems().first()->customView()));
+        View* keep = nullptr;
+        ASSERT_TRUE(ui->pumpUntil([&] { return (keep = ui->findByText(QStringLiteral("收藏"))) != nullptr; }, 3000));
+        ASSERT_TRUE(ui->tap(keep));
+        ASSERT_TRUE(ui->pumpUntil([&] { return AlertView::visibleAlertViews().size() == 1; }, 3000));
+        EXPECT_EQ(AlertView::visibleAlertViews().first()->message(), text);
+        ASSERT_TRUE(ui->tap(ui->findByText(QStringLiteral("确定"))));
+        ASSERT_TRUE(ui->pumpUntil([&] { return AlertView::visibleAlertViews().isEmpty(); }, 3000));
+        EXPECT_TRUE(plan->collected());
+        const QList<Sta2StaCollection> kept = journeys.getAllRecord();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].fromStationName, name(a));
+        EXPECT_EQ(kept[0].switchName, name(first.switchGroup));
+        EXPECT_EQ(kept[0].fromLineNames, Sta2StaRules::getAllLineNameWith(plan->section1()));
+        EXPECT_EQ(kept[0].toLineNames, Sta2StaRules::getAllLineNameWith(plan->section2()));
+    }
 
     // The same plan opened again knows it is a favourite.
     Sta2StaDetailViewController_New* again = openFirstPlan(start, end);

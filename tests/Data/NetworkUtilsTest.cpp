@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "Classes/Data/NetworkUtils.h"
 #include "Platform/Net/qt/QtHttpClient.h"
 #include "Platform/Net/testing/FakeHttpClient.h"
+#include "Platform/UI/NetworkActivityIndicator.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -144,6 +146,50 @@ TEST(NetworkUtilsTest, CancelAndSilencing)
         QUrl(QStringLiteral("http://h/nil")), [&](const NetworkRequest&) { ++t.finished; }, nullptr, nullptr);
     client.respond(client.last().id, "x");
     EXPECT_EQ(t.calls(), 0);
+}
+
+// Every request of the app shows in the status bar while it is out, whatever ends it, and a
+// request that replaces another takes its place there.
+TEST(NetworkUtilsTest, ARequestShowsInTheStatusBarUntilItEnds)
+{
+    using NetworkActivityIndicator::activityCount;
+    ASSERT_EQ(activityCount(), 0);
+    FakeHttpClient client;
+    Target t;
+    const QUrl url(QStringLiteral("http://h/q"));
+    struct Way {
+        const char* what;
+        bool post;
+        std::function<void(FakeHttpClient&, std::unique_ptr<NetworkUtils>&)> end;
+    };
+    const Way ways[] = {
+        {"answered", false, [](FakeHttpClient& c, auto&) { c.respond(c.last().id, "{}"); }},
+        {"failed", false, [](FakeHttpClient& c, auto&) { c.fail(c.last().id, true); }},
+        {"cancelled", false, [](FakeHttpClient&, auto& net) { net->cancelRequest(); }},
+        {"silenced", false, [](FakeHttpClient&, auto& net) { net->clearDelegateAndCancel(); }},
+        {"its owner gone", false, [](FakeHttpClient&, auto& net) { net.reset(); }},
+        {"a POST answered", true, [](FakeHttpClient& c, auto&) { c.respond(c.last().id, "{}"); }},
+        {"a POST cancelled", true, [](FakeHttpClient&, auto& net) { net->cancelRequest(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        auto net = std::make_unique<NetworkUtils>(client);
+        if (way.post)
+            net->postWithUrl(url, ACTIONS(&t), {{"a", "1"}}, nullptr);
+        else
+            net->requestWithUrl(url, ACTIONS(&t));
+        EXPECT_EQ(activityCount(), 1);
+        way.end(client, net);
+        EXPECT_EQ(activityCount(), 0);
+    }
+
+    // A second GET cancels the first: one request is out, and shows once.
+    NetworkUtils net(client);
+    net.requestWithUrl(url, ACTIONS(&t));
+    net.requestWithUrl(url, ACTIONS(&t));
+    EXPECT_EQ(activityCount(), 1);
+    client.respond(client.last().id, "{}");
+    EXPECT_EQ(activityCount(), 0);
 }
 
 TEST(NetworkUtilsTest, PostSendsFieldsInOrderAndNeverBlocksTheMainThread)
