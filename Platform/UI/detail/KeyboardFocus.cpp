@@ -217,12 +217,14 @@ bool KeyboardFocus::moveFromInput(View* field, bool forward)
     return moveInChain(forward ? 1 : -1);
 }
 
-void KeyboardFocus::touched()
+void KeyboardFocus::touched(Window* window)
 {
-    if (!_ringShown)
+    // Nothing is made for a rider who never used a key.
+    auto* focus = window ? window->findChild<KeyboardFocus*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!focus || !focus->_ringShown)
         return;
-    _ringShown = false;
-    updateRing();
+    focus->_ringShown = false;
+    focus->updateRing();
 }
 
 bool KeyboardFocus::moveInChain(int step)

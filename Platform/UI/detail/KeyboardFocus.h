@@ -30,8 +30,8 @@ public:
     bool handleKey(QKeyEvent* event);
     // Tab or Shift+Tab from inside a field's text input.
     bool moveFromInput(View* field, bool forward);
-    // A touch: the ring goes until the next key.
-    void touched();
+    // A touch in the window: the ring goes until the next key.
+    static void touched(Window* window);
 
     bool isRingShown() const { return _ringShown; }
     // Where the ring is drawn, in window coordinates (empty while it is not shown).

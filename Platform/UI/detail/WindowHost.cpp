@@ -56,7 +56,7 @@ void WindowHost::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (_window && event->button() == Qt::LeftButton) {
-        KeyboardFocus::of(_window)->touched();
+        KeyboardFocus::touched(_window);
         // A touch anywhere ends typing, except on an input (which takes the focus itself) and on
         // the keyboard the rider is typing with.
         const bool onKeyboard = qobject_cast<KeyboardView*>(_window->hitTest(event->position()));
