@@ -294,7 +294,10 @@ bool ImageView::defaultIsAccessibilityElement() const
 
 QString ImageView::defaultAccessibilityLabel() const
 {
-    return Accessibility::pictureName(currentImage().name());
+    // Its picture's name; a picture that takes taps and has no name is named, as any view that
+    // takes taps, by the texts on it.
+    const QString picture = Accessibility::pictureName(currentImage().name());
+    return picture.isEmpty() && View::defaultIsAccessibilityElement() ? View::defaultAccessibilityLabel() : picture;
 }
 
 unsigned ImageView::defaultAccessibilityTraits() const

@@ -9,6 +9,7 @@
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
@@ -135,7 +136,17 @@ TEST_F(AccessibilityFixture, EveryKindOfViewSpeaksWithTheWordsItShows)
         {"到站提醒", QAccessible::CheckBox, "关"},         // a switch, by the words on its line
         {"换乘方案", QAccessible::Button, ""},             // a view that takes taps, by its texts
         {"站1，0辆到达", QAccessible::ListItem, ""},       // a cell, its labels joined
+        {"附近站点 火车站", QAccessible::Button, ""},      // a picture that takes taps, by its texts
     };
+    // A bar drawn from a picture without a name of its own, with a text on it, that takes taps.
+    auto* bar = new ImageView(QRectF(0, 450, 320, 45));
+    bar->setImage(Image::named(QStringLiteral("bg_home_bottom")));
+    bar->setUserInteractionEnabled(true);
+    bar->addGestureRecognizer(new TapGestureRecognizer());
+    auto* barText = new Label(QRectF(50, 10, 200, 25));
+    barText->setText(QStringLiteral("附近站点 火车站"));
+    bar->addSubview(barText);
+    screen->view()->addSubview(bar);
     const AccessibilityProbe p = probe();
     for (const Case& c : cases) {
         QAccessibleInterface* node = p.find(QString::fromUtf8(c.name), c.role);
