@@ -159,8 +159,11 @@ void BaseViewController::changeCollectImg(bool selected)
 {
     for (BarButtonItem* item : navigationItem()->rightBarButtonItems()) {
         View* custom = item ? item->customView() : nullptr;
-        if (auto* button = custom ? dynamic_cast<Button*>(custom->viewWithTag(kCollectButtonTag)) : nullptr)
+        if (auto* button = custom ? dynamic_cast<Button*>(custom->viewWithTag(kCollectButtonTag)) : nullptr) {
             button->setSelected(selected);
+            // Its star says what a press does; set here so that a listening reader hears it change.
+            button->setAccessibilityLabel(selected ? QStringLiteral("取消收藏") : QStringLiteral("收藏"));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/Widget/DialogUtils.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Media/SystemSounds.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ScrollView.h"
@@ -179,8 +180,12 @@ void Bus2StationSubViewController::scrollViewDidScroll(ScrollView* scrollView)
 Bus2StationSubViewController::ColumnViews Bus2StationSubViewController::makeColumn(int index, double roadHeight)
 {
     ColumnViews views;
-    const double x = kColumnWidth * index - blockLeft(index);
-    views.road = new ImageView(QRectF(x, kRoadTop, kColumnWidth, roadHeight));
+    View* block = blockForColumn(index);
+    // A column's road and name stand in a view of their own, so that a screen reader meets them
+    // column by column, whatever the names' lengths.
+    views.column = new View(QRectF(kColumnWidth * index - blockLeft(index), 0, kColumnWidth, block->height()));
+    views.column->setBackgroundColor(Color::clearColor());
+    views.road = new ImageView(QRectF(0, kRoadTop, kColumnWidth, roadHeight));
     views.road->setImage(Image::named(QStringLiteral("Busroad.png")));
     views.road->setUserInteractionEnabled(true);
     views.road->setTag(index);
@@ -199,7 +204,7 @@ Bus2StationSubViewController::ColumnViews Bus2StationSubViewController::makeColu
     views.road->addSubview(views.number);
 
     // The name: one character per line under the road, on its pennant.
-    views.name = new ClickableUIlabel(QRectF(x + 6 + 12.5, kRoadTop + roadHeight * 2, 20, 108));
+    views.name = new ClickableUIlabel(QRectF(6 + 12.5, kRoadTop + roadHeight * 2, 20, 108));
     views.name->setVerticalText(true);
     views.name->setTextAlignment(TextAlignment::Left);
     views.name->setTag(index);
@@ -207,10 +212,10 @@ Bus2StationSubViewController::ColumnViews Bus2StationSubViewController::makeColu
     views.name->setClickDelegate(this);
     views.background = new ImageView(QRectF());
 
-    View* block = blockForColumn(index);
-    block->addSubview(views.road);
-    block->addSubview(views.background);
-    block->addSubview(views.name);
+    views.column->addSubview(views.road);
+    views.column->addSubview(views.background);
+    views.column->addSubview(views.name);
+    block->addSubview(views.column);
     return views;
 }
 
@@ -232,9 +237,9 @@ void Bus2StationSubViewController::removeColumnsFrom(int count)
 {
     while (_columns.size() > count) {
         const ColumnViews views = _columns.takeLast();
-        // The road holds its marker and number.
+        // The column holds the road (with its marker and number) and the name.
         for (View* owned : std::initializer_list<View*>{views.runningCount, views.runningBus, views.standingCount,
-                                                        views.standingBus, views.name, views.background, views.road})
+                                                        views.standingBus, views.column})
             delete owned;
     }
     const qsizetype blocks = (count + kColumnsPerBlock - 1) / kColumnsPerBlock;
@@ -261,6 +266,11 @@ void Bus2StationSubViewController::drawColumn(ColumnViews& views, const Column& 
     if (!views.drawn || views.shownName != column.name || views.shownRequested != column.isRequested)
         showName(views, column);
     views.drawn = true;
+    // The markers and the buses are pictures: a screen reader hears them in words.
+    views.name->setAccessibilityLabel(stationWords(column));
+    views.road->setAccessibilityLabel(roadWords(column));
+    views.road->setAccessibilityTraits(AccessibilityTraitButton
+                                       | (column.marker == Marker::GetOff ? AccessibilityTraitSelected : 0u));
 
     View* block = blockForColumn(column.index);
     showBus(block, views.standingBus, views.standingCount, column.hasStandingBus, true, x + 14,
@@ -274,7 +284,7 @@ void Bus2StationSubViewController::showName(ColumnViews& views, const Column& co
     views.shownName = column.name;
     views.shownRequested = column.isRequested;
     ClickableUIlabel* name = views.name;
-    name->setFrame(QRectF(column.x - blockLeft(column.index) + 6 + 12.5, name->frame().y(), 20, 108));
+    name->setFrame(QRectF(6 + 12.5, name->frame().y(), 20, 108));
     name->setNumberOfLines(int(column.name.size()));
     name->setTextColor(column.isRequested ? Color::whiteColor() : Color::blackColor());
     name->setFont(column.isRequested ? Font::boldSystemFontOfSize(18) : Font::systemFontOfSize(14));
@@ -303,6 +313,8 @@ void Bus2StationSubViewController::showBus(View* block, ImageView*& bus, Label*&
         count->setFont(Font::systemFontOfSize(kCountFontSize));
         count->setTextAlignment(TextAlignment::Center);
         count->setTextColor(Color::fromHex(QString::fromLatin1(stop ? "#db2e2e" : "#8ac310")));
+        // Said with its station's name.
+        count->setAccessibilityElementsHidden(true);
         const QPointF centre = bus->frame().center();
         const double shift = (image.height() + kCountHeight) / 2;
         count->setCenter(QPointF(centre.x(), stop ? centre.y() + shift : centre.y() - shift));

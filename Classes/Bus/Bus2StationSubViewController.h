@@ -76,6 +76,7 @@ private:
                                      int requestStaId);
     // The views of one column, kept from drawing to drawing: a refresh only changes what differs.
     struct ColumnViews {
+        View* column = nullptr;
         ImageView* road = nullptr;
         ImageView* marker = nullptr;
         Label* number = nullptr;

@@ -14,6 +14,7 @@
 #include "Classes/Widget/ImageLabel.h"
 #include "Platform/Core/AppResources.h"
 #include "Platform/Core/Timer.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/ActionSheet.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Button.h"
@@ -230,6 +231,15 @@ void Bus2StationViewController::setUpHeaderView()
     nearestText.addColor(Color::redColor(), 5, int(nearest.size()) - 5);
     nearestText.addFont(Font::systemFontOfSize(16), 5, int(nearest.size()) - 5);
     _nearestBus->setAttributedText(nearestText);
+    // The header speaks as one sentence, the line and its direction with the nearest bus; the
+    // nearest bus is not said a second time on its own.
+    Label* direction = _headView->direction();
+    const bool hasDirection = !direction->text().isEmpty();
+    const QString line = _estationFull.lineHome.lineInLineHomeFull.name;
+    direction->setAccessibilityLabel(QStringLiteral("%1 %2，%3").arg(line, direction->text(), nearest).trimmed());
+    direction->setAccessibilityTraits(AccessibilityTraitHeader);
+    direction->setIsAccessibilityElement(hasDirection);
+    _nearestBus->setAccessibilityElementsHidden(hasDirection);
 }
 
 // ---- title and line list

@@ -71,6 +71,8 @@ LineHeaderView::LineHeaderView(double width, double switchTop) : View(QRectF(0, 
     _switchBus->setBackgroundImage(switching);
     _switchBus->setBackgroundImage(Image::named(QStringLiteral("icon_transfer_switching_p.png")),
                                    ControlStateHighlighted);
+    // The same picture as the swap of a journey's end points; here it turns the line around.
+    _switchBus->setAccessibilityLabel(QStringLiteral("换向"));
     addSubview(_switchBus);
 }
 

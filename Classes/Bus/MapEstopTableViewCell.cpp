@@ -27,6 +27,11 @@ MapEstopTableViewCell::MapEstopTableViewCell(TableViewCellStyle style, const QSt
     _labelLasted->setTextAlignment(TextAlignment::Center);
     _imageViewCollection = new ImageView(QRectF(kCellWidth - 17, 45, 17, 17));
     _imageViewCollection->setImage(Image::named(QStringLiteral("icon_bus_collection_p")));
+    // The row reads as one sentence, the line with its direction and next bus first (set with the
+    // content); the count's box and the star are pictures.
+    _labelDirect->setAccessibilityElementsHidden(true);
+    _labelLasted->setAccessibilityElementsHidden(true);
+    _imageViewCollection->setAccessibilityLabel(QStringLiteral("已收藏"));
     for (View* v :
          {static_cast<View*>(_labelLineName), static_cast<View*>(_labelDirect), static_cast<View*>(_labelFirstLastTime),
           static_cast<View*>(_labelLasted), static_cast<View*>(_imageViewCollection)})
@@ -60,6 +65,7 @@ void MapEstopTableViewCell::setContent(const LineInSta& line)
         _labelDirect->setText(QString());
         _labelFirstLastTime->setText(QString());
         _labelLasted->setText(QString());
+        _labelLineName->setAccessibilityLabel(line.name);
         return;
     }
     _labelDirect->setText(
@@ -78,4 +84,6 @@ void MapEstopTableViewCell::setContent(const LineInSta& line)
     } else {
         _labelLasted->setText(look.text);
     }
+    _labelLineName->setAccessibilityLabel(
+        QStringLiteral("%1 %2，%3").arg(line.name, _labelDirect->text(), StationMapRules::latestWords(shown->latest)));
 }

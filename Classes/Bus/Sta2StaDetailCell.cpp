@@ -76,12 +76,15 @@ void Sta2StaDetailCell::show(const Parts& parts)
     labelStatus->setText(parts.status);
     bottomLine->setHidden(!parts.bottomLine);
     setSelectionStyle(parts.tappable ? TableViewCellSelectionStyle::Gray : TableViewCellSelectionStyle::None);
+    setAccessibilityLabel(parts.words.isEmpty() ? parts.text : parts.words);
 }
 
-void Sta2StaDetailCell::showStation(const QString& name, const QString& middle, Segment up, Segment down, bool line)
+void Sta2StaDetailCell::showStation(const QString& name, const QString& role, const QString& middle, Segment up,
+                                    Segment down, bool line)
 {
     Parts parts;
     parts.text = name;
+    parts.words = QStringLiteral("%1，%2").arg(name, role);
     parts.middle = middle;
     parts.upper = up;
     parts.lower = down;
@@ -104,7 +107,8 @@ void Sta2StaDetailCell::showWalk(const QString& walking, bool line)
 
 void Sta2StaDetailCell::setGetUpStationInfo(const QString& stationName)
 {
-    showStation(stationName, QStringLiteral("icon_map_go_p.png"), Segment::None, Segment::Solid, true);
+    showStation(stationName, QStringLiteral("上车"), QStringLiteral("icon_map_go_p.png"), Segment::None, Segment::Solid,
+                true);
 }
 
 void Sta2StaDetailCell::setLineInfo(const QString& lineName, const QString& terminus, int interval, int row)
@@ -119,6 +123,10 @@ void Sta2StaDetailCell::setLineInfo(const QString& lineName, const QString& term
     parts.lower = Segment::Solid;
     parts.status = QStringLiteral("途经%1站").arg(interval);
     parts.tappable = true;
+    // The lines after the first, without the bus beside them, are the first one's alternatives.
+    parts.words = QStringLiteral("%1%2%3，%4")
+                      .arg(row > 0 ? QStringLiteral("或 ") : QString(), lineName,
+                           terminus.isEmpty() ? QString() : QStringLiteral(" 开往%1").arg(terminus), parts.status);
     show(parts);
     if (terminus.isEmpty())
         return;
@@ -131,29 +139,34 @@ void Sta2StaDetailCell::setLineInfo(const QString& lineName, const QString& term
 
 void Sta2StaDetailCell::setTransferStationInfo(const QString& stationName)
 {
-    showStation(stationName, QStringLiteral("icon_transfer_bluecircle.png"), Segment::Solid, Segment::Solid, true);
+    showStation(stationName, QStringLiteral("换乘"), QStringLiteral("icon_transfer_bluecircle.png"), Segment::Solid,
+                Segment::Solid, true);
     labelLineName->setTextColor(Color::rgb(0, 132, 236));
 }
 
 void Sta2StaDetailCell::setGetDownStationInfo(const QString& stationName)
 {
-    showStation(stationName, QStringLiteral("icon_map_come_p.png"), Segment::Solid, Segment::None, false);
+    showStation(stationName, QStringLiteral("下车"), QStringLiteral("icon_map_come_p.png"), Segment::Solid,
+                Segment::None, false);
 }
 
 void Sta2StaDetailCell::setWalk2StationInfo(const QString& stationName)
 {
-    showStation(stationName, QStringLiteral("icon_transfer_circle.png"), Segment::Dotted, Segment::Solid, true);
+    showStation(stationName, QStringLiteral("上车"), QStringLiteral("icon_transfer_circle.png"), Segment::Dotted,
+                Segment::Solid, true);
 }
 
 void Sta2StaDetailCell::setStation2WalkInfo(const QString& stationName)
 {
-    showStation(stationName, QStringLiteral("icon_map_come_p.png"), Segment::Solid, Segment::Dotted, true);
+    showStation(stationName, QStringLiteral("下车"), QStringLiteral("icon_map_come_p.png"), Segment::Solid,
+                Segment::Dotted, true);
 }
 
 void Sta2StaDetailCell::setPoi2StationWalkInfo(const QString& startName, const QString& walking, int row)
 {
     if (row == 0)
-        showStation(startName, QStringLiteral("icon_map_go_p.png"), Segment::None, Segment::Dotted, true);
+        showStation(startName, QStringLiteral("起点"), QStringLiteral("icon_map_go_p.png"), Segment::None,
+                    Segment::Dotted, true);
     else
         showWalk(walking, true);
 }
@@ -163,5 +176,6 @@ void Sta2StaDetailCell::setStation2PoiWalkInfo(const QString& walking, const QSt
     if (row == 0)
         showWalk(walking, false);
     else
-        showStation(endName, QStringLiteral("icon_transfer_circle.png"), Segment::Dotted, Segment::None, false);
+        showStation(endName, QStringLiteral("终点"), QStringLiteral("icon_transfer_circle.png"), Segment::Dotted,
+                    Segment::None, false);
 }

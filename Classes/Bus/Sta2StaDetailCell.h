@@ -54,9 +54,12 @@ private:
         QString status;
         bool bottomLine = true;
         bool tappable = false;
+        QString words;  // what a screen reader hears, where the pictures mean more than the text
     };
     void show(const Parts& parts);
-    void showStation(const QString& name, const QString& middle, Segment up, Segment down, bool line);
+    // `role` says in words what the middle picture shows: "上车", "换乘", "下车", "起点", "终点".
+    void showStation(const QString& name, const QString& role, const QString& middle, Segment up, Segment down,
+                     bool line);
     void showWalk(const QString& walking, bool line);
     static void showSegment(ImageView* view, Segment segment);
 

@@ -210,6 +210,7 @@ TableViewCell* Sta2StaSearchResultViewController::cellForRowAtIndexPath(TableVie
             tableView->dequeueReusableCellWithIdentifier(kThroughIdentifier));
         cell->solutionId->setText(QStringLiteral("直达"));
         cell->solutionLine->setText(Sta2StaRules::getAllLineNameWith(solution.lineInSolutions));
+        cell->setAccessibilityLabel(QStringLiteral("直达 %1").arg(cell->solutionLine->text()));
         return cell;
     }
     auto* cell = static_cast<Sta2StaTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(kTransferIdentifier));
@@ -218,6 +219,10 @@ TableViewCell* Sta2StaSearchResultViewController::cellForRowAtIndexPath(TableVie
     cell->toLineName->setText(legs.size() > 1 ? Sta2StaRules::getAllLineNameWith(legs[1].lineInSection) : QString());
     cell->switchStation->setText(solution.switchStation);
     cell->solutionId->setText(QString::number(indexPath.section + 1));
+    // A card is read as one sentence: its parts stand in a picture of the journey.
+    cell->setAccessibilityLabel(QStringLiteral("方案%1：%2 在 %3 换乘 %4")
+                                    .arg(cell->solutionId->text(), cell->fromLineName->text(),
+                                         cell->switchStation->text(), cell->toLineName->text()));
     return cell;
 }
 

@@ -38,6 +38,13 @@ LatestLabel latestLabel(qint64 latest)
     return {QStringLiteral("---"), Color::grayColor(), true, 20};
 }
 
+QString latestWords(qint64 latest)
+{
+    if (latest >= 1)
+        return QStringLiteral("距离%1站").arg(latest);
+    return AppResources::localizedString(QString::fromLatin1(latest == 0 ? "busArrive" : "NoInfo"));
+}
+
 bool drawsWalk(int distanceMetres)
 {
     return distanceMetres <= 2000;

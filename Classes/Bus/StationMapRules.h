@@ -32,6 +32,8 @@ struct LatestLabel {
     bool operator==(const LatestLabel&) const = default;
 };
 LatestLabel latestLabel(qint64 latest);
+// The same in words for a screen reader: "距离2站", "已到站", "暂无信息".
+QString latestWords(qint64 latest);
 
 // The walk labels for a route: (distance, time); beyond 2000 m "大于2km" and "暂无信息".
 std::pair<QString, QString> walkLabels(int distanceMetres, int hours, int minutes);

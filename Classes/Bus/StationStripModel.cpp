@@ -1,5 +1,6 @@
 #include "Classes/Bus/StationStripModel.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace StationStrip {
@@ -73,6 +74,26 @@ QString standingText(int count)
 QString runningText(int count)
 {
     return QStringLiteral("%1辆开往").arg(count);
+}
+
+QString stationWords(const Column& column)
+{
+    QStringList words{column.name};
+    if (column.isRequested)
+        words << QStringLiteral("上车站点");
+    else if (column.marker == Marker::GetOff)
+        words << QStringLiteral("下车站点");
+    if (column.hasStandingBus)
+        words << standingText(column.standingCount);
+    if (column.hasRunningBus)
+        words << runningText(column.runningCount);
+    return words.join(QStringLiteral("，"));
+}
+
+QString roadWords(const Column& column)
+{
+    const QString road = QStringLiteral("%1 %2 下车提醒").arg(column.number, column.name);
+    return column.marker == Marker::GetOff ? road + QStringLiteral("，已设置") : road;
 }
 
 ScrollTarget scrollOffset(double scrollToX, double viewWidth, double contentWidth)

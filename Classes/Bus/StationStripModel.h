@@ -53,6 +53,12 @@ Layout layOut(const QList<StationTypePos>& stations, const QList<Status>& status
 QString standingText(int count);  // "%d辆到达"
 QString runningText(int count);   // "%d辆开往"
 
+// What a screen reader says of a column, in words for its pictures. Its station: the name,
+// whether it is the rider's boarding or get-off station, and its buses ("文溪医院，上车站点，2辆到达").
+// Its road, whose tap marks the get-off station: "03 文溪医院 下车提醒", then "，已设置" once marked.
+QString stationWords(const Column& column);
+QString roadWords(const Column& column);
+
 struct ScrollTarget {
     double offset = 0;
     double scrollToX = 0;  // what the strip keeps as the requested column's edge afterwards

@@ -73,6 +73,8 @@ void TransferSearchInputViewController::viewWillAppear(bool animated)
     _textField->setBorderStyle(TextBorderStyle::RoundedRect);
     _textField->setReturnKeyType(ReturnKeyType::Search);
     _textField->setDelegate(this);
+    // It shows no placeholder; a screen reader still says what it is for.
+    _textField->setAccessibilityLabel(QStringLiteral("输入起点或终点"));
     _textField->addTarget(this, &TransferSearchInputViewController::textDidChange, ControlEventEditingChanged);
     if (nav) {
         ViewLayoutParams::addSubview(nav->navigationBar(), _textField, ViewLayoutParams::CenterVertical);

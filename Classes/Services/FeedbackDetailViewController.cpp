@@ -79,6 +79,8 @@ void FeedbackDetailViewController::setUpViews()
     _textField = new TextField(QRectF(10, 10, 240, 30));
     _textField->setBackgroundColor(Color::clearColor());
     _textField->setTag(kTextFieldTag);
+    // It shows no placeholder; a screen reader still says what it is for.
+    _textField->setAccessibilityLabel(QStringLiteral("输入回复"));
     _textField->addTarget(this, &FeedbackDetailViewController::textChanged, ControlEventEditingChanged);
     _inputBar->addSubview(_textField);
 

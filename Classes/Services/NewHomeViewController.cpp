@@ -14,6 +14,7 @@
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UrlOpener.h"
 #include "Platform/Share/AnalyticsClient.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
@@ -89,6 +90,8 @@ void NewHomeViewController::initLocationLayout()
     bar->addGestureRecognizer(tap);
     auto* pin = new ImageView(QRectF(15, (45 - 24) / 2.0, 24, 24));
     pin->setImage(Image::named(QStringLiteral("icon_home_location")));
+    // Only a mark beside the text here, not the button it is elsewhere: the bar says its text.
+    pin->setIsAccessibilityElement(false);
     bar->addSubview(pin);
     auto* arrow = new ImageView(QRectF(width - 22, (45 - 14) / 2.0, 7, 14));
     arrow->setImage(Image::named(QStringLiteral("comm_arrow_more_icon")));
@@ -171,6 +174,12 @@ void NewHomeViewController::initCell(const HomeCell& cell, View* backView, int p
         image->setContentMode(ContentMode::ScaleToFill);
         showPicture(image, cell);
         backView->addSubview(image);
+        // A picture alone says nothing to a screen reader: the tile's title does, or the name of
+        // our own picture; a server's picture without a title is at least said to be one.
+        if (!cell.title.isEmpty())
+            backView->setAccessibilityLabel(cell.title);
+        else if (Accessibility::pictureName(cell.localImg).isEmpty())
+            backView->setAccessibilityLabel(QStringLiteral("图片"));
     }
     backView->setShadowColor(Color::blackColor());
     backView->setShadowOffset(QSizeF(1, 1));

@@ -1,6 +1,7 @@
 #include "Classes/Widget/CustomiziedAlertForIOS7.h"
 
 #include "Classes/Widget/ChoiceRowLook.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/KeyframeAnimation.h"
 #include "Platform/UI/Label.h"
@@ -73,6 +74,8 @@ void CustomiziedAlertForIOS7::showInView(View* view)
         _blockedRootView->setUserInteractionEnabled(false);
     }
     popIn();
+    // It stands over the screen until answered, as an alert does: a reader reads it at once.
+    Accessibility::postAlertShown(this);
 }
 
 void CustomiziedAlertForIOS7::popIn()

@@ -52,6 +52,9 @@ public:
     void hideAlertAction();
     // The panel has no cancel: Escape and the other ways back leave it and its screen as they are.
     bool cancelByRider() override { return true; }
+    // While it shows, the screen under it takes no touches: a screen reader and the keyboard
+    // reach only the panel too.
+    bool accessibilityViewIsModal() const override { return true; }
 
 private:
     explicit CustomiziedAlertForIOS7(const QStringList& dataArray);

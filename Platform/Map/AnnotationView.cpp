@@ -7,6 +7,7 @@
 
 #include "Platform/Map/MapView.h"
 #include "Platform/Map/PixelImage.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Screen.h"
 
 AnnotationView::AnnotationView(std::shared_ptr<PointAnnotation> annotation, const QString& reuseIdentifier)
@@ -158,4 +159,19 @@ void AnnotationView::drawContent(QPainter& painter)
         return;
     }
     drawImagePixelAligned(painter, bounds(), devicePixels());
+}
+
+bool AnnotationView::defaultIsAccessibilityElement() const
+{
+    return true;
+}
+
+QString AnnotationView::defaultAccessibilityLabel() const
+{
+    return _annotation ? _annotation->title.simplified() : QString();
+}
+
+unsigned AnnotationView::defaultAccessibilityTraits() const
+{
+    return AccessibilityTraitButton | (_selected ? AccessibilityTraitSelected : 0u);
 }

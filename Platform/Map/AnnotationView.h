@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <memory>
 
+#include "Platform/Map/MapTapView.h"
 #include "Platform/Map/PointAnnotation.h"
 #include "Platform/UI/Image.h"
-#include "Platform/Map/MapTapView.h"
 
 class MapView;
 
@@ -62,6 +62,10 @@ public:
     static QSizeF defaultPinSize() { return QSizeF(22, 34); }
 
 protected:
+    // A pin is a button named by its annotation's title (a station's name).
+    bool defaultIsAccessibilityElement() const override;
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void drawContent(QPainter& painter) override;
     void tapped() override;
 

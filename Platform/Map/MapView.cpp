@@ -10,6 +10,7 @@
 #include "Platform/Map/MapLocationService.h"
 #include "Platform/Map/Mercator.h"
 #include "Platform/Map/TileSources.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/PanGestureRecognizer.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TapGestureRecognizer.h"
@@ -391,6 +392,33 @@ bool MapView::wheelScrolled(const QPointF& point, const QPointF& delta)
     _wheelPoint = point;
     _wheelSettle->start();
     return true;
+}
+
+bool MapView::keyPressed(int key, Qt::KeyboardModifiers)
+{
+    QPointF shift;
+    switch (key) {
+    case Qt::Key_Left: shift = QPointF(-width() / 4, 0); break;
+    case Qt::Key_Right: shift = QPointF(width() / 4, 0); break;
+    case Qt::Key_Up: shift = QPointF(0, -height() / 4); break;
+    case Qt::Key_Down: shift = QPointF(0, height() / 4); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: setZoomLevel(std::floor(_zoom + 1e-6) + 1, true); return true;
+    case Qt::Key_Minus: setZoomLevel(std::ceil(_zoom - 1e-6) - 1, true); return true;
+    default: return false;
+    }
+    setCenterCoordinate(convertPointToCoordinate(QPointF(width() / 2, height() / 2) + shift), true);
+    return true;
+}
+
+QString MapView::defaultAccessibilityLabel() const
+{
+    return QStringLiteral("地图");
+}
+
+unsigned MapView::defaultAccessibilityTraits() const
+{
+    return AccessibilityTraitImage;
 }
 
 void MapView::settleWheelZoom()

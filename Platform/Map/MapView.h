@@ -109,10 +109,16 @@ public:
     void drawTiles(QPainter& painter);
 
     bool wheelScrolled(const QPointF& point, const QPointF& delta) override;
+    // The keyboard on the map: the arrows move it a quarter of its size, + and - zoom a level.
+    bool keyPressed(int key, Qt::KeyboardModifiers modifiers) override;
     void layoutSubviews() override;
     void setFrame(const QRectF& frame) override;
 
 protected:
+    // The map is one element ("地图"), its pins the buttons inside it.
+    bool defaultIsAccessibilityElement() const override { return true; }
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void drawContent(QPainter& painter) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "Platform/UI/ActionSheet.h"
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Window.h"
@@ -132,6 +133,7 @@ void ActionSheet::showInView(View* view)
         _group->setFrame(group);
         _cancelGroup->setFrame(cancel);
     });
+    Accessibility::postAlertShown(this);
 }
 
 void ActionSheet::touchesEnded(const Touch& touch)

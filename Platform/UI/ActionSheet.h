@@ -46,6 +46,8 @@ public:
     // As a tap on the dimmed area: the cancel button's choice.
     bool cancelByRider() override;
 
+    bool accessibilityViewIsModal() const override { return true; }
+
 private:
     ActionSheet();
     void rebuild();

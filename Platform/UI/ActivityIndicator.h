@@ -24,6 +24,10 @@ public:
     void setHidesWhenStopped(bool hides);
 
 protected:
+    bool defaultIsAccessibilityElement() const override;
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
+
     void drawContent(QPainter& painter) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "Platform/UI/AlertView.h"
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ScrollView.h"
@@ -214,6 +215,7 @@ void AlertView::show()
     ButtonOverlay::present(this, window);
     setAlpha(0);
     View::animateWithDuration(0.2, [this]() { setAlpha(1); });
+    Accessibility::postAlertShown(this);
 }
 
 void AlertView::buttonTapped(int index)

@@ -61,6 +61,8 @@ public:
     // The cancel button's tap; an alert without one stays and still keeps the key from the screen.
     bool cancelByRider() override;
 
+    bool accessibilityViewIsModal() const override { return true; }
+
 protected:
     // For alerts with content of their own: made empty, then set up as initWithTitle does.
     AlertView();

@@ -58,6 +58,9 @@ public:
     void layoutSubviews() override;
 
 protected:
+    bool defaultIsAccessibilityElement() const override;
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void stateDidChange() override;
     void drawContent(QPainter& painter) override;
 

@@ -26,6 +26,10 @@ private:
 // touch is down on it; a tap selects it (the collection view's delegate hears of it).
 class CollectionViewCell : public CollectionReusableView {
     Q_OBJECT
+protected:
+    bool defaultIsAccessibilityElement() const override { return true; }
+    unsigned defaultAccessibilityTraits() const override;
+
 public:
     explicit CollectionViewCell(const QRectF& frame = QRectF());
 

@@ -83,6 +83,8 @@ public:
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
 
 protected:
+    bool defaultIsAccessibilityElement() const override;
+    unsigned defaultAccessibilityTraits() const override;
     // The look follows the state.
     virtual void stateDidChange() {}
 

@@ -52,6 +52,10 @@ public:
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
 protected:
+    bool defaultIsAccessibilityElement() const override;
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
+
     void drawContent(QPainter& painter) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/detail/TextRenderer.h"
 
 Label::Label(const QRectF& frame) : View(frame)
@@ -12,14 +13,20 @@ Label::Label(const QRectF& frame) : View(frame)
 
 void Label::setText(const QString& text)
 {
+    const bool told = Accessibility::isActive() && _text.string() != text;
     _text = AttributedString(text);
     setNeedsDisplay();
+    if (told)
+        accessibilityTextDidChange();
 }
 
 void Label::setAttributedText(const AttributedString& text)
 {
+    const bool told = Accessibility::isActive() && _text.string() != text.string();
     _text = text;
     setNeedsDisplay();
+    if (told)
+        accessibilityTextDidChange();
 }
 
 void Label::setFont(const Font& font)

@@ -55,6 +55,9 @@ public:
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
 protected:
+    bool defaultIsAccessibilityElement() const override;
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void drawContent(QPainter& painter) override;
     // Draws the text into the rectangle (the bounds by default); override to move the text,
     // e.g. to leave room for an image.

@@ -49,3 +49,11 @@ void LongPressGestureRecognizer::reset()
     _timer.stop();
     GestureRecognizer::reset();
 }
+
+bool LongPressGestureRecognizer::recognizeNow()
+{
+    if (state() != State::Possible)
+        return false;
+    _timer.stop();
+    return requestBegin(false);
+}

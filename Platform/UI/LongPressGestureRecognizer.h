@@ -16,6 +16,9 @@ public:
     void touchEnded(const Touch& touch) override;
     void touchCancelled(const Touch& touch) override;
     void reset() override;
+    // Recognises the touch down now, without the wait (a screen reader's long press). Answers
+    // whether it began.
+    bool recognizeNow();
 
 private:
     double _minimumPressDuration = 0.5;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QVariant>
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -48,6 +49,7 @@ NavigationBar::NavigationBar()
     _titleLabel = new Label();
     _titleLabel->setFont(Font::boldSystemFontOfSize(17));
     _titleLabel->setTextAlignment(TextAlignment::Center);
+    _titleLabel->setAccessibilityTraits(AccessibilityTraitStaticText | AccessibilityTraitHeader);
     addSubview(_titleLabel);
     _backButton = new Button();
     _backButton->setTitle(QStringLiteral("返回"));

@@ -29,6 +29,9 @@ public:
     void touchesEnded(const Touch& touch) override;
 
 protected:
+    QString defaultAccessibilityLabel() const override;
+    QString defaultAccessibilityValue() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void drawContent(QPainter& painter) override;
 
 private:

@@ -30,6 +30,7 @@ public:
     void touchesMoved(const Touch&) override {}
     void touchesEnded(const Touch&) override {}
     void touchesCancelled(const Touch&) override {}
+    bool accessibilityViewIsModal() const override { return true; }
     // As a touch outside the bubble.
     bool cancelByRider() override
     {

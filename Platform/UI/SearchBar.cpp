@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -45,6 +46,7 @@ SearchBar::SearchBar(const QRectF& frame) : View(frame)
     _field->setBorderStyle(TextBorderStyle::RoundedRect);
     _field->setReturnKeyType(ReturnKeyType::Search);
     _field->setClearButtonMode(ViewMode::WhileEditing);
+    _field->setAccessibilityTraits(AccessibilityTraitSearchField);
     _icon = new MagnifierView();
     _field->setLeftView(_icon);
     _field->setLeftViewMode(ViewMode::Always);

@@ -17,6 +17,8 @@ public:
     void touchesEnded(const Touch& touch) override;
 
 protected:
+    QString defaultAccessibilityLabel() const override;
+    QString defaultAccessibilityValue() const override;
     void drawContent(QPainter& painter) override;
     void stateDidChange() override { setNeedsDisplay(); }
 

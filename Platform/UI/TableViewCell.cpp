@@ -192,6 +192,7 @@ void TableViewCell::setEditing(bool editing, bool)
     _editing = editing;
     if (editing && !_editingControl) {
         _editingControl = new Button(QRectF(0, 0, 38, 44));
+        _editingControl->setAccessibilityLabel(QStringLiteral("删除"));
         auto* glyph = new AccessoryGlyph(AccessoryGlyph::Kind::DeleteControl);
         glyph->setFrame(QRectF(8, 11, 22, 22));
         _editingControl->addSubview(glyph);

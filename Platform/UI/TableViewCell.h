@@ -64,6 +64,8 @@ public:
     void touchesCancelled(const Touch& touch) override;
 
 protected:
+    bool defaultIsAccessibilityElement() const override { return true; }
+    unsigned defaultAccessibilityTraits() const override;
     void drawContent(QPainter& painter) override;
 
 private:

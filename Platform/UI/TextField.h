@@ -66,8 +66,11 @@ public:
     void layoutSubviews() override;
     void setEnabled(bool enabled) override;
 
-protected:
     QWidget* embeddedInputWidget() const override;
+
+protected:
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void drawContent(QPainter& painter) override;
 
 private:

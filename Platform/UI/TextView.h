@@ -43,8 +43,12 @@ public:
     void layoutSubviews() override;
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
-protected:
     QWidget* embeddedInputWidget() const override;
+
+protected:
+    bool defaultIsAccessibilityElement() const override;
+    QString defaultAccessibilityLabel() const override;
+    unsigned defaultAccessibilityTraits() const override;
     void contentOffsetDidChange() override;
 
 private:

@@ -31,6 +31,8 @@ public:
     void touchesCancelled(const Touch& touch) override;
 
 protected:
+    bool defaultIsAccessibilityElement() const override { return true; }
+    unsigned defaultAccessibilityTraits() const override;
     // Tells the delegate; override to react first (and call this to keep the delegate told).
     virtual void touchPhase(TouchPhase phase, const Touch& touch);
 

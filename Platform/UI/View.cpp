@@ -16,6 +16,7 @@
 #include "Platform/UI/KeyframeAnimation.h"
 #include "Platform/UI/Overlay.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/AccessibilitySettings.h"
 #include "Platform/UI/detail/ViewAnimator.h"
 #include "Platform/UI/detail/ViewEffect.h"
 #include "Platform/UI/detail/ViewWidget.h"

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
@@ -19,6 +20,7 @@ class Window;
 class ViewWidget;
 class ViewController;
 class Image;
+class AccessibilityElement;
 struct KeyframeAnimation;
 
 // How a view follows its superview's size changes (bit flags, as the phone platform has them).
@@ -182,6 +184,16 @@ public:
         return false;
     }
 
+    // A key of the keyboard while the focus is on this view or inside it (arrows, + and -):
+    // answers whether the view used it; otherwise it goes on to the superview, then to the
+    // window's own use (moving the focus).
+    virtual bool keyPressed(int key, Qt::KeyboardModifiers modifiers)
+    {
+        (void)key;
+        (void)modifiers;
+        return false;
+    }
+
     // For a view that stands over the screen until the rider answers it (an alert, a sheet, a
     // popover): closes it as its cancel would and answers true. The window asks its front-most
     // views first when the rider presses Escape or another way back, which then goes no further.
@@ -211,13 +223,50 @@ public:
                                     const std::function<void()>& animations,
                                     const std::function<void(bool finished)>& completion = nullptr);
 
+    // ---- accessibility: what a screen reader says of this view, and what its press does. The
+    // defaults come from the view's kind (a label's text, a button's title, a cell's labels
+    // joined); a screen sets words of its own only where a picture carries the meaning.
+    bool isAccessibilityElement() const;
+    void setIsAccessibilityElement(bool element);
+    QString accessibilityLabel() const;
+    void setAccessibilityLabel(const QString& label);
+    QString accessibilityValue() const;
+    void setAccessibilityValue(const QString& value);
+    QString accessibilityHint() const;
+    void setAccessibilityHint(const QString& hint);
+    unsigned accessibilityTraits() const;  // AccessibilityTrait flags
+    void setAccessibilityTraits(unsigned traits);
+    // Keeps this view and everything in it from the screen reader and the keyboard.
+    bool accessibilityElementsHidden() const;
+    void setAccessibilityElementsHidden(bool hidden);
+    // While it shows, only this view is read and reached (an alert, a sheet, a chooser).
+    virtual bool accessibilityViewIsModal() const { return false; }
+    // Parts of what this view draws that are elements of their own, in reading order.
+    virtual QList<AccessibilityElement*> accessibilityCustomElements() { return {}; }
+    // A screen reader's press: a tap on the view, through the finger's own path (the same
+    // recognizers, controls, delegates). Answers whether the view was there to be tapped.
+    virtual bool accessibilityActivate();
+    // A screen reader's long press ("show menu"): the long press of the view or of a superview.
+    bool hasAccessibilityMenu() const;
+    bool accessibilityShowMenu();
+    // The words and kind given by the screen (opaque here).
+    struct AccessibilitySettings;
+
     // The backing widget (for the layer itself and its test driver; never for screens).
     QWidget* widget() const;
+    // A text input inside the view that takes the raw mouse events of touches on it (for the
+    // layer itself).
+    virtual QWidget* embeddedInputWidget() const { return nullptr; }
 
 protected:
-    // A text input inside the view that takes the raw mouse events of touches on it.
-    virtual QWidget* embeddedInputWidget() const { return nullptr; }
-    friend class TouchDispatcher;
+    // The defaults of the accessibility element: a view that takes taps of its own (an enabled
+    // tap or long-press recognizer) is a button named by the texts inside it.
+    virtual bool defaultIsAccessibilityElement() const;
+    virtual QString defaultAccessibilityLabel() const;
+    virtual QString defaultAccessibilityValue() const { return {}; }
+    virtual unsigned defaultAccessibilityTraits() const;
+    // The text this element shows changed: a listening screen reader hears of it.
+    void accessibilityTextDidChange();
 
     // Draws this view's own content in its bounds (after the background, before subviews).
     virtual void drawContent(QPainter& painter);
@@ -280,5 +329,6 @@ private:
     ViewTransform _shownTransform;
     std::function<void(bool)> _scaleAnimationCompletion;
     QPointer<ViewWidget> _widget;
-    ViewController* _viewController = nullptr;  // cleared by the controller, which deletes its view
+    std::unique_ptr<AccessibilitySettings> _accessibility;  // only for views given words of their own
+    ViewController* _viewController = nullptr;              // cleared by the controller, which deletes its view
 };

@@ -13,7 +13,9 @@
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/ViewController.h"
+#include "Platform/UI/detail/KeyboardFocus.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
+#include "Platform/UI/detail/ViewAccessible.h"
 #include "Platform/UI/detail/WindowHost.h"
 
 namespace {
@@ -30,6 +32,7 @@ Window::Window() : View(Screen::bounds())
     static std::once_flag fontsRead;
     std::call_once(fontsRead, [] { QThreadPool::globalInstance()->start([] { QFontDatabase::families(); }); });
     _isRoot = true;
+    ViewAccessible::install();
     _host = new WindowHost(this);
     _host->setFixedSize(static_cast<int>(Screen::bounds().width()), static_cast<int>(Screen::bounds().height()));
     _host->setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -153,6 +156,8 @@ void Window::addOverlay(View* view)
 // moves that view alone: with many alerts up, each new one must not restack all the others.
 void Window::didAddSubview(View* view)
 {
+    if (view && view->accessibilityViewIsModal())
+        KeyboardFocus::modalShown(this);
     if (!view || (view->_windowOverlay && _subviews.constLast() == view))
         return;  // an overlay on top, where it belongs
     if (view == _statusBar || view->_windowOverlay) {

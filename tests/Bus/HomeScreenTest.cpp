@@ -4,7 +4,9 @@
 #include "Classes/Bus/LineSearchInputViewController.h"
 #include "Classes/Bus/MapStationSearchViewController.h"
 #include "Classes/Bus/OperateView.h"
+#include "Classes/Bus/Sta2StaSearchResultViewController.h"
 #include "Classes/Bus/StaSelectViewController.h"
+#include "Classes/Bus/TransferSearchInputViewController.h"
 #include "Classes/Bus/TransferSearchViewController.h"
 #include "Classes/Data/DB/FMDBUserData.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -15,6 +17,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Bus/BusFixture.h"
+#include "tests/support/ReaderTable.h"
 
 namespace {
 
@@ -35,6 +38,11 @@ protected:
         return home;
     }
     QString toast() const { return Toast::current() ? Toast::current()->text() : QString(); }
+    template <class Screen>
+    bool onTop() const
+    {
+        return qobject_cast<Screen*>(nav->topViewController()) != nullptr;
+    }
 };
 
 TEST_F(HomeScreenTest, NoBackButtonAndTheBarOpensTheLineSearch)
@@ -84,6 +92,41 @@ TEST_F(HomeScreenTest, ConfirmNamesTheMissingEndAndSwapKeepsThePlaceholders)
     EXPECT_EQ(second->labelStart()->text(), QStringLiteral("西站"));
     second->confirm();
     EXPECT_EQ(toast(), QStringLiteral("终点不能为空"));
+}
+
+// The home as a rider who cannot see it meets it, read and pressed through QAccessible alone:
+// the 起 and 终 marks, the swap picture and the field of an end point say what they mean.
+TEST_F(HomeScreenTest, EveryControlSpeaksAndPressesAsATap)
+{
+    ASSERT_TRUE(FMDBUserData().saveTransferHistoryWithFromStation(station(QStringLiteral("东站")),
+                                                                  station(QStringLiteral("西站"))));
+    TransferSearchViewController* home = openHome(
+        TransferSearchViewController::initWithTransPoiOfStart(station(QStringLiteral("北站")), std::nullopt));
+    const QList<ReaderTable::Row> rows{
+        {QStringLiteral("线路查询"), QAccessible::Button, [&] { return onTop<LineSearchInputViewController>(); }},
+        {QStringLiteral("站点查询"), QAccessible::Button, [&] { return onTop<MapStationSearchViewController>(); }},
+        {QStringLiteral("收藏"), QAccessible::Button, [&] { return onTop<LineCollViewController>(); }},
+        {QStringLiteral("起点"), QAccessible::Graphic},
+        {QStringLiteral("北站"), QAccessible::Button},
+        {QStringLiteral("终点"), QAccessible::Graphic},
+        // The end point's field says what it is for, though it shows no placeholder.
+        {QStringLiteral("输入终点"), QAccessible::Button,
+         [&] {
+             return onTop<TransferSearchInputViewController>()
+                 && AccessibilityProbe(window.get()).find(QStringLiteral("输入起点或终点"), QAccessible::EditableText);
+         }},
+        {QStringLiteral("交换起点和终点"), QAccessible::Button,
+         [&] { return !home->poiStart && home->poiEnd && home->poiEnd->name == QStringLiteral("北站"); }},
+        {QStringLiteral("确定"), QAccessible::Button, [&] { return toast() == QStringLiteral("起点不能为空"); }},
+        {QStringLiteral("东站->西站"), QAccessible::ListItem,
+         [&] { return onTop<Sta2StaSearchResultViewController>(); }},
+        {QStringLiteral("清空历史"), QAccessible::Button,
+         [&] { return home->historyTable()->numberOfRowsInSection(0) == 0; }},
+    };
+    ReaderTable::check(*ui, window.get(), rows, [&] {
+        nav->popToViewController(home, false);
+        ui->pump(20);
+    });
 }
 
 TEST_F(HomeScreenTest, OwnPositionWithoutAFixSaysSo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include "Classes/Bus/Sta2StaDetailCell.h"
@@ -14,17 +15,19 @@
 // plan of a journey opened the way the rider opens it, from the solution list.
 class JourneyFixture : public BusFixture {
 protected:
-    std::pair<int, int> transferPair() const
+    // Two station groups whose journeys are as `wanted` says.
+    std::pair<int, int> pairWhere(const std::function<bool(const QList<citysim::Journey>&)>& wanted) const
     {
         const citysim::City& c = sim->city();
         for (int a = 0; a < c.groups.size(); ++a)
             for (int b = 0; b < c.groups.size(); ++b)
-                if (a != b) {
-                    const QList<citysim::Journey> js = citysim::planJourneys(c, a, b, 50);
-                    if (!js.isEmpty() && !js.first().direct)
-                        return {a, b};
-                }
+                if (a != b && wanted(citysim::planJourneys(c, a, b, 50)))
+                    return {a, b};
         return {-1, -1};
+    }
+    std::pair<int, int> transferPair() const
+    {
+        return pairWhere([](const QList<citysim::Journey>& js) { return !js.isEmpty() && !js.first().direct; });
     }
 
     // A plan opened from the solution list's first card, once its reply is in.

@@ -1,4 +1,5 @@
 #include <QUrl>
+#include <functional>
 
 #include "Classes/Bus/Bus2StationViewController.h"
 #include "Classes/Bus/JourneyHeaderView.h"
@@ -14,6 +15,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Bus/JourneyFixture.h"
+#include "tests/support/ReaderTable.h"
 #include "tools/citysim/JourneyPlanner.h"
 
 namespace {
@@ -190,6 +192,90 @@ TEST_F(PlanDetailTest, TransferPlanFromAPlaceGainsTheStartWalkWhenTheDistanceCom
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->lid(), item.lid);
     EXPECT_EQ(line->sid(), item.on_id);
+}
+
+// The cards and the plan as a rider who cannot see them meets them, read and pressed through
+// QAccessible alone: each card and each leg as one sentence, its pictures in words.
+TEST_F(PlanDetailTest, CardsAndLegsSayWhatTheirPicturesShowAndPressAsATap)
+{
+    // A direct journey first, then ones with a change.
+    const auto [a, b] = pairWhere([](const QList<citysim::Journey>& js) {
+        return js.size() > 1 && js.first().direct && !js[1].direct && js[1].firstLeg.size() > 1;
+    });
+    ASSERT_GE(a, 0);
+    const citysim::City& c = sim->city();
+    const QList<citysim::Journey> planned = citysim::planJourneys(c, a, b, 50);
+    const citysim::Journey& change = planned[1];
+    const auto lines = [&](const QList<citysim::Ride>& rides) {
+        QStringList names;
+        for (const citysim::Ride& ride : rides)
+            names << c.lines[ride.line].name;
+        return names.join(QLatin1Char('\\'));
+    };
+    // A line's row: the line, where it runs to and the stops it passes; an alternative says so.
+    const auto leg = [&](const citysim::Ride& ride, bool alternative) {
+        const citysim::LineDirection& l = c.lines[ride.line];
+        return QStringLiteral("%1%2 开往%3，途经%4站")
+            .arg(alternative ? QStringLiteral("或 ") : QString(), l.name, name(c.stops[l.stops.last()].group))
+            .arg(ride.off - ride.on);
+    };
+    auto* list = Sta2StaSearchResultViewController::initWithTransferPoiStart(station(a), station(b));
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(ui->pumpUntil([&] { return list->sta2sta().has_value(); }, 5000));
+    ui->pump(50);
+    Sta2StaDetailViewController_New* plan = nullptr;
+    const QList<ReaderTable::Row> cards{
+        {QStringLiteral("起点"), QAccessible::Graphic},
+        {QStringLiteral("终点"), QAccessible::Graphic},
+        {QStringLiteral("直达 %1").arg(lines(planned[0].rides)), QAccessible::ListItem},
+        {QStringLiteral("方案2：%1 在 %2 换乘 %3")
+             .arg(lines(change.firstLeg), name(change.switchGroup), lines(change.secondLeg)),
+         QAccessible::ListItem,
+         [&] {
+             plan = dynamic_cast<Sta2StaDetailViewController_New*>(nav->topViewController());
+             return plan && plan->transferType() == 102;
+         }},
+    };
+    ReaderTable::check(*ui, window.get(), cards, nullptr);
+    ASSERT_NE(plan, nullptr);
+    const QList<ReaderTable::Row> legs{
+        {QStringLiteral("%1，上车").arg(name(a)), QAccessible::ListItem},
+        {leg(change.firstLeg[0], false), QAccessible::ListItem},
+        {leg(change.firstLeg[1], true), QAccessible::ListItem,
+         [&] {
+             auto* opened = dynamic_cast<Bus2StationViewController*>(nav->topViewController());
+             return opened && opened->lid() == c.lines[change.firstLeg[1].line].realtimeId;
+         }},
+        {QStringLiteral("%1，换乘").arg(name(change.switchGroup)), QAccessible::ListItem},
+        {leg(change.secondLeg[0], false), QAccessible::ListItem},
+        {QStringLiteral("%1，下车").arg(name(b)), QAccessible::ListItem},
+    };
+    ReaderTable::check(*ui, window.get(), legs, [&] {
+        nav->popToViewController(plan, false);
+        ui->pump(50);
+    });
+
+    // From a place to a place: the plan's ends and the walks between them and the stations.
+    nav->popToRootViewControllerAnimated(false);
+    plan = openFirstPlan(placeBy(a, QStringLiteral("万达广场"), 0.001), placeBy(b, QStringLiteral("市图书馆"), 0.001));
+    ASSERT_NE(plan, nullptr);
+    maps.routeSearches[0]->respond(maps.routeSearches[0]->asked.value(0).number, walk(412));
+    maps.routeSearches[1]->respond(maps.routeSearches[1]->asked.value(0).number, walk(208));
+    ui->pump(50);
+    // Every row, as the list scrolls through them.
+    QStringList rows;
+    TableView* table = plan->tableView();
+    for (int section = 0; section < table->numberOfSections(); ++section) {
+        table->scrollToRowAtIndexPath(IndexPath{section, 0}, TableViewScrollPosition::Middle, false);
+        ui->pump(20);
+        for (QAccessibleInterface* node : AccessibilityProbe(window.get()).nodes())
+            if (node->role() == QAccessible::ListItem && !rows.contains(node->text(QAccessible::Name)))
+                rows << node->text(QAccessible::Name);
+    }
+    for (const QString& words :
+         {QStringLiteral("万达广场，起点"), QStringLiteral("步行412米"), QStringLiteral("%1，上车").arg(name(a)),
+          QStringLiteral("%1，下车").arg(name(b)), QStringLiteral("步行208米"), QStringLiteral("市图书馆，终点")})
+        EXPECT_TRUE(rows.contains(words)) << words.toStdString() << "\n" << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PlanDetailTest, StationsAndPointsWithoutAPositionAskForNoWalk)

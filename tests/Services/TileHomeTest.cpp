@@ -14,6 +14,7 @@
 #include "Platform/UI/testing/UIDriver.h"
 #include "tests/Services/AppScreensLaunchFixture.h"
 #include "tests/Services/ServiceScreenFixture.h"
+#include "tests/support/ReaderTable.h"
 #include "tools/citysim/CityGenerator.h"
 #include "tools/citysim/CitySim.h"
 
@@ -132,13 +133,18 @@ private:
 };
 
 struct TileHome : ServiceScreenFixture {
+    // The screens the home opens, made as plain screens that write down their opening.
+    static constexpr ScreenMakers::Screen kOpened[] = {
+        ScreenMakers::Screen::LineSearch,       ScreenMakers::Screen::StationMap,
+        ScreenMakers::Screen::TransferSearch,   ScreenMakers::Screen::FavouriteLines,
+        ScreenMakers::Screen::NearbyStationMap,
+    };
     void SetUp() override
     {
         ServiceScreenFixture::SetUp();
         ScreenMakers::setNearbyQuery(
             [this](QObject*, double, double, ScreenMakers::NearbyAnswer answer) { pending = answer; });
-        for (auto screen : {ScreenMakers::Screen::LineSearch, ScreenMakers::Screen::StationMap,
-                            ScreenMakers::Screen::TransferSearch}) {
+        for (auto screen : kOpened) {
             ScreenMakers::setMaker(screen, [this, screen] {
                 opened.append(static_cast<int>(screen));
                 return new ViewController();
@@ -149,8 +155,7 @@ struct TileHome : ServiceScreenFixture {
     {
         ImageLoader::setShared(nullptr);
         ScreenMakers::setNearbyQuery(nullptr);
-        for (auto screen :
-             {ScreenMakers::Screen::LineSearch, ScreenMakers::Screen::StationMap, ScreenMakers::Screen::TransferSearch})
+        for (auto screen : kOpened)
             ScreenMakers::setMaker(screen, nullptr);
         ServiceScreenFixture::TearDown();
     }
@@ -181,6 +186,40 @@ TEST_F(TileHome, TheTilesOpenTheirScreensAndTheBarFollowsTheNearestStation)
     EXPECT_EQ(home->labelNearby()->attributedText().string(), QStringLiteral("您距最近站江滨路约1999米"));
     pending(nearby(2.0));
     EXPECT_TRUE(home->bottomView()->isHidden());
+}
+
+// The tiled home as a rider who cannot see it meets it, read and pressed through QAccessible
+// alone: a tile, the star and the nearest station's bar say what they are and open their screens;
+// a server's picture tile says its title, or at least that it is a picture.
+TEST_F(TileHome, EveryTileAndButtonSpeaksAndPressesAsATap)
+{
+    HomeCell titled = tile(1, "乘车指南");
+    titled.color.clear();
+    HomeCell untitled = tile(0, "");
+    untitled.color.clear();
+    auto* home = show(new TiledHome({titled, untitled}));
+    ASSERT_TRUE(pending);
+    pending(nearby(0.356));
+    ui->pump(20);
+    const auto opens = [&](ScreenMakers::Screen screen) {
+        return [this, screen] { return !opened.isEmpty() && opened.last() == static_cast<int>(screen); };
+    };
+    const QList<ReaderTable::Row> rows{
+        {QStringLiteral("线路查询"), QAccessible::Button, opens(ScreenMakers::Screen::LineSearch)},
+        {QStringLiteral("站点查询"), QAccessible::Button, opens(ScreenMakers::Screen::StationMap)},
+        {QStringLiteral("换乘查询"), QAccessible::Button, opens(ScreenMakers::Screen::TransferSearch)},
+        {QStringLiteral("收藏"), QAccessible::Button, opens(ScreenMakers::Screen::FavouriteLines)},
+        {QStringLiteral("您距最近站江滨路约356米"), QAccessible::Button, opens(ScreenMakers::Screen::NearbyStationMap)},
+    };
+    ReaderTable::check(*ui, &window, rows, [&] {
+        nav->popToViewController(home, false);
+        ui->pump(20);
+    });
+    home->scrollView()->setContentOffset(QPointF(home->scrollView()->width(), 0));
+    ui->pump(20);
+    ReaderTable::check(
+        *ui, &window,
+        {{QStringLiteral("乘车指南"), QAccessible::Button}, {QStringLiteral("图片"), QAccessible::Button}}, nullptr);
 }
 
 TEST_F(TileHome, TheBackButtonToTheCallerWorksOnceAndABadTokenGetsNone)

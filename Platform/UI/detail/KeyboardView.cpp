@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/Window.h"
@@ -170,6 +171,30 @@ void KeyboardView::type(const QString& key)
         return;
     QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
     QCoreApplication::sendEvent(input, &release);
+}
+
+QList<AccessibilityElement*> KeyboardView::accessibilityCustomElements()
+{
+    const QList<Key> all = keys();
+    QList<AccessibilityElement*> out;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (_keyElements.size() <= i)
+            _keyElements.append(new AccessibilityElement(this));
+        AccessibilityElement* element = _keyElements.at(i);
+        const QString& name = all.at(i).name;
+        element->setFrame(all.at(i).frame);
+        element->setTraits(AccessibilityTraitButton);
+        if (name == QLatin1String(kReturn))
+            element->setLabel(Keyboard::returnKeyTitle(Keyboard::instance()->returnKeyType()));
+        else if (name == QLatin1String(kDelete))
+            element->setLabel(QStringLiteral("删除"));
+        else if (name == QLatin1String(kSpace))
+            element->setLabel(QStringLiteral("空格"));
+        else
+            element->setLabel(name);
+        out.append(element);
+    }
+    return out;
 }
 
 void KeyboardView::drawContent(QPainter& p)

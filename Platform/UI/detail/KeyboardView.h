@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
@@ -33,6 +34,8 @@ public:
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
+    // Each key, named by what it types (its character, 删除, 空格, the return key's title).
+    QList<AccessibilityElement*> accessibilityCustomElements() override;
 
 protected:
     void drawContent(QPainter& painter) override;
@@ -47,4 +50,5 @@ private:
     static void type(const QString& key);
 
     QString _pressed;
+    QList<QPointer<AccessibilityElement>> _keyElements;
 };

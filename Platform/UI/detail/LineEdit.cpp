@@ -3,11 +3,17 @@
 #include "Platform/UI/detail/InputComposition.h"
 
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/detail/KeyboardFocus.h"
 
 LineEdit::LineEdit(TextField* field, QWidget* parent) : QLineEdit(parent), _field(field)
 {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The keys come to it by a tap, by its screen or by the window's own Tab; not by the
+    // toolkit's pass over its inputs when the window is activated, which would open a screen
+    // with its keyboard up.
+    setFocusPolicy(Qt::ClickFocus);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
 }
 
@@ -29,4 +35,10 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     QLineEdit::inputMethodEvent(event);
     InputComposition::note(this, event);
+}
+
+bool LineEdit::focusNextPrevChild(bool next)
+{
+    Window* window = _field ? _field->window() : nullptr;
+    return window && KeyboardFocus::of(window)->moveFromInput(_field, next);
 }

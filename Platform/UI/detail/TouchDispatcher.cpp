@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
@@ -15,11 +16,12 @@ TouchDispatcher& TouchDispatcher::instance()
     return dispatcher;
 }
 
-void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
+void TouchDispatcher::press(Window* window, const QPointF& windowPoint, View* hit)
 {
     if (_active)
         cancel();
-    View* hit = window->hitTest(windowPoint);
+    if (!hit)
+        hit = window->hitTest(windowPoint);
     if (!hit)
         return;
     _active = true;
@@ -45,6 +47,26 @@ void TouchDispatcher::press(Window* window, const QPointF& windowPoint)
         if (r)
             r->touchBegan(_touch);
     deliver(QEvent::MouseButtonPress, &View::touchesBegan, _touch, windowPoint);
+}
+
+bool TouchDispatcher::tapOn(Window* window, View* view, const QPointF& windowPoint, bool longPress)
+{
+    if (_active || !window || !view)
+        return false;
+    // What a finger at that point of the view would touch: the view, or the part of it there.
+    View* target = view->hitTest(view->convertPointFromView(windowPoint, nullptr));
+    press(window, windowPoint, target ? target : view);
+    if (!_active)
+        return false;
+    if (longPress) {
+        const auto recognizers = _recognizers;
+        for (const auto& r : recognizers)
+            if (auto* hold = qobject_cast<LongPressGestureRecognizer*>(r.data()))
+                if (hold->recognizeNow())
+                    break;
+    }
+    release(windowPoint);
+    return true;
 }
 
 void TouchDispatcher::move(const QPointF& windowPoint)

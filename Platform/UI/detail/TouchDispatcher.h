@@ -18,7 +18,11 @@ class TouchDispatcher {
 public:
     static TouchDispatcher& instance();
 
-    void press(Window* window, const QPointF& windowPoint);
+    // `hit` is the view the touch goes to (by default the one hit-tested under the point).
+    void press(Window* window, const QPointF& windowPoint, View* hit = nullptr);
+    // A whole tap (or long press) on a view, at a point of the window, as a finger makes it: the
+    // screen reader's and the keyboard's press. False while a finger is down.
+    bool tapOn(Window* window, View* view, const QPointF& windowPoint, bool longPress);
     void move(const QPointF& windowPoint);
     void release(const QPointF& windowPoint);
     void cancel();

@@ -8,6 +8,7 @@
 
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/InputComposition.h"
+#include "Platform/UI/detail/KeyboardFocus.h"
 #include "Platform/UI/detail/KeyboardView.h"
 #include "Platform/UI/detail/TouchDispatcher.h"
 
@@ -32,8 +33,13 @@ void WindowHost::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
         || (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
-    // While the input method composes, Escape is its own: it drops the composition.
-    if (!back || !_window || InputComposition::isComposing(QApplication::focusWidget())) {
+    // While the input method composes, its keys are its own (Escape drops the composition).
+    const bool composing = InputComposition::isComposing(QApplication::focusWidget());
+    if (!back && _window && !composing && KeyboardFocus::of(_window)->handleKey(event)) {
+        event->accept();
+        return;
+    }
+    if (!back || !_window || composing) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -50,6 +56,7 @@ void WindowHost::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (_window && event->button() == Qt::LeftButton) {
+        KeyboardFocus::touched(_window);
         // A touch anywhere ends typing, except on an input (which takes the focus itself) and on
         // the keyboard the rider is typing with.
         const bool onKeyboard = qobject_cast<KeyboardView*>(_window->hitTest(event->position()));
@@ -75,6 +82,14 @@ void WindowHost::mouseReleaseEvent(QMouseEvent* event)
     if (std::exchange(_touchEndsTyping, false))
         setFocus(Qt::MouseFocusReason);
     TouchDispatcher::instance().release(event->position());
+}
+
+bool WindowHost::focusNextPrevChild(bool next)
+{
+    if (!_window)
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    return KeyboardFocus::of(_window)->handleKey(&tab);
 }
 
 void WindowHost::wheelEvent(QWheelEvent* event)

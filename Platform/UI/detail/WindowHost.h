@@ -19,6 +19,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Tab goes through the window's elements, not the toolkit's own chain of inputs.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<Window> _window;

@@ -420,8 +420,23 @@ QString UIDriver::screenshotDirectory()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
 }
 
+namespace {
+std::function<void(const QString&, Window*)>& screenshotHook()
+{
+    static std::function<void(const QString&, Window*)> hook;
+    return hook;
+}
+}  // namespace
+
+void UIDriver::setScreenshotHook(const std::function<void(const QString& name, Window* window)>& hook)
+{
+    screenshotHook() = hook;
+}
+
 QString UIDriver::saveScreenshot(const QString& name, const View* view) const
 {
+    if (screenshotHook() && _window)
+        screenshotHook()(name, _window);
     const QString folder = screenshotDirectory();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));

@@ -108,6 +108,9 @@ public:
     QString saveScreenshot(const QString& name, const View* view = nullptr) const;
     // $APP_SCREENSHOTS, else "screenshots" in the build folder.
     static QString screenshotDirectory();
+    // Called with each picture saved (its name and the window): every pictured screen is also
+    // checked as a screen reader meets it.
+    static void setScreenshotHook(const std::function<void(const QString& name, Window* window)>& hook);
 
 private:
     void mouse(int type, const QPointF& windowPoint, Qt::MouseButton button = Qt::LeftButton);

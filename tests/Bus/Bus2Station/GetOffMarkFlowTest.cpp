@@ -1,5 +1,6 @@
 #include "Classes/Bus/Bus2StationSubViewController.h"
 #include "tests/Bus/Bus2Station/LineAtStationFixture.h"
+#include "tests/support/ReaderTable.h"
 
 namespace {
 
@@ -42,4 +43,44 @@ TEST_F(GetOffMarkFlowTest, AReminderThatFiredWithTheLineClosedIsNotCircledWhenTh
             EXPECT_NE(column.marker, StationStrip::Marker::GetOff) << column.name.toStdString();
         ASSERT_TRUE(backHome(home));
     }
+}
+
+// The same road with a screen reader alone: the station map from home, the line's row, the road
+// of the get-off station, all pressed through QAccessible; the reminder comes as an alert that is
+// read at once, and its button answers it.
+TEST_F(GetOffMarkFlowTest, AReaderMarksTheGetOffStationAndHearsTheReminderAtOnce)
+{
+    kavriAppDelegate& app = launchAtHome();
+    Window* window = app.window();
+    const auto press = [&](const QString& words) {
+        return AccessibilityProbe::press(AccessibilityProbe(window).findStartingWith(words));
+    };
+    delegate->viewDidGetLocatingUser(stop(1).lat + 0.0002, stop(1).lon);
+    ASSERT_TRUE(press(QStringLiteral("站点查询"))) << ReaderTable::allNames(window).toStdString();
+    const citysim::Stop& last = sim->city().stops[line().stops.last()];
+    const QString row = QStringLiteral("%1 开往 %2，").arg(line().name, sim->city().groups[last.group].name);
+    ASSERT_TRUE(ui->pumpUntil([&] { return AccessibilityProbe(window).findStartingWith(row) != nullptr; }, kWaitMs))
+        << ReaderTable::allNames(window).toStdString();
+    ASSERT_TRUE(press(row));
+    Bus2StationViewController* screen = nullptr;
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] {
+            screen = dynamic_cast<Bus2StationViewController*>(topScreen());
+            return screen && !screen->estationFull().type.isEmpty();
+        },
+        kWaitMs));
+    ui->pump(300);
+    ASSERT_TRUE(press(QStringLiteral("04 %1 下车提醒").arg(stationName(3))))
+        << ReaderTable::allNames(window).toStdString();
+    ASSERT_EQ(app.offID(), stop(3).id);
+
+    const ReaderTable::Listener heard;
+    locations.last()->deliverFix(stop(3).lat, stop(3).lon);
+    ASSERT_TRUE(ui->pumpUntil(
+        [&] { return heard.told(QAccessible::Alert, QAccessible::AlertMessage, QStringLiteral("到站提醒")); },
+        kWaitMs));
+    ASSERT_TRUE(press(QStringLiteral("好的")));
+    ui->pump(50);
+    EXPECT_FALSE(app.isOffStationArmed());
+    EXPECT_TRUE(AlertView::visibleAlertViews().isEmpty());
 }

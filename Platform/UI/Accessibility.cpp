@@ -1,0 +1,48 @@
+#include "Platform/UI/Accessibility.h"
+
+#include <QAccessible>
+#include <QWidget>
+
+#include "Platform/UI/View.h"
+#include "Platform/UI/Window.h"
+#include "Platform/UI/detail/AccessibleTree.h"
+#include "Platform/UI/detail/ViewAccessible.h"
+
+bool Accessibility::isActive()
+{
+    return QAccessible::isActive() || ViewAccessible::hasListener();
+}
+
+void Accessibility::postValueChanged(View* view)
+{
+    if (!isActive() || !view || !AccessibleTree::isShown(view))
+        return;
+    // The words belong to the element that reads them: the view itself, or the row it is part of.
+    View* element = view;
+    while (element && !element->isAccessibilityElement())
+        element = element->superview();
+    if (!element)
+        return;
+    QObject* object = ViewAccessible::objectOfNode(AccessibleTree::nodeOf(element));
+    QAccessibleEvent nameChanged(object, QAccessible::NameChanged);
+    ViewAccessible::post(&nameChanged);
+}
+
+void Accessibility::postScreenChanged()
+{
+    Window* window = Window::keyWindow();
+    if (!isActive() || !window)
+        return;
+    QAccessibleEvent event(window->widget(), QAccessible::ObjectReorder);
+    ViewAccessible::post(&event);
+}
+
+void Accessibility::postAlertShown(View* view)
+{
+    if (!isActive() || !view)
+        return;
+    QAccessibleEvent shown(view->widget(), QAccessible::ObjectShow);
+    ViewAccessible::post(&shown);
+    QAccessibleEvent alert(view->widget(), QAccessible::Alert);
+    ViewAccessible::post(&alert);
+}
