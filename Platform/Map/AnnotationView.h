@@ -47,6 +47,8 @@ public:
     // own points; a null rectangle is the whole picture.
     QRectF markRect() const { return _markRect.isNull() ? bounds() : _markRect; }
     void setMarkRect(const QRectF& rect) { _markRect = rect; }
+    // A screen reader's press lands on the mark, where a finger chooses the station.
+    QPointF accessibilityActivationPoint() const override;
 
     // Whether the pin draws at this point of its own (a pixel of its picture that is not
     // transparent).

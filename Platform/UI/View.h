@@ -246,6 +246,8 @@ public:
     // A screen reader's press: a tap on the view, through the finger's own path (the same
     // recognizers, controls, delegates). Answers whether the view was there to be tapped.
     virtual bool accessibilityActivate();
+    // Where that tap lands, in window coordinates: the middle of what shows of the view.
+    virtual QPointF accessibilityActivationPoint() const;
     // A screen reader's long press ("show menu"): the long press of the view or of a superview.
     bool hasAccessibilityMenu() const;
     bool accessibilityShowMenu();

@@ -145,7 +145,12 @@ bool View::accessibilityActivate()
     Window* w = window();
     if (!w || !AccessibleTree::isShown(this))
         return false;
-    return TouchDispatcher::instance().tapOn(w, this, AccessibleTree::activationPoint(this), false);
+    return TouchDispatcher::instance().tapOn(w, this, accessibilityActivationPoint(), false);
+}
+
+QPointF View::accessibilityActivationPoint() const
+{
+    return AccessibleTree::activationPoint(this);
 }
 
 bool View::hasAccessibilityMenu() const
@@ -162,7 +167,7 @@ bool View::accessibilityShowMenu()
     Window* w = window();
     if (!w || !hasAccessibilityMenu() || !AccessibleTree::isShown(this))
         return false;
-    return TouchDispatcher::instance().tapOn(w, this, AccessibleTree::activationPoint(this), true);
+    return TouchDispatcher::instance().tapOn(w, this, accessibilityActivationPoint(), true);
 }
 
 // ---- the defaults of each kind of view, as the phone gives them
