@@ -97,4 +97,15 @@ TEST_F(KeyboardFocusTest, ReturnTypedIntoAFieldIsTheFieldsOwn)
     EXPECT_FALSE(screen->field->isFirstResponder());
 }
 
+// Shift+Tab from the first element, a field being typed in, goes round to the screen's last
+// element. The keyboard drawn while the field types is no stop on the way: going onto one of
+// its keys ended the typing, the keys went away with the keyboard and the focus was nowhere.
+TEST_F(KeyboardFocusTest, ShiftTabFromATypingFieldGoesRoundToTheScreensLastElement)
+{
+    ASSERT_TRUE(screen->field->isFirstResponder());
+    ui->typeText(QStringLiteral("东"));
+    ui->pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("东站5"));
+}
+
 }  // namespace
