@@ -97,6 +97,20 @@ TEST_F(KeyboardFocusTest, ReturnTypedIntoAFieldIsTheFieldsOwn)
     EXPECT_FALSE(screen->field->isFirstResponder());
 }
 
+// The field has the keys from the start (its screen gave them): Down goes from it into the
+// suggestions, past the button beside it, and Return takes the row the ring is on.
+TEST_F(KeyboardFocusTest, DownFromTheFieldTypedInGoesToItsSuggestions)
+{
+    ASSERT_TRUE(screen->field->isFirstResponder());
+    ui->typeText(QStringLiteral("东"));
+    ui->pressKey(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), QStringLiteral("东站1"));
+    EXPECT_FALSE(screen->field->isFirstResponder());
+    ui->pressKey(Qt::Key_Down);
+    ui->pressKey(Qt::Key_Return);
+    EXPECT_EQ(screen->heard, QStringList{QStringLiteral("row 2")});
+}
+
 // Shift+Tab from the first element, a field being typed in, goes round to the screen's last
 // element. The keyboard drawn while the field types is no stop on the way: going onto one of
 // its keys ended the typing, the keys went away with the keyboard and the focus was nowhere.
