@@ -40,8 +40,12 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // A dark ring inside a white one reads on the white lists and on the blue bars alike.
-        const QRectF outer = _target.adjusted(-1.5, -1.5, 1.5, 1.5);
+        // A dark ring inside a white one reads on the white lists and on the blue bars alike. It
+        // stays inside the window: round a row as wide as the window its sides would fall off it.
+        const double halfStroke = 2.25;
+        const QRectF outer
+            = _target.adjusted(-1.5, -1.5, 1.5, 1.5)
+                  .intersected(QRectF(rect()).adjusted(halfStroke, halfStroke, -halfStroke, -halfStroke));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 4.5));
         painter.drawRoundedRect(outer, 5, 5);
