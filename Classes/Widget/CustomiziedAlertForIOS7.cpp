@@ -1,5 +1,7 @@
 #include "Classes/Widget/CustomiziedAlertForIOS7.h"
 
+#include <algorithm>
+
 #include "Classes/Widget/ChoiceRowLook.h"
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Button.h"
@@ -29,6 +31,8 @@ CustomiziedAlertForIOS7::CustomiziedAlertForIOS7(const QStringList& dataArray)
     _confirmButton->setTitleColor(Color::whiteColor());
     _confirmButton->setBackgroundColor(Color::fromHex(QString::fromLatin1(kPanelHex)));
     _confirmButton->addTarget(this, &CustomiziedAlertForIOS7::hideAlertAction, ControlEventTouchUpInside);
+    // "确定" says what it confirms: the arrows change the choice while the focus stays on it.
+    _confirmButton->setAccessibilityValue(_dataArray.value(_currentIndex));
     addSubview(_confirmButton);
 }
 
@@ -104,6 +108,19 @@ void CustomiziedAlertForIOS7::hideAlertAction()
         d->CustomizedAlertViewDidSelect(_currentIndex);
 }
 
+bool CustomiziedAlertForIOS7::keyPressed(int key, Qt::KeyboardModifiers)
+{
+    const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || _dataArray.isEmpty())
+        return false;
+    const auto row = static_cast<int>(std::clamp<long>(_currentIndex + step, 0, _dataArray.size() - 1));
+    const IndexPath path = IndexPath::indexPathForRow(row, 0);
+    _tableView->scrollToRowAtIndexPath(path, TableViewScrollPosition::None, false);
+    _tableView->layoutIfNeeded();
+    didSelectRowAtIndexPath(_tableView, path);
+    return true;
+}
+
 int CustomiziedAlertForIOS7::numberOfRowsInSection(TableView*, int)
 {
     return static_cast<int>(_dataArray.size());
@@ -129,4 +146,5 @@ void CustomiziedAlertForIOS7::didSelectRowAtIndexPath(TableView* tableView, cons
         : nullptr;
     ChoiceRowLook::move(previous, tableView->cellForRowAtIndexPath(indexPath));
     _currentIndex = indexPath.row;
+    _confirmButton->setAccessibilityValue(_dataArray.value(indexPath.row));
 }

@@ -55,6 +55,8 @@ public:
     // While it shows, the screen under it takes no touches: a screen reader and the keyboard
     // reach only the panel too.
     bool accessibilityViewIsModal() const override { return true; }
+    // Up and Down move the choice as a tap on the row would; Return on "确定" confirms it.
+    bool keyPressed(int key, Qt::KeyboardModifiers modifiers) override;
 
 private:
     explicit CustomiziedAlertForIOS7(const QStringList& dataArray);

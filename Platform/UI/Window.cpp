@@ -231,6 +231,7 @@ QImage Window::snapshot(double scale)
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
-    widget()->render(&image);
+    // The host draws the window and what stands over it, the keyboard's focus ring.
+    _host->render(&image);
     return image;
 }

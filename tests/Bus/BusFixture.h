@@ -20,6 +20,20 @@
 #include "tools/citysim/CitySim.h"
 #include "tools/citysim/StaticDocument.h"
 
+// Moves the simulator's clock on, ten seconds at a time, to the first moment when no bus of the
+// line is within two stops of the one at `position`: no boarding reminder then covers a
+// line-at-station screen opened there.
+inline void moveToAQuietMoment(citysim::CitySim& sim, const citysim::LineDirection& line, int position)
+{
+    for (int step = 0; step < 360; ++step) {
+        const QList<citysim::BusState> buses = citysim::busesOnLine(sim.city(), line, sim.clock().now());
+        const int gap = citysim::nearestApproach(buses, position + 1).latest;
+        if (gap < 0 || gap >= 2)
+            return;
+        sim.clock().advance(10);
+    }
+}
+
 // The city's simulator on free ports with its clock stopped, the city as the app's current one
 // with its static data imported, and a window whose navigation starts at a plain screen.
 class BusFixture : public ::testing::Test {
@@ -76,20 +90,7 @@ protected:
     // database knows it.
     const citysim::LineDirection& line(int index) const { return sim->city().lines[index]; }
 
-    // Moves the stopped clock on, ten seconds at a time, to the first moment when no bus of the
-    // line is within two stops of the one at `position`: no boarding reminder then covers a
-    // line-at-station screen opened there.
-    void moveToAQuietMoment(int lineIndex, int position)
-    {
-        for (int step = 0; step < 360; ++step) {
-            const QList<citysim::BusState> buses
-                = citysim::busesOnLine(sim->city(), line(lineIndex), sim->clock().now());
-            const int gap = citysim::nearestApproach(buses, position + 1).latest;
-            if (gap < 0 || gap >= 2)
-                return;
-            sim->clock().advance(10);
-        }
-    }
+    void moveToAQuietMoment(int lineIndex, int position) { ::moveToAQuietMoment(*sim, line(lineIndex), position); }
 
     QList<citysim::LogEntry> requests(const char* endpoint) const
     {

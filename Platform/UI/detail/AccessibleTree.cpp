@@ -16,6 +16,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/detail/KeyboardView.h"
 #include "Platform/UI/detail/ViewWidget.h"
 
 namespace {
@@ -252,8 +253,12 @@ View* AccessibleTree::modalScope(Window* window)
 QList<QObject*> AccessibleTree::focusChain(Window* window)
 {
     QList<QObject*> out;
-    for (QObject* child : children(window))
-        appendChain(child, out);
+    for (QObject* child : children(window)) {
+        // The desktop keyboard types into the field itself, and each of its keys goes to the
+        // field first: the drawn keys are for a finger and a reader, not stops of the keyboard.
+        if (!qobject_cast<KeyboardView*>(viewOf(child)))
+            appendChain(child, out);
+    }
     return out;
 }
 

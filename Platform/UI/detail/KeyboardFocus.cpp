@@ -1,6 +1,7 @@
 #include "Platform/UI/detail/KeyboardFocus.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -39,8 +40,12 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // A dark ring inside a white one reads on the white lists and on the blue bars alike.
-        const QRectF outer = _target.adjusted(-1.5, -1.5, 1.5, 1.5);
+        // A dark ring inside a white one reads on the white lists and on the blue bars alike. It
+        // stays inside the window: round a row as wide as the window its sides would fall off it.
+        const double halfStroke = 2.25;
+        const QRectF outer
+            = _target.adjusted(-1.5, -1.5, 1.5, 1.5)
+                  .intersected(QRectF(rect()).adjusted(halfStroke, halfStroke, -halfStroke, -halfStroke));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 4.5));
         painter.drawRoundedRect(outer, 5, 5);
@@ -56,6 +61,28 @@ bool isInside(const QObject* node, const View* scope)
 {
     const View* view = AccessibleTree::viewOf(node);
     return view && scope && (view == scope || view->isDescendantOfView(scope));
+}
+
+// Whether the focus can be on the node: shown, and inside the modal view when one shows.
+bool isUsable(const QObject* node, const View* scope)
+{
+    const View* view = node ? AccessibleTree::viewOf(node) : nullptr;
+    return view && AccessibleTree::isShown(view) && (!scope || isInside(node, scope));
+}
+
+// The row of a list that a view is (or is inside), with its list; nullptr when none.
+TableViewCell* rowOf(View* view, TableView** table = nullptr)
+{
+    for (View* v = view; v; v = v->superview()) {
+        auto* list = qobject_cast<TableView*>(v->superview());
+        auto* cell = qobject_cast<TableViewCell*>(v);
+        if (list && cell) {
+            if (table)
+                *table = list;
+            return cell;
+        }
+    }
+    return nullptr;
 }
 
 void press(QObject* node)
@@ -135,13 +162,9 @@ QObject* KeyboardFocus::current() const
     if (!_window)
         return nullptr;
     const View* scope = AccessibleTree::modalScope(_window);
-    auto usable = [scope](QObject* node) {
-        const View* view = node ? AccessibleTree::viewOf(node) : nullptr;
-        return view && AccessibleTree::isShown(view) && (!scope || isInside(node, scope));
-    };
-    if (usable(_node))
+    if (isUsable(_node, scope))
         return _node.data();
-    if (usable(_beforeModal))
+    if (isUsable(_beforeModal, scope))
         return _beforeModal.data();
     return nullptr;
 }
@@ -180,6 +203,12 @@ bool KeyboardFocus::handleKey(QKeyEvent* event)
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         const bool back = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
         return moveInChain(back ? -1 : 1);
+    }
+    // The field the rider types in has the focus, however it took the keys (a tap, its screen).
+    if (View* typing = AccessibleTree::viewOf(QApplication::focusWidget()); typing && typing->window() == _window) {
+        QObject* field = AccessibleTree::nodeOf(typing);
+        if (isUsable(field, AccessibleTree::modalScope(_window)))
+            _node = field;
     }
     QObject* node = current();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -248,15 +277,20 @@ bool KeyboardFocus::moveInList(int step)
     if (!node)
         return moveInChain(step);
     View* view = AccessibleTree::viewOf(node);
+    // Down from a field goes into the list below it: the suggestions for what was typed.
+    if (step > 0 && qobject_cast<TextField*>(view)) {
+        const QList<QObject*> chain = AccessibleTree::focusChain(_window);
+        for (qsizetype i = chain.indexOf(node) + 1; i > 0 && i < chain.size(); ++i) {
+            if (rowOf(AccessibleTree::viewOf(chain.at(i)))) {
+                setCurrent(chain.at(i), true);
+                return true;
+            }
+        }
+    }
     // A table has cells only for the rows in sight: the next row is scrolled to and then taken.
-    for (View* v = view; v; v = v->superview()) {
-        auto* table = qobject_cast<TableView*>(v->superview());
-        auto* cell = qobject_cast<TableViewCell*>(v);
-        if (!table || !cell)
-            continue;
-        const std::optional<IndexPath> path = table->indexPathForCell(cell);
-        if (!path)
-            break;
+    TableView* table = nullptr;
+    const TableViewCell* cell = rowOf(view, &table);
+    if (const std::optional<IndexPath> path = cell ? table->indexPathForCell(cell) : std::nullopt) {
         std::optional<IndexPath> next;
         int section = path->section;
         int row = path->row + step;
@@ -277,7 +311,6 @@ bool KeyboardFocus::moveInList(int step)
             setCurrent(AccessibleTree::nodeOf(nextCell), true);
             return true;
         }
-        break;
     }
     // Elsewhere in a scrolling strip or list: its next element; outside any, the next of all.
     ScrollView* scroll = nullptr;

@@ -1,5 +1,7 @@
 #include "Platform/UI/detail/LineEdit.h"
 
+#include <QKeyEvent>
+
 #include "Platform/UI/detail/InputComposition.h"
 
 #include "Platform/UI/TextField.h"
@@ -35,6 +37,16 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     QLineEdit::inputMethodEvent(event);
     InputComposition::note(this, event);
+}
+
+void LineEdit::keyPressEvent(QKeyEvent* event)
+{
+    QLineEdit::keyPressEvent(event);
+    // The return key is the field's own, answered by its delegate (a search started, the keyboard
+    // put away): it goes no further, where the window would take it for a press on the element
+    // the ring is on, the field itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 bool LineEdit::focusNextPrevChild(bool next)

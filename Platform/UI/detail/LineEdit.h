@@ -15,6 +15,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab go on through the window's elements, as from anywhere else.
     bool focusNextPrevChild(bool next) override;
 

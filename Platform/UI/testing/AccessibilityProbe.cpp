@@ -106,6 +106,18 @@ QAccessibleInterface* AccessibilityProbe::nodeOf(View* view) const
     return nullptr;
 }
 
+QAccessibleInterface* AccessibilityProbe::focused() const
+{
+    QAccessibleInterface* window = _window ? QAccessible::queryAccessibleInterface(_window->widget()) : nullptr;
+    return window ? window->focusChild() : nullptr;
+}
+
+QString AccessibilityProbe::focusedName() const
+{
+    QAccessibleInterface* node = focused();
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
 bool AccessibilityProbe::hasAction(QAccessibleInterface* node, const QString& action)
 {
     QAccessibleActionInterface* actions = node ? node->actionInterface() : nullptr;

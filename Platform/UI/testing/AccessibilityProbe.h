@@ -22,6 +22,10 @@ public:
     QAccessibleInterface* findStartingWith(const QString& prefix, QAccessible::Role role = QAccessible::NoRole) const;
     // The node that stands for a view (nullptr when the view is not in the tree).
     QAccessibleInterface* nodeOf(View* view) const;
+    // The element the keyboard's focus is on, as the window reports its focus to a reader
+    // (nullptr when nothing has it), and its name.
+    QAccessibleInterface* focused() const;
+    QString focusedName() const;
 
     // The node's press and long press, as a screen reader asks for them.
     static bool press(QAccessibleInterface* node);

@@ -112,13 +112,7 @@ struct AccessibilityFixture : ::testing::Test {
     }
     AccessibilityProbe probe() { return AccessibilityProbe(&window); }
     KeyboardFocus* focus() { return KeyboardFocus::of(&window); }
-    QString focusedName()
-    {
-        QObject* node = KeyboardFocus::focusedNode(&window);
-        QAccessibleInterface* iface
-            = node ? QAccessible::queryAccessibleInterface(ViewAccessible::objectOfNode(node)) : nullptr;
-        return iface ? iface->text(QAccessible::Name) : QString();
-    }
+    QString focusedName() { return probe().focusedName(); }
 };
 
 TEST_F(AccessibilityFixture, EveryKindOfViewSpeaksWithTheWordsItShows)
