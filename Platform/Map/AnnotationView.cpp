@@ -175,3 +175,8 @@ unsigned AnnotationView::defaultAccessibilityTraits() const
 {
     return AccessibilityTraitButton | (_selected ? AccessibilityTraitSelected : 0u);
 }
+
+QPointF AnnotationView::accessibilityActivationPoint() const
+{
+    return convertPointToView(markRect().center(), nullptr);
+}
