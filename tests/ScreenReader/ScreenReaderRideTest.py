@@ -130,16 +130,19 @@ class Processes:
         return process
 
     def end_all(self):
-        for _, process in reversed(self.started):
+        # The last started first, each before the next: the app leaves its window before the
+        # display goes.
+        while self.started:
+            name, process = self.started.pop()
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
-        for name, process in reversed(self.started):
             try:
-                process.wait(timeout=10)
+                process.wait(timeout=20)
             except subprocess.TimeoutExpired:
                 log(name + " did not end on SIGTERM; killed")
                 process.kill()
                 process.wait()
+            log("%s ended with status %d" % (name, process.returncode))
 
 
 def start_display(processes, folder):
@@ -294,11 +297,15 @@ class Reader:
         node = self.app if node is None else node
         found = []
         for i in range(node.childCount):
-            child = node.getChildAtIndex(i)
-            if child is None or self.pyatspi.STATE_SHOWING not in child.getState().getStates():
+            try:
+                child = node.getChildAtIndex(i)
+                if child is None or self.pyatspi.STATE_SHOWING not in child.getState().getStates():
+                    continue
+                below = self.nodes(child)
+            except self.gone:  # a screen leaving takes its nodes along while they are read
                 continue
             found.append(child)
-            found.extend(self.nodes(child))
+            found.extend(below)
         return found
 
     def words(self, node):
@@ -402,9 +409,8 @@ def ride(reader, pyatspi, line_name, stops, app_started):
         raise RideFailed("the stations are not read in the line's order from its first stop")
 
     # 3. The line at the first stop, where the rider waits.
-    first = reader.find(pyatspi.ROLE_LIST_ITEM, lambda w: w.startswith("01") and stops[0] in w)
-    if not first:
-        raise RideFailed("no row for the first stop " + stops[0])
+    first = reader.wait("the row of the first stop " + stops[0], lambda: reader.find(
+        pyatspi.ROLE_LIST_ITEM, lambda w: w.startswith("01") and stops[0] in w), SCREEN_WAIT_S)
     reader.press(first[0])
 
     def nearest_bus():
@@ -433,7 +439,11 @@ def ride(reader, pyatspi, line_name, stops, app_started):
             box = extents(pyatspi, button)
             if box.x <= middle < box.x + box.width and box.y + box.height <= name.y:
                 above.append((box.y, button))
-        return max(above, key=lambda found: found[0])[1] if above else None
+        # The strip slides to the rider's station when its answer comes: what was read while it
+        # moved is read again.
+        if not above or extents(pyatspi, names[0]).x != name.x:
+            return None
+        return max(above, key=lambda found: found[0])[1]
 
     road = reader.wait("the road of %s in the station strip" % get_off, road_of_get_off, SCREEN_WAIT_S)
     reader.press(road)
@@ -446,6 +456,8 @@ def ride(reader, pyatspi, line_name, stops, app_started):
         for name, description in reader.alerts:
             if "【%s】" % get_off in name + description:
                 return name, description
+            if "下车站" in name + description:
+                raise RideFailed("the get-off reminder is for another station than %s: %s" % (get_off, description))
         return None
 
     timeout = WAIT_AT_FIRST_STOP_S + GET_OFF_ALERT_MARGIN_S
@@ -463,10 +475,11 @@ def ride(reader, pyatspi, line_name, stops, app_started):
     def get_off_alerts():
         return reader.find(pyatspi.ROLE_ALERT, lambda w: True, lambda n: "【%s】" % get_off in n.description)
 
-    alert = get_off_alerts()
-    if not alert:
-        raise RideFailed("the get-off alert was heard but is not in the tree")
-    answer = [n for n in reader.nodes(alert[0]) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    def its_answer():
+        alert = get_off_alerts()
+        return alert and [n for n in reader.nodes(alert[0]) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+
+    answer = reader.wait("the get-off alert's answer in the tree", its_answer, SCREEN_WAIT_S)
     log("answering it with %r" % reader.words(answer[0]))
     reader.press(answer[0])
     reader.wait("the get-off alert to go", lambda: not get_off_alerts(), SCREEN_WAIT_S)
@@ -494,12 +507,24 @@ def run_inside_session(args):
         os.mkdir(home)
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    KAVRI_HOME=home, KAVRI_CONFIG=config, KAVRI_RESOURCES=args.resources)
+        # Built with the sanitizers, the app is checked for leaks when it ends. For the reminder's
+        # chime Qt Multimedia asks GStreamer for the sound outputs, whose PulseAudio provider keeps
+        # the client context it made when no sound server answers (none runs here). Its stack ends
+        # in libpulse for the sanitizer's quick unwinding: that library's leak is not told.
+        suppressions = os.path.join(folder, "leaks-of-the-system.supp")
+        with open(suppressions, "w") as out:
+            out.write("leak:libpulse.so\n")
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + suppressions]))
         app_started = time.monotonic()
         app = processes.start("kavri", [args.app], env, app_log)
         reader = Reader(pyatspi, app)
         ride(reader, pyatspi, line_name, stops, app_started)
         if app.poll() is not None:
             raise RideFailed("the app ended (status %d) during the ride" % app.returncode)
+        # Stopped as a closed session stops it, the app ends cleanly with the reader still attached.
+        processes.end_all()
+        if app.returncode != 0:
+            raise RideFailed("the app ended with status %d when stopped after the ride" % app.returncode)
         log("the ride worked through the accessibility bus alone")
         return 0
     except Exception as failure:  # whatever went wrong, what the reader and the app saw is told
