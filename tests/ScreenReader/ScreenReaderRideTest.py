@@ -460,15 +460,11 @@ def ride(reader, pyatspi, line_name, stops, app_started):
                 raise RideFailed("the get-off reminder is for another station than %s: %s" % (get_off, description))
         return None
 
-    timeout = WAIT_AT_FIRST_STOP_S + GET_OFF_ALERT_MARGIN_S
-    try:
-        heard = reader.wait("the get-off reminder's alert for " + get_off, get_off_alert, timeout)
-    except RideFailed:
-        if marked - app_started > WAIT_AT_FIRST_STOP_S:
-            raise RideFailed("no get-off alert: the station was marked only %.0f s after the app started, when "
-                             "the drive may have left the first stop (it waits %d s)"
-                             % (marked - app_started, WAIT_AT_FIRST_STOP_S))
-        raise
+    if marked - app_started > WAIT_AT_FIRST_STOP_S:
+        log("the drive waits %d s at the first stop: it may have left before the station was marked"
+            % WAIT_AT_FIRST_STOP_S)
+    heard = reader.wait("the get-off reminder's alert for " + get_off, get_off_alert,
+                        WAIT_AT_FIRST_STOP_S + GET_OFF_ALERT_MARGIN_S)
     log("heard the alert %r: %s" % heard)
 
     # The rider answers it, as the alert asks.
