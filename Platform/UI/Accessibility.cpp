@@ -39,10 +39,9 @@ void Accessibility::postScreenChanged()
 
 void Accessibility::postAlertShown(View* view)
 {
+    // The toolkit already tells that its widget shows; this says it is an alert, to be read now.
     if (!isActive() || !view)
         return;
-    QAccessibleEvent shown(view->widget(), QAccessible::ObjectShow);
-    ViewAccessible::post(&shown);
     QAccessibleEvent alert(view->widget(), QAccessible::Alert);
     ViewAccessible::post(&alert);
 }

@@ -423,27 +423,22 @@ def ride(reader, pyatspi, line_name, stops, app_started):
 
     log("the line at %s reads %r" % (stops[0], reader.wait("最近一辆… at " + stops[0], nearest_bus, SCREEN_WAIT_S)))
 
-    # 4. The next stop becomes the get-off station: its column's road is what a finger taps, the
-    #    button above the station's name.
+    # 4. The next stop becomes the get-off station: its column's road in the station strip, which
+    #    says its number, its station and what a press on it sets ("02 站名 下车提醒").
     get_off = stops[1]
+    said_road = re.compile(r"^\d\d %s 下车提醒" % re.escape(get_off))
+    last_seen = {}
 
     def road_of_get_off():
         reader.answer_other_alerts()
-        names = reader.find(pyatspi.ROLE_PUSH_BUTTON, lambda w: w == get_off)
-        if not names:
+        roads = reader.find(pyatspi.ROLE_PUSH_BUTTON, lambda w: bool(said_road.match(w)))
+        if not roads:
             return None
-        name = extents(pyatspi, names[0])
-        middle = name.x + name.width / 2
-        above = []
-        for button in reader.find(pyatspi.ROLE_PUSH_BUTTON, lambda w: True):
-            box = extents(pyatspi, button)
-            if box.x <= middle < box.x + box.width and box.y + box.height <= name.y:
-                above.append((box.y, button))
-        # The strip slides to the rider's station when its answer comes: what was read while it
-        # moved is read again.
-        if not above or extents(pyatspi, names[0]).x != name.x:
-            return None
-        return max(above, key=lambda found: found[0])[1]
+        # The strip slides to the rider's station when its answer comes: a road is pressed once it
+        # stands where it stood when last read.
+        box = extents(pyatspi, roads[0])
+        stood, last_seen["x"] = last_seen.get("x"), box.x
+        return roads[0] if stood == box.x else None
 
     road = reader.wait("the road of %s in the station strip" % get_off, road_of_get_off, SCREEN_WAIT_S)
     reader.press(road)

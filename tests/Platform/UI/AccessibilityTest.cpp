@@ -301,7 +301,7 @@ TEST_F(AccessibilityFixture, ChangedTextIsToldOnlyWhileAReaderListens)
                              QStringLiteral("确定"))
         ->show();
     ViewAccessible::setListener(nullptr);
-    EXPECT_EQ(told, (QList<QAccessible::Event>{QAccessible::NameChanged, QAccessible::ObjectShow, QAccessible::Alert}));
+    EXPECT_EQ(told, (QList<QAccessible::Event>{QAccessible::NameChanged, QAccessible::Alert}));
 }
 
 }  // namespace
