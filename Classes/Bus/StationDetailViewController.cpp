@@ -110,13 +110,11 @@ void StationDetailViewController::layOut(bool placeMode)
 
 void StationDetailViewController::getDataFromNetWorkWithStationID(int stationId)
 {
-    _resolving.start();
     _resolver.getDataFromNetWorkWithStationID(stationId);
 }
 
 void StationDetailViewController::getDataFromNetWorkWithStationName(const QString& keyword)
 {
-    _resolving.start();
     _resolver.getDataFromNetWorkWithStationName(keyword);
 }
 
@@ -133,7 +131,6 @@ void StationDetailViewController::getPoiDataFromNetWorkWithCategory(const QStrin
 
 void StationDetailViewController::transferFailed()
 {
-    _resolving.stop();
     stopLoadingView();
 }
 
@@ -142,7 +139,6 @@ void StationDetailViewController::transferFailed()
 void StationDetailViewController::finishGetData(const StationRules::StationAnswer& answer)
 {
     using Kind = StationRules::StationAnswer::Kind;
-    _resolving.stop();
     stopLoadingView();
     switch (answer.kind) {
     case Kind::NoStation:
@@ -188,7 +184,6 @@ void StationDetailViewController::finishGetPoiData(const NetworkRequest& request
     if (_poiTableView)
         _poiTableView->reloadData();
     if (poi.pos.size() == 2) {
-        _resolving.start();
         _resolver.getDataFromNetWorkWithPos(QString::number(poi.pos[0], 'g', 12), QString::number(poi.pos[1], 'g', 12));
     } else {
         DialogUtils::createDialogWithDelegate(this, QStringLiteral("获取附近途经线路失败"));

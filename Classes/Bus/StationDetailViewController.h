@@ -11,7 +11,6 @@
 #include "Classes/Data/Model/StationDetail.h"
 #include "Classes/Data/Model/StationFuzzy.h"
 #include "Classes/Widget/CustomiziedAlertForIOS7.h"
-#include "Platform/UI/NetworkActivityIndicator.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
 
@@ -80,7 +79,6 @@ private:
     StationFuzzy _stationFuzzy;
     QStringList _poiInfoArray;
     StationResolver _resolver;
-    NetworkActivityIndicator::Activity _resolving;  // the resolver's question is out
     std::unique_ptr<NetworkUtils> _poiRequest;
     TableView* _tableView = nullptr;
     TableView* _poiTableView = nullptr;

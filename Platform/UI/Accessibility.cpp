@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "Platform/UI/View.h"
-#include "Platform/UI/Window.h"
 #include "Platform/UI/detail/AccessibleTree.h"
 #include "Platform/UI/detail/ViewAccessible.h"
 
@@ -26,15 +25,6 @@ void Accessibility::postValueChanged(View* view)
     QObject* object = ViewAccessible::objectOfNode(AccessibleTree::nodeOf(element));
     QAccessibleEvent nameChanged(object, QAccessible::NameChanged);
     ViewAccessible::post(&nameChanged);
-}
-
-void Accessibility::postScreenChanged()
-{
-    Window* window = Window::keyWindow();
-    if (!isActive() || !window)
-        return;
-    QAccessibleEvent event(window->widget(), QAccessible::ObjectReorder);
-    ViewAccessible::post(&event);
 }
 
 void Accessibility::postAlertShown(View* view)

@@ -70,8 +70,6 @@ QString pictureName(const QString& imageName);
 
 // The text a view shows changed while shown: a screen reader that reads it hears it again.
 void postValueChanged(View* view);
-// A screen came up or went: the reader starts again at its first element.
-void postScreenChanged();
 // A view that stands over the screen until answered (an alert) appeared: read it at once.
 void postAlertShown(View* view);
 

@@ -18,7 +18,6 @@
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/TouchLabel.h"
@@ -117,11 +116,7 @@ void View::setAccessibilityElementsHidden(bool hidden)
 
 bool View::defaultIsAccessibilityElement() const
 {
-    for (const auto& r : _recognizers)
-        if (r && r->isEnabled()
-            && (qobject_cast<TapGestureRecognizer*>(r.data()) || qobject_cast<LongPressGestureRecognizer*>(r.data())))
-            return true;
-    return false;
+    return AccessibleTree::hasTapOfItsOwn(this);
 }
 
 QString View::defaultAccessibilityLabel() const

@@ -11,9 +11,11 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/KeyboardView.h"
@@ -84,13 +86,26 @@ bool AccessibleTree::isShown(const View* view)
     return false;
 }
 
-QPointF AccessibleTree::activationPoint(const View* view)
+QRectF AccessibleTree::visibleFrame(const View* view)
 {
     QRectF rect = view->convertRectToView(view->bounds(), nullptr);
-    const QRectF whole = rect;
     for (const View* v = view->superview(); v; v = v->superview())
         rect &= v->convertRectToView(v->bounds(), nullptr);
-    return rect.isEmpty() ? whole.center() : rect.center();
+    return rect;
+}
+
+QPointF AccessibleTree::activationPoint(const View* view)
+{
+    const QRectF shown = visibleFrame(view);
+    return shown.isEmpty() ? view->convertRectToView(view->bounds(), nullptr).center() : shown.center();
+}
+
+bool AccessibleTree::hasTapOfItsOwn(const View* view)
+{
+    for (GestureRecognizer* r : view->gestureRecognizers())
+        if (r->isEnabled() && (qobject_cast<TapGestureRecognizer*>(r) || qobject_cast<LongPressGestureRecognizer*>(r)))
+            return true;
+    return false;
 }
 
 QString AccessibleTree::textsInside(const View* view)

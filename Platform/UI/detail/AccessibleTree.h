@@ -17,8 +17,12 @@ namespace AccessibleTree {
 
 // Whether the view and its superviews are on screen and not hidden from the reader.
 bool isShown(const View* view);
+// What shows of the view (clipped by its superviews), in window coordinates.
+QRectF visibleFrame(const View* view);
 // Where a press lands: the middle of what shows of the view, in window coordinates.
 QPointF activationPoint(const View* view);
+// Whether the view takes taps of its own (an enabled tap or long-press recognizer on it).
+bool hasTapOfItsOwn(const View* view);
 // The texts of the labels, buttons and named pictures inside a view, in reading order, joined.
 QString textsInside(const View* view);
 // The text of the label on the same line before a control that has no words of its own (a

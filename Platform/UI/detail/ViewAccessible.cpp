@@ -9,13 +9,11 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/Control.h"
-#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
@@ -33,15 +31,6 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object)
     if (qobject_cast<QLineEdit*>(object) && AccessibleTree::viewOf(object))
         return new ViewAccessible(object);
     return nullptr;
-}
-
-// A view with a tap of its own (a map's tap on its blank, a card): a press is what a tap does.
-bool takesTaps(const View* v)
-{
-    for (GestureRecognizer* r : v->gestureRecognizers())
-        if (r->isEnabled() && (qobject_cast<TapGestureRecognizer*>(r) || qobject_cast<LongPressGestureRecognizer*>(r)))
-            return true;
-    return false;
 }
 
 unsigned traitsOf(const QObject* node)
@@ -343,7 +332,7 @@ QStringList ViewAccessible::actionNames() const
     const bool presses = qobject_cast<AccessibilityElement*>(_node.data())
         || (traits & (AccessibilityTraitButton | AccessibilityTraitLink | AccessibilityTraitAdjustable))
         || qobject_cast<Control*>(v) || qobject_cast<TableViewCell*>(v) || qobject_cast<CollectionViewCell*>(v)
-        || isEditable() || takesTaps(v);
+        || isEditable() || AccessibleTree::hasTapOfItsOwn(v);  // a map's tap on its blank, a card
     if (presses && !(traits & AccessibilityTraitNotEnabled))
         names << pressAction();
     if (!qobject_cast<AccessibilityElement*>(_node.data()) && v->hasAccessibilityMenu())

@@ -8,9 +8,7 @@
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TouchLabel.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/detail/AccessibleTree.h"
@@ -18,14 +16,6 @@
 #include "Platform/UI/testing/UIDriver.h"
 
 namespace {
-
-QRectF visiblePart(const View* view)
-{
-    QRectF rect = view->convertRectToView(view->bounds(), nullptr);
-    for (const View* v = view->superview(); v; v = v->superview())
-        rect &= v->convertRectToView(v->bounds(), nullptr);
-    return rect;
-}
 
 bool takesTaps(const View* v)
 {
@@ -36,10 +26,7 @@ bool takesTaps(const View* v)
     if (qobject_cast<const TableViewCell*>(v) || qobject_cast<const CollectionViewCell*>(v)
         || qobject_cast<const TouchLabel*>(v))
         return true;
-    for (GestureRecognizer* r : v->gestureRecognizers())
-        if (r->isEnabled() && (qobject_cast<TapGestureRecognizer*>(r) || qobject_cast<LongPressGestureRecognizer*>(r)))
-            return true;
-    return false;
+    return AccessibleTree::hasTapOfItsOwn(v);
 }
 
 // Whether a finger at the middle of what shows of the view reaches it.
@@ -47,7 +34,7 @@ bool inSight(Window* window, View* view)
 {
     if (!UIDriver::isShown(view))
         return false;
-    const QRectF part = visiblePart(view);
+    const QRectF part = AccessibleTree::visibleFrame(view);
     if (part.width() < 1 || part.height() < 1)
         return false;
     View* hit = window->hitTest(part.center());
@@ -188,8 +175,8 @@ AccessibilityProbe::Audit AccessibilityProbe::audit() const
                                                      : nullptr;
                 const QString where = QStringLiteral("%1 at (%2, %3)")
                                           .arg(QString::fromLatin1(v->metaObject()->className()))
-                                          .arg(visiblePart(v).x())
-                                          .arg(visiblePart(v).y());
+                                          .arg(AccessibleTree::visibleFrame(v).x())
+                                          .arg(AccessibleTree::visibleFrame(v).y());
                 if (!node || !inTree.contains(node->object()))
                     result.problems << where + QStringLiteral(": not in the tree");
                 else if (node->role() == QAccessible::NoRole || node->role() == QAccessible::Client)
